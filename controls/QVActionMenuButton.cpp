@@ -12,6 +12,16 @@ QVActionMenuButton::QVActionMenuButton(const QString &title, QWidget *parent) : 
     setText(title);
 }
 
+void QVActionMenuButton::trackingEnded(bool timedOut, const QPoint &menuAt)
+{
+    setDown(false);
+    emit willShowMenu(menu());
+    if (timedOut)
+        popUpMenu(menuAt, false, true);
+    else
+        sendAction();
+}
+
 void QVActionMenuButton::setArrow(bool arrow)
 {
     mArrow = arrow;

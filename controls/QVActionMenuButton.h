@@ -1,8 +1,9 @@
 #pragma once
 // A push button with an action and a menu: a click sends the action, holding
-// it 0.4 s pops the menu up below it (after willShowMenu, with which the
-// owner may refill it). From the keyboard a blank sends the action, Tab and
-// Backtab move on, any other key pops the menu up.
+// it 0.4 s pops the menu up below it. Either way the press ends with
+// willShowMenu first, so that the owner may refill the menu before the
+// action or the menu uses it. From the keyboard a blank sends the action,
+// Tab and Backtab move on, any other key pops the menu up.
 
 #include "controls/QVHoldButton.h"
 
@@ -25,6 +26,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    void trackingEnded(bool timedOut, const QPoint &menuAt) override;
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

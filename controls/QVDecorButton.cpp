@@ -26,6 +26,7 @@ QLinearGradient glossFill(const QRectF &rect, bool pressed)
 }
 
 constexpr int kTitleLeft = 30;
+constexpr int kTitleLeftAlone = 8;
 constexpr int kTitleRightRoom = 20;
 
 } // namespace
@@ -40,6 +41,12 @@ QVDecorButton::QVDecorButton(const QString &title, QWidget *parent) : QVDecorBut
     setText(title);
 }
 
+int QVDecorButton::titleLeft() const
+{
+    // The title follows the picture's room, or starts near the edge.
+    return mPixmap.isNull() ? kTitleLeftAlone : kTitleLeft;
+}
+
 void QVDecorButton::setPixmap(const QPixmap &pixmap)
 {
     mPixmap = pixmap;
@@ -50,7 +57,7 @@ QSize QVDecorButton::sizeHint() const
 {
     ensurePolished();
     const QFontMetrics metrics = fontMetrics();
-    return QSize(kTitleLeft + metrics.horizontalAdvance(text()) + kTitleRightRoom + 4,
+    return QSize(titleLeft() + metrics.horizontalAdvance(text()) + kTitleRightRoom + 4,
                  std::max(22, metrics.height() + 8));
 }
 
@@ -98,7 +105,7 @@ void QVDecorButton::paintEvent(QPaintEvent *)
                            QRectF(mPixmap.rect()));
     }
     if (!text().isEmpty()) {
-        const QRect titleRect(kTitleLeft, 4, width() - kTitleLeft - kTitleRightRoom, height() - 4);
+        const QRect titleRect(titleLeft(), 4, width() - titleLeft() - kTitleRightRoom, height() - 4);
         painter.setPen(isEnabled() ? Qt::black : Qt::gray);
         painter.setFont(font());
         painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignTop,

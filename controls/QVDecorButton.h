@@ -33,6 +33,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    int titleLeft() const;
+
     QPixmap mPixmap;
     bool mSendActionOnEnter = false;
     bool mMenuFromKey = false;

@@ -108,11 +108,12 @@ void QVHoldButton::trackingEnded(bool timedOut, const QPoint &menuAt)
         sendAction();
 }
 
-void QVHoldButton::popUpMenu(const QPoint &at, bool keepDown)
+void QVHoldButton::popUpMenu(const QPoint &at, bool keepDown, bool announced)
 {
     if (!mMenu)
         return;
-    emit willShowMenu(mMenu);
+    if (!announced)
+        emit willShowMenu(mMenu);
     if (mMenu->isEmpty())
         return;
     QMenu *menu = mMenu;

@@ -63,9 +63,10 @@ protected:
     // Ends the press without action, as when the button is disabled meanwhile.
     void cancelTracking();
 
-    // Pops the menu up at `at`, after willShowMenu; with `keepDown`, the
-    // button looks pressed until the menu closes.
-    void popUpMenu(const QPoint &at, bool keepDown);
+    // Pops the menu up at `at`, after willShowMenu (unless `announced`
+    // already); with `keepDown`, the button looks pressed until the menu
+    // closes.
+    void popUpMenu(const QPoint &at, bool keepDown, bool announced = false);
     void sendAction() { emit clicked(false); }
 
     // The filled triangle pointing down that marks a button with a menu.

@@ -540,6 +540,13 @@ void QVSourceListView::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex at = indexAt(event->position().toPoint());
     const QVSourceListItem *item = itemAtIndex(at);
+    // The right button opens the row's menu without choosing the row: its
+    // commands act on that row, the current one stays as it is.
+    if (event->button() == Qt::RightButton) {
+        mMenuIndex = at;
+        event->accept();
+        return;
+    }
     // A click that would choose another row asks first; a refusal keeps
     // the selection as it is.
     if (item && event->button() == Qt::LeftButton && !selectionModel()->isSelected(at) &&
@@ -596,8 +603,30 @@ void QVSourceListView::keyPressEvent(QKeyEvent *event)
     QTreeView::keyPressEvent(event);
 }
 
+QVSourceListItem *QVSourceListView::menuItem() const
+{
+    if (mMenuIndex.isValid())
+        return itemAtIndex(mMenuIndex);
+    return selectedItem();
+}
+
+void QVSourceListView::chooseItem(const QVSourceListItem *item)
+{
+    const QModelIndex index = indexOfItem(item);
+    if (!index.isValid() || !shouldSelectItem(*item))
+        return;
+    if (selectionModel()->isSelected(index) || !selectionShouldChange())
+        return;
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
 void QVSourceListView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // From the mouse, the row under the pointer; from the keyboard, the
+    // selected row.
+    mMenuIndex = event->reason() == QContextMenuEvent::Mouse ? QPersistentModelIndex(indexAt(event->pos()))
+                                                             : QPersistentModelIndex();
     if (QMenu *menu = contextMenu()) {
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(event->globalPos());

@@ -138,8 +138,15 @@ protected:
     virtual bool textShouldEndEditing(const QVSourceListItem &, const QString &) { return true; }
     virtual void didClickTableColumn(int column);
     virtual void doubleAction() {}
-    // The context menu for the present selection; null for none.
+    // The context menu for the row of menuItem(); null for none.
     virtual QMenu *contextMenu() { return nullptr; }
+    // The row the context menu is for: the row right-clicked, which the
+    // click does not choose, or the selected row when the menu was asked
+    // from the keyboard.
+    QVSourceListItem *menuItem() const;
+    // Chooses the row as a click on it would: the list is asked first, then
+    // acts on the row chosen.
+    void chooseItem(const QVSourceListItem *item);
     // A key: true when the list acted on it and it goes no further.
     virtual bool keyDown(QKeyEvent *event);
     // Drag and drop. The data a drag of these rows carries (null: no drag).
@@ -211,4 +218,6 @@ private:
     // chosen at the release (choosesRowOnRelease).
     bool mPressing = false;
     bool mChoiceWaits = false;
+    // The row of the context menu (see menuItem).
+    QPersistentModelIndex mMenuIndex;
 };

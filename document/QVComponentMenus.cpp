@@ -191,8 +191,12 @@ Items QVComponentMenus::taskMenu(const QVList &list, quint32 flags, bool readOnl
         marked = marked || item.checked;
         items.push_back(item);
     }
+    // The changed all-rows task reads with the all-rows item's title, as a
+    // changed stored task reads with its own.
+    const bool allRowsTask = !name.isEmpty() && QVTask::isAllRowsTaskName(name) && !list.taskWithName(name);
     if (dirty || !all.checked)
-        addCustomised(items, dirty, list.tasksNames().contains(name), name, name, "Personnalisee", true);
+        addCustomised(items, dirty, allRowsTask || list.tasksNames().contains(name), name,
+                      allRowsTask ? allRows : name, "Personnalisee", true);
     if (!readOnly)
         addCommands(items, flags, false);
     return items;

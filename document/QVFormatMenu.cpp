@@ -78,15 +78,32 @@ QString durationTitle(const QVNumberFormatter &formatter)
     return name;
 }
 
+// Whether two plain number formats show every number alike, however they
+// are written ("#,##0.00;0.00;-#,##0.00" and ",0.00;0.00;-,0.00"): the same
+// texts for numbers of every size and sign, the same colour below zero.
+bool readAlike(const QVNumberFormatter &a, const QVNumberFormatter &b)
+{
+    if (a.type() != QVNumberFormatter::Plain || b.type() != QVNumberFormatter::Plain ||
+        a.negativeColor() != b.negativeColor())
+        return false;
+    for (const double value : {-1234567.891, -1000.0, -0.5, 0.0, 0.5, 1000.0, 1234567.891})
+        if (a.stringForObjectValue(value) != b.stringForObjectValue(value))
+            return false;
+    return true;
+}
+
 void checkNumber(std::vector<Item> &items, const QVNumberFormatter &shared)
 {
-    for (Item &item : items)
-        if (item.kind == Kind::NumberFormat)
-            if (const auto *formatter = dynamic_cast<const QVNumberFormatter *>(item.formatter.get());
-                formatter && formatter->isEqual(shared)) {
-                item.checked = true;
-                return;
-            }
+    // The item of that very format, else one that reads alike: two items
+    // titled alike would tell the person nothing.
+    for (const bool alike : {false, true})
+        for (Item &item : items)
+            if (item.kind == Kind::NumberFormat)
+                if (const auto *formatter = dynamic_cast<const QVNumberFormatter *>(item.formatter.get());
+                    formatter && (alike ? readAlike(*formatter, shared) : formatter->isEqual(shared))) {
+                    item.checked = true;
+                    return;
+                }
     const bool duration = (shared.type() & QVNumberFormatter::Duration) != 0;
     insertCurrent(items, duration ? durationTitle(shared)
                                   : shared.stringForObjectValue(QVFormatMenus::kReferenceNumber));
@@ -106,12 +123,13 @@ void checkFormat(std::vector<Item> &items, Kind kind, const QString &format)
 std::vector<QVFormatMenuItem> QVFormatMenus::numberItems(double reference)
 {
     std::vector<Item> items;
-    // A format the store holds twice (two entries edited alike) is offered once.
+    // A format the store holds twice (two entries edited alike, or written
+    // two ways that read alike) is offered once.
     std::vector<QVNumberFormatterConstPtr> listed;
     for (const QVNumbers::Entry &entry : QVNumbers::sharedManager().numbers()) {
         if (!entry.formatter ||
             std::any_of(listed.begin(), listed.end(), [&entry](const QVNumberFormatterConstPtr &other) {
-                return *other == *entry.formatter;
+                return *other == *entry.formatter || readAlike(*other, *entry.formatter);
             }))
             continue;
         listed.push_back(entry.formatter);

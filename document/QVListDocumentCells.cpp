@@ -42,5 +42,16 @@ void QVListDocument::applyCellEdit(const std::shared_ptr<QVList::CellEditRecord>
         announce(QVDocumentChange::cells({name}, qint32(row), qint32(row)));
         return;
     }
+    // Undone or redone, the cell that changed is the one selected, brought
+    // into view, so that the person sees what Undo or Redo did.
+    if (mUndoManager->isUndoing() || mUndoManager->isRedoing()) {
+        quint32 visible = kQVNotFound;
+        mList->cellLocationFromDictionary(*record, nullptr, &visible);
+        if (visible != kQVNotFound) {
+            QVDocumentSelection cell;
+            cell.cells = {QRect(qint32(visible), qint32(row), 1, 1)};
+            selectAndAnnounce(cell);
+        }
+    }
     refreshAfterCellEdit(column, row, record->location, record->value);
 }

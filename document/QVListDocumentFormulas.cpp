@@ -187,7 +187,10 @@ void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &
     std::shared_ptr<QVContaining> presentContent;
     if (presentNone && computes && column->contenu())
         presentContent = std::shared_ptr<QVContaining>(column->contenu()->mutableCopy());
-    column->setRelation(installed); // without a formula every stored value stays
+    // A formula taken away leaves no results behind to pass for typed data:
+    // the column is emptied, unless its own data come back.
+    const bool emptied = !presentNone && !computes && !change->content;
+    column->setRelation(installed);
     if (change->content)
         column->changeContenu(change->content->mutableCopy());
     change->relation = present;
@@ -200,8 +203,9 @@ void QVListDocument::applyRelationChange(const std::shared_ptr<RelationChange> &
     // values, then those of the formulas reading it, before sorting and
     // searching read them.
     withDisplayedRows(mList->sortListUsingPattern(nullptr), [&] {
-        if (installed && installed->type() == QVColumnFormula::kCompileError) {
-            // A formula that does not compile leaves its cells empty.
+        if (emptied || (installed && installed->type() == QVColumnFormula::kCompileError)) {
+            // A formula that does not compile leaves its cells empty, as one
+            // taken away does.
             const QVariant empty = column->emptyValue();
             column->beginAppendingRows();
             for (quint32 r = 0; r < column->nombre(); ++r)

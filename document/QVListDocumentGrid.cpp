@@ -3,6 +3,8 @@
 #include "document/QVListDocument.h"
 #include "document/QVListDocumentEditSupport.h"
 
+#include "model/QVColumnFormatters.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVParallel.h"
@@ -25,6 +27,9 @@ QString textOfShownValue(const QVariant &value, const QVColumnPattern *pattern, 
         return QString();
     if (value.typeId() == QMetaType::QString)
         return value.toString();
+    // A count is a number of rows in every column.
+    if (pattern && pattern->totalType() == QVColumnPattern::TotalCount)
+        return QVColumnFormatters::countFormatter()->stringForObjectValue(value);
     if (pattern && pattern->formatter() &&
         (columnType != QVColumn::Text || value.typeId() != QMetaType::Double))
         return pattern->formatter()->stringForObjectValue(value);

@@ -7,11 +7,13 @@
 #include "document/QVListDocumentEditSupport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVDelimitedTextExport.h"
 #include "model/QVColumnFormatters.h"
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
 #include "platform/QVArchiveException.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
 #include "platform/QVParallel.h"
@@ -27,9 +29,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 using namespace QVListDocumentEdit;
@@ -43,6 +47,15 @@ namespace QVListDocumentPasteSteps {
 constexpr qint64 kMaxSourceColumns = 1 << 16;
 constexpr qint64 kMaxSourceRows = qint64(1) << 30;
 constexpr qint64 kMaxSourceCells = qint64(1) << 25;
+// The most selections the cells type may list: a copy of this program's
+// lists no more rectangles than a selection made by hand or by a paste
+// holds, far fewer than this.
+constexpr qsizetype kMaxSourceSelections = qsizetype(1) << 17;
+// Paste is enabled from a look at this much of the clipboard at most: the
+// cells type is decoded whole up to this many bytes, the text read up to
+// this many characters; beyond, the type answers, and the paste itself
+// says what it cannot read.
+constexpr qsizetype kLookedAtToEnablePaste = qsizetype(1) << 20;
 
 // One pasted cell: its text, number and date as the source gives them; a
 // cell of pasted text reads its number or date only for a column that wants
@@ -238,80 +251,113 @@ void addRectCells(PasteSource &source, const QRect &r, size_t first)
 {
     for (qint32 row = r.top(); row <= r.bottom(); ++row) {
         auto &line = source.rows[size_t(row - source.bounds.y())];
-        line.reserve(line.size() + size_t(r.width()));
+        // Reserved once: reserving again for each rectangle of the line
+        // would copy the line each time.
+        if (line.empty())
+            line.reserve(size_t(r.width()));
         for (qint32 column = r.left(); column <= r.right(); ++column)
             line.emplace_back(
                 column, qint32(first + size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x())));
     }
 }
 
-// The cells type, decoded strictly: only the selection classes, whole
-// rectangles of at least one cell at non-negative places within the bounds
-// above, and values only under the keys of the cells they hold, of the kind
-// their key names. Anything else is no source.
+// The values a selection of the cells type carries for its rectangle `r`,
+// read strictly into `cells` (the rectangle's cells, row by row), or only
+// checked when there is none: false when a key is not one of the
+// rectangle's cells or its value not of the kind the key names, or when a
+// cell carries no value.
+bool readSelectionValues(const QVariantMap &values, const QRect &r, SourceCell *cells)
+{
+    const size_t count = size_t(r.width()) * size_t(r.height());
+    std::vector<bool> carried(count, false);
+    size_t carriedCount = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        qint64 row = 0, column = 0;
+        QChar kind;
+        if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() || column < r.x() ||
+            column > r.right())
+            return false;
+        const size_t at = size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x());
+        if (!carried[at]) {
+            carried[at] = true;
+            ++carriedCount;
+        }
+        const QVariant &value = it.value();
+        const int type = value.typeId();
+        const bool number = type == QMetaType::Double || type == QMetaType::Float ||
+                            type == QMetaType::LongLong || type == QMetaType::Int ||
+                            type == QMetaType::ULongLong || type == QMetaType::UInt;
+        if (!(kind == u'S' && type == QMetaType::QString) &&
+            !(kind == u'D' && type == QMetaType::QDateTime) && !(kind == u'N' && number))
+            return false;
+        if (!cells)
+            continue;
+        SourceCell &cell = cells[at];
+        if (kind == u'S')
+            cell.text = value.toString();
+        else if (kind == u'D')
+            cell.date = value.toDateTime();
+        else
+            cell.number = value.toDouble();
+    }
+    return carriedCount == count;
+}
+
+// The cells type, decoded strictly: only the selection classes, at most
+// kMaxSourceSelections of them, whole rectangles of at least one cell at
+// non-negative places within the bounds above, and values only under the
+// keys of the cells they hold, of the kind their key names. Anything else
+// is no source.
+//
+// Every held cell once, with the values of the first selection (in the
+// archive's order) holding it. A rectangle listed again adds no cell: its
+// values are checked, unless they are the very values of the first one
+// listed there (an archive may name one selection many times over while
+// holding it once), so that the work follows the size of the archive,
+// not the number of times it names a selection.
 std::optional<PasteSource> sourceFromSelections(const QVTableSelections *selections)
 {
-    if (!selections || selections->isEmpty())
+    if (!selections || selections->isEmpty() ||
+        qsizetype(selections->selections().size()) > kMaxSourceSelections)
         return std::nullopt;
+    std::vector<const QVTableSelection *> distinct;
+    std::vector<QRect> rects;
+    std::map<std::array<qint32, 4>, const QVTableSelection *> firstAt;
+    for (const QVTableSelectionPtr &selection : selections->selections()) {
+        const QRect &r = selection->cells();
+        const auto &values = selection->cellsValues();
+        // A rectangle carries a value for each of its cells (an empty cell
+        // its empty text): a claim of more cells than the values it
+        // carries is no copy, and what is made for it follows the values,
+        // not the claim.
+        if (!values || r.width() < 1 || r.height() < 1 ||
+            qint64(values->size()) < qint64(r.width()) * r.height())
+            return std::nullopt;
+        const auto [first, added] =
+            firstAt.try_emplace({r.x(), r.y(), r.width(), r.height()}, selection.get());
+        if (added) {
+            distinct.push_back(selection.get());
+            rects.push_back(r);
+        } else if (first->second != selection.get() && !first->second->cellsValues()->isSharedWith(*values) &&
+                   !readSelectionValues(*values, r, nullptr)) {
+            return std::nullopt;
+        }
+    }
     PasteSource source;
     qint64 area = 0;
-    std::vector<QRect> rects;
-    for (const QVTableSelectionPtr &selection : selections->selections())
-        rects.push_back(selection->cells());
     if (!checkSourceRects(source, rects, area))
         return std::nullopt;
-    // A rectangle carries a value for each of its cells (an empty cell its
-    // empty text): a claim of more cells than the values it carries is no
-    // copy, and what is made for it follows the values, not the claim.
-    for (const QVTableSelectionPtr &selection : selections->selections()) {
+    source.cells.resize(size_t(area));
+    size_t first = 0;
+    for (const QVTableSelection *selection : distinct) {
         const QRect &r = selection->cells();
-        const auto &values = selection->cellsValues();
-        if (!values || qint64(values->size()) < qint64(r.width()) * r.height())
+        if (!readSelectionValues(*selection->cellsValues(), r, source.cells.data() + first))
             return std::nullopt;
-    }
-    // Every held cell once, with the values of the first rectangle (in the
-    // archive's order) holding it.
-    source.cells.reserve(size_t(area));
-    std::vector<bool> carried;
-    for (const QVTableSelectionPtr &selection : selections->selections()) {
-        const QRect &r = selection->cells();
-        const size_t first = source.cells.size();
-        const size_t count = size_t(r.width()) * size_t(r.height());
-        source.cells.resize(first + count);
         addRectCells(source, r, first);
-        carried.assign(count, false);
-        size_t carriedCount = 0;
-        const auto &values = selection->cellsValues();
-        for (auto it = values->cbegin(); it != values->cend(); ++it) {
-            qint64 row = 0, column = 0;
-            QChar kind;
-            if (!readValueKey(it.key(), row, column, kind) || row < r.y() || row > r.bottom() ||
-                column < r.x() || column > r.right())
-                return std::nullopt;
-            const size_t at = size_t(row - r.y()) * size_t(r.width()) + size_t(column - r.x());
-            if (!carried[at]) {
-                carried[at] = true;
-                ++carriedCount;
-            }
-            SourceCell &cell = source.cells[first + at];
-            const QVariant &value = it.value();
-            const int type = value.typeId();
-            if (kind == u'S' && type == QMetaType::QString) {
-                cell.text = value.toString();
-            } else if (kind == u'D' && type == QMetaType::QDateTime) {
-                cell.date = value.toDateTime();
-            } else if (kind == u'N' && (type == QMetaType::Double || type == QMetaType::Float ||
-                                        type == QMetaType::LongLong || type == QMetaType::Int ||
-                                        type == QMetaType::ULongLong || type == QMetaType::UInt)) {
-                cell.number = value.toDouble();
-            } else {
-                return std::nullopt;
-            }
-        }
-        if (carriedCount != count)
-            return std::nullopt;
+        first += size_t(r.width()) * size_t(r.height());
     }
-    keepFirstCellOfEachColumn(source);
+    if (distinct.size() > 1)
+        keepFirstCellOfEachColumn(source);
     return source;
 }
 
@@ -341,7 +387,9 @@ std::optional<PasteSource> sourceFromCopied(const std::shared_ptr<const QVCopied
 // Tab-separated text: line ends made one kind once (CR LF and CR become
 // LF), the line ends around the text left out, every other line kept (a
 // blank line is a row of holes); each non-blank field, trimmed, is a cell.
-// Lines of different numbers of fields are refused with the error.
+// A field in quotes is read as a copy writes it (its tabs and line ends
+// are its own). Lines of different numbers of fields are refused with the
+// error.
 std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
 {
     QString lines = text;
@@ -357,10 +405,19 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
     if (start == end)
         return std::nullopt;
     const QStringView body = QStringView(lines).mid(start, end - start);
-    const auto rows = body.split(QLatin1Char('\n'));
-    const qsizetype fields = rows.first().count(QLatin1Char('\t')) + 1;
-    for (const QStringView &row : rows)
-        if (row.count(QLatin1Char('\t')) + 1 != fields) {
+    // Quoted fields, as the program's own copies write them, may hold tabs
+    // and line ends.
+    const QList<QStringList> quoted = body.contains(QLatin1Char('"'))
+                                          ? QVDelimitedTextExport::recordsOfText(body, QLatin1Char('\t'))
+                                          : QList<QStringList>();
+    const QList<QStringView> rows = quoted.isEmpty() ? body.split(QLatin1Char('\n')) : QList<QStringView>();
+    const qsizetype rowCount = quoted.isEmpty() ? rows.size() : quoted.size();
+    const auto fieldsOf = [&](qsizetype i) {
+        return quoted.isEmpty() ? rows[i].count(QLatin1Char('\t')) + 1 : quoted[i].size();
+    };
+    const qsizetype fields = fieldsOf(0);
+    for (qsizetype i = 0; i < rowCount; ++i)
+        if (fieldsOf(i) != fields) {
             if (error)
                 *error = QVError(gQVErrorDomain, QVError::PasteUnevenRowsError,
                                  QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -370,17 +427,17 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
     if (fields > kMaxSourceColumns)
         return std::nullopt;
     PasteSource source;
-    source.rows.resize(size_t(rows.size()));
-    source.cells.reserve(size_t(rows.size()) * size_t(fields));
+    source.rows.resize(size_t(rowCount));
+    source.cells.reserve(size_t(rowCount) * size_t(fields));
     // The modes of a single row walk its cells one by one; a block needs
     // only its bounds.
-    const bool oneRow = rows.size() == 1;
+    const bool oneRow = rowCount == 1;
     QRect bounds;
-    for (qint32 i = 0; i < qint32(rows.size()); ++i) {
+    for (qint32 i = 0; i < qint32(rowCount); ++i) {
         qint32 j = 0;
         auto &line = source.rows[size_t(i)];
         line.reserve(size_t(fields));
-        for (const QStringView &field : rows[i].tokenize(QLatin1Char('\t'))) {
+        const auto addField = [&](QStringView field) {
             QString trimmed = QVStringAdditions::trimBlanks(field);
             if (!trimmed.isEmpty()) {
                 line.emplace_back(j, qint32(source.cells.size()));
@@ -391,7 +448,13 @@ std::optional<PasteSource> sourceFromText(const QString &text, QVError *error)
                     bounds = bounds.isNull() ? QRect(j, i, 1, 1) : bounds.united(QRect(j, i, 1, 1));
             }
             ++j;
-        }
+        };
+        if (quoted.isEmpty())
+            for (const QStringView &field : rows[i].tokenize(QLatin1Char('\t')))
+                addField(field);
+        else
+            for (const QString &field : quoted[i])
+                addField(field);
     }
     // The block starts at the text's first line and field, blank or not,
     // so that leading holes keep the other cells where they were copied.
@@ -422,6 +485,23 @@ std::optional<PasteSource> sourceFromContents(const QVClipboardContents &content
     if (contents.text.isEmpty())
         return std::nullopt;
     return sourceFromText(contents.text, error);
+}
+
+// A source holding a text longer than a cell holds is refused whole, with
+// the error saying so: the list would keep only its beginning.
+bool refuseLongTexts(const PasteSource &source, QVError *error)
+{
+    qsizetype longest = 0;
+    for (const SourceCell &cell : source.cells)
+        longest = std::max(longest, cell.text.size());
+    if (longest <= qsizetype(QVStringArray::kMaxStringLength))
+        return false;
+    if (error)
+        *error = QVError(gQVErrorDomain, QVError::PasteTextTooLongError,
+                         qvFormatCounts(QVBundle::mainBundle().localizedStringForKeyValueTable(
+                                            QStringLiteral("QVPaste_Texte_Trop_Long")),
+                                        {qint64(QVStringArray::kMaxStringLength), qint64(longest)}));
+    return true;
 }
 
 QRect boundsOf(const std::vector<QRect> &rects)
@@ -556,6 +636,9 @@ private:
     Mode mMode = Mode::SingleValue;
     std::vector<QRect> mTarget;
     std::optional<quint32> mAtRow;
+    // The target is whole columns: a paste of rows into them writes their
+    // data rows, top to bottom, and adds no row past the last break row.
+    bool mIntoColumns = false;
     // At most this many cells are written: the progress's total.
     qint64 mMostWrites = 0;
     QVProgressSteps *mSteps = nullptr;
@@ -817,6 +900,12 @@ void PasteRun::writeRowsIntoSelection(std::vector<QRect> target)
             if (to < 0)
                 break;
             t = to;
+            if (mIntoColumns) {
+                while (row < displayed() && entryAt(row) < 0)
+                    ++row;
+                if (row >= displayed())
+                    return;
+            }
             settle(row);
             write(t, row, cell);
         }
@@ -862,6 +951,11 @@ bool PasteRun::prepare(std::vector<QRect> target, std::optional<quint32> atRow)
         mMode = Mode::RowsIntoSelection;
         mMostWrites = sourceCells;
     }
+    // Whole columns selected (every shown row in each rectangle): the
+    // rows go into their data rows and no further.
+    mIntoColumns = !target.empty() && std::all_of(target.begin(), target.end(), [this](const QRect &rect) {
+        return rect.top() == 0 && rect.bottom() >= shownRows() - 1;
+    });
     mTarget = std::move(target);
     mAtRow = atRow;
     return true;
@@ -1186,6 +1280,11 @@ bool QVListDocument::canCut() const
 
 namespace {
 
+// The text of copied cells is tab-separated, each field quoted as the
+// export quotes it, so that a cell holding a line break or a tab stays one
+// cell in the programs it is pasted into.
+constexpr QStringView kCopiedTextSeparator = u"\t";
+
 // Cells from which a copy of one rectangle reads its rows in slices side by
 // side, the texts of its data cells read through each column's text source;
 // a copy of so many data cells only (no break row, no total) keeps their
@@ -1220,7 +1319,8 @@ std::optional<QString> copyRectInSlices(qint64 height, qint32 width, std::vector
             for (qint32 column = 0; column < width; ++column) {
                 if (column > 0)
                     part += QLatin1Char('\t');
-                part += fill(row, column, cells[size_t(row * width + column)], scratch);
+                QVDelimitedTextExport::appendField(part, fill(row, column, cells[size_t(row * width + column)], scratch),
+                                                   kCopiedTextSeparator);
                 if (!steps.step() || cancelled) {
                     cancelled = true;
                     return;
@@ -1257,6 +1357,29 @@ std::optional<std::vector<quint32>> dataRowsOf(const QVList &list, const QRect &
         entries[size_t(row - r.top())] = quint32(entry);
     }
     return entries;
+}
+
+// The displayed rows a copy of whole columns keeps while break rows are
+// shown: the data rows alone, top to bottom, so that the copy pasted back
+// over the columns puts each value into the data row it came from (a break
+// row's line would go into the next data row and push the rest down).
+// Empty when the copy keeps every row it covers: cells are selected, no
+// break row is shown, or data rows are hidden.
+std::vector<qint32> dataRowsOfColumnsCopy(const QVList &list, const QVDocumentSelection &selection)
+{
+    std::vector<qint32> rows;
+    if (!selection.cells.isEmpty() || selection.columns.isEmpty())
+        return rows;
+    const QVIntegerArray &shown = list.currentRows();
+    const quint32 count = shown.numberOfItems();
+    const quint32 data = shown.numberOfPositiveValues();
+    if (data == 0 || data == count)
+        return rows;
+    rows.reserve(data);
+    for (quint32 p = 0; p < count; ++p)
+        if (shown.intAtLocation(p) >= 0)
+            rows.push_back(qint32(p));
+    return rows;
 }
 
 using KeptColumn = QVCopiedCells::KeptColumn;
@@ -1321,7 +1444,7 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
             if (read.front().total) {
                 for (qint32 column = 0; column < width; ++column) {
                     text += QLatin1Char(column == 0 ? '\n' : '\t');
-                    text += read[size_t(column)].totalText;
+                    QVDelimitedTextExport::appendField(text, read[size_t(column)].totalText, kCopiedTextSeparator);
                     cells[size_t(height * width + column)] = *read[size_t(column)].total;
                 }
             }
@@ -1335,6 +1458,12 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     std::vector<QRect> rects = selectionRects(*this);
     if (rects.empty())
         return std::nullopt;
+    // Rows of the copy by the displayed rows they read.
+    const std::vector<qint32> dataRows = dataRowsOfColumnsCopy(*mList, mSelection);
+    if (!dataRows.empty())
+        for (QRect &rect : rects)
+            rect = QRect(rect.x(), 0, rect.width(), qint32(dataRows.size()));
+    const auto shownRow = [&dataRows](qint32 row) { return dataRows.empty() ? row : dataRows[size_t(row)]; };
     // A step of the progress per cell, and as many for the text of
     // several rectangles.
     QVTableSelections copy;
@@ -1359,9 +1488,19 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
     if (oneRect && qint64(area) >= kCellsCopiedInSlices && dataColumns) {
         // The total row below data rows (a whole column) is copied at once.
         const qint32 displayed = qint32(mList->currentRows().numberOfItems());
-        const bool endsOnTotal = total && first.bottom() == displayed && first.height() > 1;
+        const bool endsOnTotal =
+            dataRows.empty() && total && first.bottom() == displayed && first.height() > 1;
         const QRect data = endsOnTotal ? first.adjusted(0, 0, 0, -1) : first;
-        if (const std::optional<std::vector<quint32>> entries = dataRowsOf(*mList, data)) {
+        std::optional<std::vector<quint32>> entries;
+        if (dataRows.empty()) {
+            entries = dataRowsOf(*mList, data);
+        } else {
+            entries.emplace();
+            entries->reserve(dataRows.size());
+            for (const qint32 row : dataRows)
+                entries->push_back(quint32(mList->currentRows().intAtLocation(quint32(row))));
+        }
+        if (entries) {
             std::vector<std::pair<QVCopiedCell, QString>> totalRow;
             if (endsOnTotal)
                 for (qint32 column = first.left(); column <= first.right(); ++column) {
@@ -1391,7 +1530,7 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
         std::optional<QString> text = copyRectInSlices(
             first.height(), first.width(), cells, progress, stride,
             [&](qint64 at, qint32 across, QVCopiedCell &cell, QString &scratch) -> QStringView {
-                const qint32 row = first.top() + qint32(at);
+                const qint32 row = shownRow(first.top() + qint32(at));
                 const qint32 column = first.left() + across;
                 const qint32 entry = quint32(row) < displayed ? shown.intAtLocation(quint32(row)) : -1;
                 const QVColumnPtr &source = sources[size_t(column)];
@@ -1425,14 +1564,14 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
             if (oneRect && row == r.top() + 1)
                 text.reserve(text.size() * (qsizetype(r.height()) + 1));
             for (qint32 column = r.left(); column <= r.right(); ++column) {
-                QString shown = gridCellText(quint32(column), quint32(row));
+                QString shown = gridCellText(quint32(column), quint32(shownRow(row)));
                 if (oneRect) {
                     if (column > r.left())
                         text += QLatin1Char('\t');
-                    text += shown;
+                    QVDelimitedTextExport::appendField(text, shown, kCopiedTextSeparator);
                 }
-                copyCell(cells[next++], *mList, sources[size_t(column)], row, column, std::move(shown),
-                         total);
+                copyCell(cells[next++], *mList, sources[size_t(column)], shownRow(row), column,
+                         std::move(shown), total);
                 if (!steps.step())
                     return std::nullopt;
             }
@@ -1446,7 +1585,8 @@ std::optional<QVClipboardContents> QVListDocument::copyCells(QVProgress *progres
                 if (column > bounds.left())
                     text += QLatin1Char('\t');
                 if (copy.selectionAtRowAtColumn(row, column)) {
-                    text += gridCellText(quint32(column), quint32(row));
+                    QVDelimitedTextExport::appendField(text, gridCellText(quint32(column), quint32(shownRow(row))),
+                                                       kCopiedTextSeparator);
                     if (!steps.step())
                         return std::nullopt;
                 }
@@ -1556,12 +1696,32 @@ bool QVListDocument::canPaste(const QVClipboardContents &contents) const
 {
     if (mList->numberOfVisibleColumns() == 0)
         return false;
+    // This program's own copy always pastes; the cells type from elsewhere
+    // is decoded when small, else taken at its word when it is an archive
+    // (the paste decodes it, and falls back on the text).
+    if (contents.copied)
+        return contents.copied->count() > 0;
+    if (contents.cells.size() > kLookedAtToEnablePaste && contents.cells.startsWith("bplist00"))
+        return true;
     if (std::optional<PasteSource> cells = sourceFromCells(contents))
         return true;
+    // A long text is judged by its first lines: the paste refuses it, and
+    // says why, when a later line has another number of fields.
+    QStringView look = contents.text;
+    bool cut = false;
+    if (look.size() > kLookedAtToEnablePaste) {
+        look = look.left(kLookedAtToEnablePaste);
+        const qsizetype end = std::max(look.lastIndexOf(u'\n'), look.lastIndexOf(u'\r'));
+        if (end > 0)
+            look = look.left(end);
+        cut = true;
+    }
     const std::optional<PasteSource> text =
-        contents.text.isEmpty() ? std::nullopt : sourceFromText(contents.text, nullptr);
+        look.isEmpty() ? std::nullopt : sourceFromText(look.toString(), nullptr);
     if (!text)
         return false;
+    if (cut && text->bounds.height() == 1)
+        return true; // one line of the text looked at, more below it
     const QSize size = text->bounds.size();
     if (size == QSize(1, 1))
         return !selectionRects(*this).empty();
@@ -1593,7 +1753,7 @@ std::shared_ptr<QVListDocument::PastePlan> QVListDocument::planPasteCells(const 
 {
     auto plan = std::make_shared<PastePlan>();
     std::optional<PasteSource> source = sourceFromContents(contents, &plan->refusal);
-    if (!source) {
+    if (!source || refuseLongTexts(*source, &plan->refusal)) {
         plan->outcome = PastePlan::Outcome::Refused;
         return plan;
     }
@@ -1642,7 +1802,7 @@ bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::option
     // A drop adds its row as it works the paste out: at once.
     QVError refusal;
     const std::optional<PasteSource> source = sourceFromContents(contents, &refusal);
-    if (!source) {
+    if (!source || refuseLongTexts(*source, &refusal)) {
         if (error)
             *error = refusal;
         if (refusal.isNull())

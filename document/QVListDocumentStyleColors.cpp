@@ -1,8 +1,9 @@
 // Colours dropped on the grid: the vertical grid lines, the data rows, the
 // break rows and the total row take a colour of the current style, as text
 // or as background depending on where it lands. Each drop is one step that
-// sets its attributes together; the switch of what it colours is turned on
-// with the colour, so that the colour shows.
+// sets its attributes together. A break row's or the total row's colour
+// comes with its switch turned on; the grid lines and the data rows take
+// the colour alone, leaving their switches as the person set them.
 #include "document/QVListDocument.h"
 
 #include "model/QVBreakLine.h"
@@ -76,22 +77,20 @@ QVListDocument::StyleAttributeValues QVListDocument::rowColorAttributes(quint32 
             return {};
         }
     }
+    const auto colour = [&color](QLatin1StringView key) {
+        return Attributes{{QString(key), QVariant::fromValue(color)}};
+    };
     if (onValue)
-        return switchedOn(A::kForeground, A::kForegroundColor, color);
-    if (A::isOn(list.currentStyleAttribute(QString(A::kAlternateBackground)))) {
-        // The rows drawn as alternate rows take the alternate colour, the
-        // others the background, with the frequency the drawing uses.
-        const QVariant frequency = list.currentStyleAttribute(QString(A::kAlternateBackgroundFrequence));
-        qint64 n = 2;
-        if (frequency.isValid()) {
-            const double value = A::numberOf(frequency).value_or(0);
-            n = value >= 2 && value <= 10 ? qint64(value) : 10;
-        }
-        const quint32 k = ordinalOfDataRow(list, gridRow);
-        if (k != 0 && qint64(k) % n == n - 1)
-            return {{QString(A::kAlternateBackgroundColor), QVariant::fromValue(color)}};
-    }
-    return switchedOn(A::kBackground, A::kBackgroundColor, color);
+        return colour(A::kForegroundColor);
+    const QVariant frequency = list.currentStyleAttribute(QString(A::kAlternateBackgroundFrequence));
+    if (!A::isOn(list.currentStyleAttribute(QString(A::kAlternateBackground))) || !frequency.isValid())
+        return colour(A::kAlternateBackgroundColor);
+    // The rows drawn as alternate rows take the alternate colour, the others
+    // the background, with the frequency the drawing uses.
+    const double value = A::numberOf(frequency).value_or(0);
+    const qint64 n = value >= 2 && value <= 10 ? qint64(value) : 10;
+    const quint32 k = ordinalOfDataRow(list, gridRow);
+    return colour(k != 0 && qint64(k) % n == n - 1 ? A::kAlternateBackgroundColor : A::kBackgroundColor);
 }
 
 bool QVListDocument::commitRowColor(quint32 gridRow, const QVColorValue &color, bool onValue, bool shiftDown)
@@ -108,7 +107,7 @@ bool QVListDocument::commitGridLineColor(const QVColorValue &color)
 {
     if (!endEditing())
         return false;
-    return commitStyleAttributes(switchedOn(A::kGridVerticalLine, A::kGridVerticalLineColor, color));
+    return commitStyleAttributes({{QString(A::kGridVerticalLineColor), QVariant::fromValue(color)}});
 }
 
 // The values the step puts into the style: the new ones, then after each

@@ -134,7 +134,13 @@ bool QVListDocument::commitUseColumnTotal(quint32 totalType)
             change->types.emplace_back(mList->identifierOfColumnAtIndex(column), totalType);
     if (change->types.empty())
         return false;
+    // A task that keeps no presentation (the all-rows task) is not changed
+    // by a total, as by any other look of the columns.
+    change->taskDirty = prepareDirtyFlags(DirtyComponent::Presentation).newTask;
+    // The columns stay selected, undone and redone alike.
+    beginCommandGroup({});
     applyTotalChange(*this, change);
+    endCommandGroup("changer le total", mSelection);
     return true;
 }
 

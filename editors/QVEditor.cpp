@@ -61,16 +61,21 @@ void QVEditor::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Selection:
         listSelectionDidChange();
         break;
+    // A component changed: the current task may be changed with it, and
+    // the task's controls say so at once.
     case QVDocumentChange::Columns:
         columnsDidChange();
         currentPatternDidChange();
+        currentTaskDidChange();
         break;
     case QVDocumentChange::Presentation:
         currentPatternDidChange();
+        currentTaskDidChange();
         break;
     case QVDocumentChange::SortSearch:
         currentSortDidChange();
         currentSearchDidChange();
+        currentTaskDidChange();
         break;
     case QVDocumentChange::Style:
         currentStyleDidChange();

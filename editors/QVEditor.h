@@ -78,6 +78,9 @@ public:
     virtual void currentSearchDidChange() {}
     virtual void currentStyleDidChange() {}
     virtual void tableColumnDidClick(int) {}
+    // A column was inserted: the editor that names columns takes the
+    // keyboard into its title field.
+    virtual void makeFirstResponderColumnName() {}
     // Calls the hooks a change of the document names.
     void documentDidChange(const QVDocumentChange &change);
 

@@ -1,6 +1,7 @@
 #include "editors/QVEditor_Task.h"
 
 #include "appearance/QVAmbianceManager.h"
+#include "controls/QVActionButton.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
 #include "editors/QVColumn_Sort_Search_TableView.h"

@@ -40,6 +40,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QVActionButton;
 class QVColumn_Sort_Search_TableView;
 class QVList;
 class QVSearchPattern;
@@ -142,7 +143,7 @@ public:
     void loadColumnFacetteEditor();
     void loadPatternFacetteEditor(int row);
     void loadPatternFacetteEditor();
-    void makeFirstResponderColumnName();
+    void makeFirstResponderColumnName() override;
     QVEditor_Task_Column_Facette *columnFacetteEditor() const { return mColumnFacettes.pane(); }
     QVEditor_Task_Pattern_Facette *patternFacetteEditor() const { return mPatternFacettes.pane(); }
     QVEditor_Task_Sort_Search_Facette *sortSearchFacetteEditor() const { return mSortSearchFacettes.pane(); }
@@ -225,7 +226,7 @@ public:
     void tellDocumentToSearch(bool dirty = true);
     int columnsTableSelectedRow() const;
     QVColumn_Sort_Search_TableView &columnsTableView() const { return *mColumnsTableView; }
-    QToolButton &sortSearchActionButton() const { return *mSortSearchActionButton; }
+    QVActionButton &sortSearchActionButton() const { return *mSortSearchActionButton; }
     QMenu &sortSearchActionMenu() const { return *mSortSearchActionMenu; }
     QPushButton &sortSearchClearSortsButton() const { return *mSortSearchClearSortsButton; }
     QPushButton &sortSearchClearSearchsButton() const { return *mSortSearchClearSearchsButton; }
@@ -302,7 +303,7 @@ private:
     QFrame *mSortSearchFacetteBox = nullptr;
     QWidget *mSortSearchFacetteBoxSubView = nullptr;
     QVEditor_Task_Sort_Search_Facette::Host mSortSearchFacettes;
-    QToolButton *mSortSearchActionButton = nullptr;
+    QVActionButton *mSortSearchActionButton = nullptr;
     QMenu *mSortSearchActionMenu = nullptr;
     QPushButton *mSortSearchClearSortsButton = nullptr;
     QPushButton *mSortSearchClearSearchsButton = nullptr;

@@ -5,6 +5,7 @@
 #include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditor_Task.h"
 
+#include "controls/QVActionButton.h"
 #include "document/QVListDocument.h"
 #include "editors/QVEditorTexts.h"
 #include "model/QVColumn.h"
@@ -251,11 +252,12 @@ QWidget *QVEditor_Task::buildSortSearchTab()
     boxLayout->addWidget(mSortSearchFacetteBoxSubView);
     mSortSearchFacettes.setArea(mSortSearchFacetteBoxSubView);
 
-    mSortSearchActionButton = new QToolButton(page);
+    // A button that is its menu: it opens as it is pressed.
+    mSortSearchActionButton = new QVActionButton(page);
     mSortSearchActionButton->setObjectName(QStringLiteral("mSortSearchActionButton"));
     mSortSearchActionButton->setText(QVEditorText("QVEditor_Task_Sort_Search_Action"));
     mSortSearchActionButton->setToolTip(QVEditorText("QVEditor_Task_Sort_Search_Action_Tip"));
-    mSortSearchActionButton->setPopupMode(QToolButton::InstantPopup);
+    mSortSearchActionButton->setArrow(true);
     mSortSearchActionMenu = new QMenu(mSortSearchActionButton);
     struct Item
     {

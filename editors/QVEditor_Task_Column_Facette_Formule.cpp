@@ -651,11 +651,18 @@ void QVEditor_Task_Column_Facette_Formule::insertFormulaColumn(const QString &id
         return;
     const Range selection = mColumnRelationText->selectedRange();
     mColumnRelationText->addTokenInRange(identifier, int(selection.location), int(selection.length));
+    // The menu gives the keyboard back to the text, where the formula goes on.
+    mColumnRelationText->setFocus(Qt::PopupFocusReason);
 }
 
 void QVEditor_Task_Column_Facette_Formule::insertFormulaFunction(const QString &name)
 {
+    if (mColumnRelationText->isReadOnly())
+        return;
     mColumnRelationText->insertFunctionTemplate(name);
+    // The menu gives the keyboard back to the text, where the placeholder
+    // just selected is typed over.
+    mColumnRelationText->setFocus(Qt::PopupFocusReason);
 }
 
 void QVEditor_Task_Column_Facette_Formule::insertFormulaFunctionWithName(const QString &name)

@@ -9,7 +9,9 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "values/gui/QVAlert.h"
+#include "values/gui/QVBeep.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
@@ -207,7 +209,10 @@ void QVEditor_Task_Column_Facette_Properties::buildView()
     mColumnWidthTitle = caption("QVEditor_Task_Properties_Width");
     mColumnWidthText = new QLineEdit(view);
     mColumnWidthText->setObjectName(QStringLiteral("mColumnWidthText"));
-    mColumnWidthText->setValidator(new QIntValidator(0, kMaximumWidth, mColumnWidthText));
+    // Any whole number ends the edit, so that one outside the widths a
+    // column takes is refused with the column's width shown again, not left
+    // in the field.
+    mColumnWidthText->setValidator(new QIntValidator(0, 99999, mColumnWidthText));
     mColumnWidthText->setAlignment(Qt::AlignRight);
     mColumnWidthText->setMaximumWidth(70);
     connect(mColumnWidthText, &QLineEdit::editingFinished, this, [this] { widthDidEndEditing(); });
@@ -420,10 +425,8 @@ void QVEditor_Task_Column_Facette_Properties::refreshUI()
         columns, [&list](quint32 column) { return list.lockStateOfColumnAtIndex(column); });
     mColumnFixButton->setChecked(lock && *lock != 0);
     mColumnFixButton->setEnabled(bool(lock));
-    const auto width = propertiesUnique<int>(
-        columns, [&list](quint32 column) { return int(list.widthOfColumnAtIndex(column)); });
     if (!mColumnWidthText->hasFocus())
-        mColumnWidthText->setText(width ? QString::number(*width) : QString());
+        showColumnsWidth();
     mColumnWidthText->setEnabled(true);
     mColumnWidthTitle->setEnabled(true);
     mColumnWidthAdjustButton->setEnabled(true);
@@ -542,6 +545,9 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIFormat()
         }
     if (shown == QLatin1String(" ") && !items.first()->isSeparator() && !items.first()->isEnabled())
         shown = items.first()->text();
+    // The button shows the item as a name: the menu's marker underlines
+    // nothing there.
+    shown = QVMenuMnemonics::withoutMarker(shown);
     mColumnFormatMenu->setText(shown.trimmed().isEmpty() ? QStringLiteral(" ") : shown);
     mColumnFormatMenu->setEnabled(true);
     mColumnFormatTitle->setEnabled(true);
@@ -576,7 +582,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
         item->setEnabled(state.enabled);
         item->setData(totalType);
         if (common && *common == totalType)
-            shown = item->text();
+            shown = QVMenuMnemonics::withoutMarker(item->text());
         // Copied: a structured binding cannot be captured by every compiler.
         connect(item, &QAction::triggered, this, [this, type = totalType] {
             if (!endEditing(mColumnTotalMenu))
@@ -736,6 +742,17 @@ void QVEditor_Task_Column_Facette_Properties::titleDidEndEditing()
     core.commitColumnTitle(quint32(column), mColumnTitleText->text());
 }
 
+void QVEditor_Task_Column_Facette_Properties::showColumnsWidth()
+{
+    QVDocument *document = qvDocument();
+    if (!document)
+        return;
+    const QVList &list = document->listDocument().list();
+    const auto width = propertiesUnique<int>(
+        selectedColumns(), [&list](quint32 column) { return int(list.widthOfColumnAtIndex(column)); });
+    mColumnWidthText->setText(width ? QString::number(*width) : QString());
+}
+
 void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
 {
     QVDocument *document = qvDocument();
@@ -743,9 +760,14 @@ void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
         return;
     bool ok = false;
     const int width = mColumnWidthText->text().toInt(&ok);
-    // Widths under 40 are not applied.
-    if (!ok || width < kMinimumWidth || width > kMaximumWidth)
+    // A width outside those a column takes is refused: the field shows the
+    // columns' width again.
+    if (!ok || width < kMinimumWidth || width > kMaximumWidth) {
+        if (!mColumnWidthText->text().isEmpty())
+            QVBeep();
+        showColumnsWidth();
         return;
+    }
     document->listDocument().commitColumnWidth(float(width));
 }
 

@@ -78,6 +78,8 @@ public:
     void columnAlternativeMatrixAction(int number);
     void titleDidEndEditing();
     void widthDidEndEditing();
+    // The selected columns' common width in the field, empty when they differ.
+    void showColumnsWidth();
 
     // What the type check found for the single selected text column, at
     // the last refresh or type click.

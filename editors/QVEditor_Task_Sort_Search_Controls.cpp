@@ -4,18 +4,22 @@
 #include "editors/QVEditorTexts.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVLocalization.h"
+#include "values/gui/QVBeep.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 #include <QToolButton>
 #include <QValidator>
 
@@ -310,7 +314,7 @@ void Controls::build()
     }
     connect(mSortOrderMatrix, &QButtonGroup::idClicked, this, [this](int order) {
         if (!mApplying && mActions.sortOrder)
-            mActions.sortOrder(order);
+            act([this, order] { mActions.sortOrder(order); });
     });
     mSortRankTextField = new QSpinBox(mView);
     mSortRankTextField->setObjectName(QStringLiteral("mSortRankTextField"));
@@ -319,14 +323,14 @@ void Controls::build()
     mSortRankTextField->setToolTip(QVEditorText("QVEditor_Task_Sort_Rank_Tip"));
     connect(mSortRankTextField, &QSpinBox::valueChanged, this, [this](int rank) {
         if (!mApplying && rank > 0 && mActions.sortRank)
-            mActions.sortRank(quint32(rank));
+            act([this, rank] { mActions.sortRank(quint32(rank)); });
     });
     mOthersSortClearButton = new QToolButton(mView);
     mOthersSortClearButton->setText(QVEditorText("QVEditor_Task_Only_Sort"));
     mOthersSortClearButton->setToolTip(QVEditorText("QVEditor_Task_Only_Sort_Tip"));
     connect(mOthersSortClearButton, &QToolButton::clicked, this, [this] {
         if (mActions.clearOtherSorts)
-            mActions.clearOtherSorts();
+            act(mActions.clearOtherSorts);
     });
     auto *rankCaption = new QLabel(QVEditorText("QVEditor_Task_Sort_Rank"), mView);
     QList<QWidget *> sortLine = cells;
@@ -374,6 +378,8 @@ void Controls::build()
     mSearchMaxValue = new QLineEdit(mView);
     mSearchMaxValue->setObjectName(QStringLiteral("mSearchMaxValue"));
     mSearchMaxValue->setValidator(new SortSearchBoundValidator(*this, mSearchMaxValue));
+    mSearchMinValue->installEventFilter(this);
+    mSearchMaxValue->installEventFilter(this);
     connect(mSearchMinValue, &QLineEdit::editingFinished, this, [this] {
         if (!mApplying && mActions.searchMinimum)
             mActions.searchMinimum(mSearchMinValue->text());
@@ -387,7 +393,7 @@ void Controls::build()
     mOthersSearchClearButton->setToolTip(QVEditorText("QVEditor_Task_Only_Search_Tip"));
     connect(mOthersSearchClearButton, &QToolButton::clicked, this, [this] {
         if (mActions.clearOtherSearches)
-            mActions.clearOtherSearches();
+            act(mActions.clearOtherSearches);
     });
     grid->addWidget(caption("QVEditor_Task_Search_Caption"), 2, 0);
     grid->addWidget(line({mSearchMaskMenu, mSearchMinValue, mSearchMaxValue, mOthersSearchClearButton}), 2,
@@ -401,7 +407,7 @@ void Controls::build()
         mMaskButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
         connect(mMaskButton, &QToolButton::clicked, this, [this] {
             if (mActions.mask)
-                mActions.mask();
+                act(mActions.mask);
         });
         grid->addWidget(mMaskButton, 3, 1, Qt::AlignLeft);
     }
@@ -426,7 +432,7 @@ void Controls::fillMenu(QToolButton &popup, const Items &items, std::function<vo
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [this, tag = item.tag, chosen] {
             if (!mApplying && chosen)
-                chosen(tag);
+                act([&chosen, tag] { chosen(tag); });
         });
     }
     // Wide enough for whichever item it shows, beside the arrow it draws
@@ -495,8 +501,10 @@ void Controls::apply(const State &s)
 
     // Search.
     fillMenu(*mSearchMaskMenu, s.operators, [this](qint64 tag) {
-        if (mActions.searchOperator)
-            mActions.searchOperator(qint32(tag));
+        if (!mActions.searchOperator)
+            return;
+        mActions.searchOperator(qint32(tag));
+        focusMinimumAfterOperator();
     });
     QString operatorTitle;
     for (const Item &item : s.operators)
@@ -535,4 +543,64 @@ bool Controls::isBoundReadable(const QString &text) const
         if (auto *dates = dynamic_cast<const QVDateFormatter *>(formatter.get()))
             return dates->getObjectValueForSearchForString(&value, text, nullptr);
     return formatter->getObjectValueForString(&value, text, nullptr);
+}
+
+bool Controls::endBoundEditing()
+{
+    for (QLineEdit *field : {mSearchMinValue, mSearchMaxValue}) {
+        if (!field->hasFocus() || isBoundReadable(field->text()))
+            continue;
+        QVBeep();
+        field->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void Controls::act(const std::function<void()> &change)
+{
+    if (!endBoundEditing()) {
+        // The pop-up, box or button goes back to what is stored, once the
+        // item that asked has done (showing the state again remakes menus).
+        QTimer::singleShot(0, this, [this] { apply(mState); });
+        return;
+    }
+    change();
+}
+
+void Controls::focusMinimumAfterOperator()
+{
+    // Once the panes have shown the new operator, which may enable the field.
+    QTimer::singleShot(0, mSearchMinValue, [field = QPointer<QLineEdit>(mSearchMinValue)] {
+        if (field && field->isEnabled() && field->isVisible())
+            field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool Controls::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (!field || (field != mSearchMinValue && field != mSearchMaxValue))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool ending =
+            key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (ending && !isBoundReadable(field->text())) {
+            QVBeep();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        const bool leaving = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                             reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (leaving && field->isEnabled() && field->isVisible() && !isBoundReadable(field->text())) {
+            QVBeep();
+            QTimer::singleShot(0, field, [field = QPointer<QLineEdit>(field)] {
+                if (field && field->isEnabled() && field->isVisible())
+                    field->setFocus(Qt::OtherFocusReason);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

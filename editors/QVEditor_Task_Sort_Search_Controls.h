@@ -141,6 +141,9 @@ public:
     // Whether a bound text can be read by the column's formatter (an empty
     // one always can).
     bool isBoundReadable(const QString &text) const;
+    // Whether the pane may act: false (with a beep, the field keeping the
+    // keyboard) while a bound being typed cannot be read.
+    bool endBoundEditing();
 
     // The controls, for the tests and the focus chain.
     QButtonGroup &orderMatrix() const { return *mSortOrderMatrix; }
@@ -160,8 +163,18 @@ public:
     // Chooses the item of that tag in a pop-up, as a click would.
     static bool chooseItem(QToolButton &popup, qint64 tag);
 
+protected:
+    // A bound that cannot be read keeps its field in editing: Tab, Return
+    // and a click elsewhere leave it where it is.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
+    // Runs a change of the pane unless a bound being typed cannot be read,
+    // in which case the controls show the stored values again.
+    void act(const std::function<void()> &change);
+    // After an operator is chosen, the first bound takes the keyboard.
+    void focusMinimumAfterOperator();
     void fillMenu(QToolButton &popup, const Items &items, std::function<void(qint64)> chosen);
 
     bool mTab;

@@ -71,15 +71,23 @@ QString summaryBound(const QVList &list, const QString &identifier, quint32 type
         if (auto *numbers = dynamic_cast<const QVNumberFormatter *>(formatter.get()))
             if (numbers->type() & 0x40000)
                 return typed.toString();
-        // In the running language's figures, as the user typed it.
-        return QLocale().toString(value, 'g', 15);
+        // The plain number ("2500", "12,5"), in the running language's
+        // decimal mark, without the thousands' grouping.
+        QLocale plain;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        return plain.toString(value, 'g', 15);
     }
     if (type == QVColumn::Date) {
-        if (converted.canConvert<QV_DateSearch>() &&
-            converted.metaType() == QMetaType::fromType<QV_DateSearch>())
+        // The search rules hand a partial date, or a day as the cells hold
+        // one (the start of that day), which reads as the short date.
+        if (converted.metaType() == QMetaType::fromType<QV_DateSearch>())
             return converted.value<QV_DateSearch>().descriptionForSearch();
         if (converted.metaType() == QMetaType::fromType<QV_Date>())
             return converted.value<QV_Date>().shortDate();
+        if (converted.metaType().id() == QMetaType::QDateTime)
+            return QVDateAdditions::shortDate(converted.toDateTime());
+        if (converted.metaType().id() == QMetaType::QDate)
+            return QVDateAdditions::shortDate(converted.toDate().startOfDay(Qt::LocalTime));
         return QString();
     }
     return converted.toString();

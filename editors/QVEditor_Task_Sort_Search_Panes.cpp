@@ -100,11 +100,12 @@ QVEditor_Task_Column_Facette_Sort_Search::QVEditor_Task_Column_Facette_Sort_Sear
     };
     actions.clearOtherSorts = [this] {
         QVDocument *document = qvDocument();
+        if (!document)
+            return;
+        // A column not sorted yet becomes the only key, ascending.
         const auto order = mControls->state().order;
-        if (document && order && *order != 0) {
-            SortPaneFocus focus;
-            document->listDocument().setSortOrderOfSelectedColumns(*order, true);
-        }
+        SortPaneFocus focus;
+        document->listDocument().setSortOrderOfSelectedColumns(order && *order != 0 ? *order : -1, true);
     };
     actions.breakMask = [this](quint32 tag) {
         changeSortCopy([tag](QVSortColumnPattern &entry) {
@@ -318,6 +319,9 @@ QVEditor_Task_Sort_Search_Facette_Sort_Search::QVEditor_Task_Sort_Search_Facette
                 entry->setBreakMask(0);
             }
         kept->setSortRank(1);
+        // A column not sorted yet becomes the only key, ascending.
+        if (kept->sortOrder() == 0)
+            kept->setSortOrder(-1);
         SortPaneFocus focus;
         sortPaneCommitSort(qvDocument()->listDocument(), std::move(sort));
     };

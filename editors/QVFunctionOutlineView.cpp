@@ -121,16 +121,9 @@ void QVFunctionOutlineView::loadDataSourceWithFamilyInSearchModeInSearchString(c
 {
     mIgnoreSelectionDidChange = true;
     mModel->removeRows(0, mModel->rowCount());
-    // Every family at once shows each family's functions apart, a separator
-    // row between two families.
-    const QList<QStringList> groups = filteredFunctionGroups(families, familyType, searchMode, searchText);
-    for (const QStringList &group : groups) {
-        if (mModel->rowCount() > 0)
-            mModel->appendRow(
-                new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kSeparatorType, QString()));
-        for (const QString &name : group)
-            mModel->appendRow(new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kFunctionType, name));
-    }
+    // Every family at once shows all their functions together, in one order.
+    for (const QString &name : filteredFunctionNames(families, familyType, searchMode, searchText))
+        mModel->appendRow(new QVFunctionOutlineViewItem(QVFunctionOutlineViewItem::kFunctionType, name));
     sortDataSource(false);
     mIgnoreSelectionDidChange = false;
     if (mModel->rowCount() == 0) {
@@ -155,19 +148,10 @@ void QVFunctionOutlineView::sortDataSource(bool keepSelection)
     QList<QList<QStandardItem *>> rows;
     while (mModel->rowCount() > 0)
         rows.append(mModel->takeRow(0));
-    // Each run of functions between two separators is sorted on its own.
-    const auto isSeparator = [](const QList<QStandardItem *> &row) {
-        return static_cast<QVFunctionOutlineViewItem *>(row.first())->itemType() ==
-               QVFunctionOutlineViewItem::kSeparatorType;
-    };
-    for (auto first = rows.begin(); first != rows.end();) {
-        const auto last = std::find_if(first, rows.end(), isSeparator);
-        std::stable_sort(first, last, [this](const auto &a, const auto &b) {
-            const int order = a.first()->text().compare(b.first()->text(), Qt::CaseInsensitive);
-            return mSortOrder == 1 ? order > 0 : order < 0;
-        });
-        first = last == rows.end() ? last : last + 1;
-    }
+    std::stable_sort(rows.begin(), rows.end(), [this](const auto &a, const auto &b) {
+        const int order = a.first()->text().compare(b.first()->text(), Qt::CaseInsensitive);
+        return mSortOrder == 1 ? order > 0 : order < 0;
+    });
     for (const auto &row : rows)
         mModel->appendRow(row);
     header()->setSortIndicator(0, mSortOrder == 1 ? Qt::DescendingOrder : Qt::AscendingOrder);

@@ -2,9 +2,8 @@
 // The functions of the selected family in the function selection window,
 // filtered by the words of the search field, sorted by name (a click on the
 // header flips the order, the selection staying). With every family the
-// functions of each family stand together, sorted, a separator row between
-// two families. Selecting a function is
-// remembered under "Function Selector Function Name"; a double click or
+// functions of all the families are listed together in that one order.
+// Selecting a function is remembered under "Function Selector Function Name"; a double click or
 // Return chooses it; the left arrow moves the focus to the families.
 //
 // The filter is a plain function of the catalogue, the family, the search
@@ -20,7 +19,7 @@ class QVFunctionOutlineViewItem : public QStandardItem
 {
 public:
     static constexpr quint32 kFunctionType = 4096;
-    // A separator row: a line between two families, never selected.
+    // A separator row: drawn as a line, never selected (the list makes none).
     static constexpr quint32 kSeparatorType = 0;
     QVFunctionOutlineViewItem(quint32 type, const QString &title);
     quint32 itemType() const { return mType; }

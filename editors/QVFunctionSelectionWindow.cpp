@@ -1,6 +1,7 @@
 #include "editors/QVFunctionSelectionWindow.h"
 
 #include "controls/QVSplitView.h"
+#include "controls/QVTextViewHTML.h"
 #include "editors/QVFunctionFamilyOutlineView.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "formula/QVFunctions.h"
@@ -20,18 +21,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
 // The description's rich text in a document: runs of font and colour. Fonts
 // named "System" are the interface's own.
-void setDescription(QTextBrowser &view, const QVAttributedString &text)
+void setDescription(QVTextViewHTML &view, const QVAttributedString &text)
 {
-    view.clear();
-    QTextCursor cursor(view.document());
+    QTextDocument page;
+    page.setDefaultFont(view.document()->defaultFont());
+    QTextCursor cursor(&page);
     qsizetype at = 0;
     for (const QVAttributedRun &run : text.runs) {
         QTextCharFormat format;
@@ -50,6 +52,7 @@ void setDescription(QTextBrowser &view, const QVAttributedString &text)
     }
     if (at < text.string.size())
         cursor.insertText(text.string.mid(at));
+    view.setContentWithAttributedString(page);
 }
 
 } // namespace
@@ -108,10 +111,8 @@ QVFunctionSelectionWindow::QVFunctionSelectionWindow(QWidget *parent) : QDialog(
     mFunctionFamilyOutlineView = new QVFunctionFamilyOutlineView(mSplitViewVertical);
     mSplitViewHorizontal = new QVSplitView(Qt::Vertical, mSplitViewVertical);
     mFunctionOutlineView = new QVFunctionOutlineView(mSplitViewHorizontal);
-    mFunctionCommentTextView = new QTextBrowser(mSplitViewHorizontal);
+    mFunctionCommentTextView = new QVTextViewHTML(mSplitViewHorizontal);
     mFunctionCommentTextView->setObjectName(QStringLiteral("QVFunctionSelectionDescription"));
-    mFunctionCommentTextView->setReadOnly(true);
-    mFunctionCommentTextView->setOpenLinks(false);
     mSplitViewVertical->addWidget(mFunctionFamilyOutlineView);
     mSplitViewVertical->addWidget(mSplitViewHorizontal);
     mSplitViewHorizontal->addWidget(mFunctionOutlineView);
@@ -180,13 +181,13 @@ void QVFunctionSelectionWindow::functionSelectionDidChange(QVFunctionOutlineView
 {
     mSelectButton->setEnabled(item != nullptr);
     if (!item) {
-        mFunctionCommentTextView->clear();
+        mFunctionCommentTextView->setContentWithString(QString());
         return;
     }
     if (const auto description = QVFunctions::sharedManager().functionDescription(item->name()))
         setDescription(*mFunctionCommentTextView, *description);
     else
-        mFunctionCommentTextView->clear();
+        mFunctionCommentTextView->setContentWithString(QString());
 }
 
 void QVFunctionSelectionWindow::select()

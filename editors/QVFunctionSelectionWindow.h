@@ -15,13 +15,13 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTextBrowser;
 class QVFunctionFamilyOutlineView;
 class QVFunctionFamilyOutlineViewItem;
 class QVFunctionOutlineView;
 class QVFunctionOutlineViewItem;
 class QVSheetPresenter;
 class QVSplitView;
+class QVTextViewHTML;
 
 class QVFunctionSelectionDelegate
 {
@@ -62,7 +62,7 @@ public:
     QVFunctionOutlineView *functionOutlineView() const { return mFunctionOutlineView; }
     QLineEdit *searchField() const { return mSearchField; }
     QPushButton *selectButton() const { return mSelectButton; }
-    QTextBrowser *descriptionView() const { return mFunctionCommentTextView; }
+    QVTextViewHTML *descriptionView() const { return mFunctionCommentTextView; }
     QMenu *searchMenu() const { return mSearchMenu; }
     QVSplitView *verticalSplitView() const { return mSplitViewVertical; }
     QVSplitView *horizontalSplitView() const { return mSplitViewHorizontal; }
@@ -80,7 +80,7 @@ private:
     QVSplitView *mSplitViewHorizontal = nullptr;
     QVFunctionFamilyOutlineView *mFunctionFamilyOutlineView = nullptr;
     QVFunctionOutlineView *mFunctionOutlineView = nullptr;
-    QTextBrowser *mFunctionCommentTextView = nullptr;
+    QVTextViewHTML *mFunctionCommentTextView = nullptr;
     QLineEdit *mSearchField = nullptr;
     QMenu *mSearchMenu = nullptr;
     quint32 mSearchFlagSearchMode = 3;

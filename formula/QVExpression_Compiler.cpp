@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QMutex>
 
+#include <algorithm>
 #include <map>
 
 using Range = QVStringAdditions::Range;
@@ -167,8 +168,46 @@ void QVExpression_Compiler::raise(QLatin1StringView key, std::optional<Range> ra
     throw CompileError{QString(key), argument, range};
 }
 
-std::unique_ptr<QVExpression_Error> QVExpression_Compiler::errorNode(const CompileError &error) const
+QVExpression_Compiler::CompileError
+QVExpression_Compiler::namingAWrongDecimalMark(const CompileError &error) const
 {
+    static const QLatin1StringView syntax[] = {kErrSyntaxe,       kErrNeedLeftPar,   kErrNeedRightPar,
+                                               kErrNeedSeparator, kErrNeedLeftBrace, kErrNeedRightBrace};
+    if (std::find(std::begin(syntax), std::end(syntax), error.key) == std::end(syntax))
+        return error;
+    const QString &text = mScan->string();
+    const Range met = error.range ? *error.range : scanRange();
+    const qsizetype end = met.location < 0 ? text.size() : std::min(text.size(), met.location + met.length);
+    const auto digit = [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; };
+    const auto nameCharacter = [&digit](QChar c) { return digit(c) || c.isLetter() || c == u'_'; };
+    bool quoted = false;
+    int bracketed = 0;
+    // The mark lies where the parser stopped, or before.
+    for (qsizetype i = 0; i <= end && i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"' && bracketed == 0)
+            quoted = !quoted;
+        else if (!quoted && c == u'[')
+            ++bracketed;
+        else if (!quoted && c == u']' && bracketed > 0)
+            --bracketed;
+        if (quoted || bracketed > 0 || (c != u'.' && c != u',') || c == mDecimalSeparator ||
+            mOperators.contains(c) || i == 0 || !digit(text.at(i - 1)) || !digit(text.at(i + 1)))
+            continue;
+        // The digits before it begin a number, not the end of a name.
+        qsizetype first = i - 1;
+        while (first > 0 && digit(text.at(first - 1)))
+            --first;
+        if (first > 0 && nameCharacter(text.at(first - 1)))
+            continue;
+        return CompileError{QString(kErrDecimalSeparator), QString(mDecimalSeparator), Range{i, 1}};
+    }
+    return error;
+}
+
+std::unique_ptr<QVExpression_Error> QVExpression_Compiler::errorNode(const CompileError &met) const
+{
+    const CompileError error = namingAWrongDecimalMark(met);
     QString message = QVLocalizedString(error.key);
     if (!error.argument.isNull())
         message = qvFormat(message, {error.argument});

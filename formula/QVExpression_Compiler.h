@@ -69,6 +69,9 @@ public:
     static constexpr QLatin1StringView kErrNeedRightBrace{"ErrNeedRightBrace"};
     static constexpr QLatin1StringView kErrNeedVarName{"ErrNeedVarName"};
     static constexpr QLatin1StringView kErrNotDate{"ErrNotDate"};
+    // A number written with another decimal mark than the formula's (its
+    // argument: the formula's mark).
+    static constexpr QLatin1StringView kErrDecimalSeparator{"ErrDecimalSeparator"};
     static constexpr QLatin1StringView kErrVariableUnknown{"QVExpression_Error_Variable_Unknown"};
     static constexpr QLatin1StringView kErrVariableNotNumber{"QVExpression_Error_Variable_Not_Numerique"};
     static constexpr QLatin1StringView kErrVariableNotText{"QVExpression_Error_Variable_Not_Text"};
@@ -159,6 +162,9 @@ private:
     [[noreturn]] void raise(QLatin1StringView key, std::optional<QVStringAdditions::Range> range = {},
                             const QString &argument = QString()) const;
     std::unique_ptr<QVExpression_Error> errorNode(const CompileError &error) const;
+    // A syntax error met after a number written with the other decimal
+    // mark ("2.5" where the mark is ",") is about that mark.
+    CompileError namingAWrongDecimalMark(const CompileError &error) const;
 
     // The tokenizer and the grammar rules.
     int suivant();

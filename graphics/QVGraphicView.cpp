@@ -27,6 +27,13 @@ QVGraphicView::~QVGraphicView()
         mEditingGraphic = nullptr;
 }
 
+void QVGraphicView::updateFloatingPanels()
+{
+    for (const QPointer<QV_Panel> &panel : std::as_const(mFloatingPanels))
+        if (panel && panel->followedWidget() == this)
+            panel->updatePosition();
+}
+
 void QVGraphicView::addFloatingPanel(QV_Panel *panel)
 {
     mFloatingPanels.removeIf([](const QPointer<QV_Panel> &p) { return !p; });

@@ -94,6 +94,9 @@ public:
     // A floating panel that follows the canvas: it stops following when
     // the canvas goes.
     void addFloatingPanel(QV_Panel *panel);
+    // The floating panels placed again under their graphics, after the
+    // canvas scrolled or zoomed.
+    void updateFloatingPanels();
 
     // --- grid, border and unit
     bool gridShow() const { return mGridShow; }

@@ -4,6 +4,8 @@
 #include "controls/QV_Panel.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
+#include "platform/QVBundle.h"
+#include "platform/QVUndoManager.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,7 +73,12 @@ void QVLabelHUDView::showHUDView()
         const QVGraphicView *view = qobject_cast<const QVGraphicView *>(mGraphicView.data());
         if (!view)
             return {};
-        return panelFrame(mGraphic->bounds(), view->scale()).toAlignedRect();
+        // The canvas draws its points scrolled: the panel goes where the
+        // graphic is drawn.
+        const QTransform toWidget = view->pointsToWidget();
+        return panelFrame(mGraphic->bounds(), view->scale())
+            .translated(toWidget.dx(), toWidget.dy())
+            .toAlignedRect();
     });
     mGraphicView->addFloatingPanel(mWindow);
     mEditorWindow = mGraphicView->window();
@@ -111,7 +118,7 @@ void QVLabelHUDView::sliderMoved(int value)
     if (mDragging)
         setValueSilently(value);
     else
-        changeValue(value);
+        changeValueFromSlider(value);
     // The field shows what the graphic took.
     mNumberField->setText(numberText());
 }
@@ -126,8 +133,15 @@ void QVLabelHUDView::sliderReleased()
         return;
     // The whole drag as one step, from the value it started at.
     setValueSilently(mDragStart);
-    changeValue(reached);
+    changeValueFromSlider(reached);
     mNumberField->setText(numberText());
+}
+
+void QVLabelHUDView::changeValueFromSlider(int sliderValue)
+{
+    changeValue(sliderValue);
+    if (QVUndoManager *undo = mGraphicView ? mGraphicView->undoManager() : nullptr)
+        undo->setActionName(QVLocalized::text(actionNameKey()));
 }
 
 bool QVLabelHUDView::eventFilter(QObject *watched, QEvent *event)

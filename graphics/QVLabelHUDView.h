@@ -66,6 +66,9 @@ protected:
     virtual QString numberText() const = 0;
     virtual void setValueSilently(int sliderValue) = 0;
     virtual void changeValue(int sliderValue) = 0;
+    // The key of the undo step a change from the slider makes (the default
+    // string table), so that Édition names it.
+    virtual const char *actionNameKey() const = 0;
     // Refills the slider and the field from the graphic.
     void fillControls();
 
@@ -77,6 +80,8 @@ private:
     void sliderPressed();
     void sliderMoved(int value);
     void sliderReleased();
+    // The value changed from the slider, as one named undo step.
+    void changeValueFromSlider(int sliderValue);
     void windowDidBecomeActive();
     void windowDidResign();
 

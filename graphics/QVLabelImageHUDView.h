@@ -18,4 +18,5 @@ protected:
     QString numberText() const override;
     void setValueSilently(int sliderValue) override;
     void changeValue(int sliderValue) override;
+    const char *actionNameKey() const override { return "Label_Editor_Undo_Set_Image_Zoom"; }
 };

@@ -3,7 +3,9 @@
 #include "graphics/QVCursorCache.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
+#include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
+#include "platform/QVUndoManager.h"
 #include "values/gui/QVBezierPathAdditions.h"
 
 #include <QPainter>
@@ -67,6 +69,16 @@ void QVLabelRectangleRounded::stopBoundsManipulation()
         return;
     mRadius = mManipulationRadius;
     changeRadius(reached, true);
+    // A drag of the radius knob alone is named for the corners; a resize
+    // that rounded them less is named for the resize by the editor.
+    if (QVUndoManager *undo = undoManager())
+        undo->setActionName(QVLocalized::text("Label_Editor_Undo_Set_Radius"));
+}
+
+float QVLabelRectangleRounded::largestRadius() const
+{
+    const QRectF b = bounds();
+    return std::max(0.0f, float(std::min(b.width(), b.height()) / 2));
 }
 
 QRectF QVLabelRectangleRounded::radiusKnobRect() const
@@ -87,7 +99,7 @@ void QVLabelRectangleRounded::changeBounds(const QRectF &bounds, bool dirty)
 {
     QVLabelShape::changeBounds(bounds, dirty);
     if (mHUDView) {
-        // The slider's maximum is half the height, which an undo changes too.
+        // The slider's maximum is half the smaller side, which an undo changes too.
         mHUDView->adjustPosition();
         mHUDView->adjustRadius();
     }
@@ -134,7 +146,7 @@ quint32 QVLabelRectangleRounded::resizeByMovingKnobToPointInEventInOriginalBound
     if (knob == kRadiusKnob) {
         const QRectF b = bounds();
         float radius = std::round(float(point.x() - b.x()));
-        radius = std::clamp(radius, 0.0f, std::max(0.0f, float(b.height() / 2)));
+        radius = std::clamp(radius, 0.0f, largestRadius());
         changeRadius(radius, true);
         if (mHUDView)
             mHUDView->adjustRadius();
@@ -142,9 +154,9 @@ quint32 QVLabelRectangleRounded::resizeByMovingKnobToPointInEventInOriginalBound
     }
     const quint32 result = QVLabelShape::resizeByMovingKnobToPointInEventInOriginalBounds(
         knob, point, modifiers, originalBounds);
-    const float half = float(bounds().height() / 2);
-    if (mRadius > half)
-        changeRadius(half, true);
+    const float largest = largestRadius();
+    if (mRadius > largest)
+        changeRadius(largest, true);
     if (mHUDView) {
         mHUDView->adjustPosition();
         mHUDView->adjustRadius();

@@ -3,7 +3,9 @@
 // a new one), which is never drawn larger than half the smaller side. An
 // extra knob on the top edge, `radius` points right of the left edge, drags
 // the radius; the floating panel sets it too. Interactively the radius is
-// kept within half the height.
+// kept within half the smaller side, so that the radius shown and stored is
+// the one drawn (a narrow shape held a radius half its height, drawn with
+// half its width).
 
 #include "graphics/QVLabelShape.h"
 
@@ -25,6 +27,9 @@ public:
     // The undoable change; it marks the design changed as asked. During a
     // drag it is registered once, with the bounds, when the drag ends.
     void changeRadius(float radius, bool dirty);
+    // The most the knob, a resize and the panel let the radius reach: half
+    // the smaller side.
+    float largestRadius() const;
     // The square of the radius knob, before the turn: it stays where it
     // would be on an unturned shape.
     QRectF radiusKnobRect() const;

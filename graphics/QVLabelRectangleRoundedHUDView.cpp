@@ -25,7 +25,7 @@ void QVLabelRectangleRoundedHUDView::adjustRadius()
 void QVLabelRectangleRoundedHUDView::sliderRange(int *minimum, int *maximum) const
 {
     *minimum = 0;
-    *maximum = std::max(0, int(std::floor(mGraphic->bounds().height() * 0.5)));
+    *maximum = std::max(0, int(std::floor(static_cast<QVLabelRectangleRounded *>(mGraphic)->largestRadius())));
 }
 
 int QVLabelRectangleRoundedHUDView::sliderValueOfGraphic() const

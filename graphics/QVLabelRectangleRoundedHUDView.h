@@ -1,5 +1,5 @@
 #pragma once
-// The corner radius of a rounded rectangle: 0 to half its height.
+// The corner radius of a rounded rectangle: 0 to half its smaller side.
 
 #include "graphics/QVLabelHUDView.h"
 
@@ -9,7 +9,7 @@ class QVLabelRectangleRoundedHUDView : public QVLabelHUDView
 public:
     static std::unique_ptr<QVLabelRectangleRoundedHUDView> showHUDViewInGraphic(QVGraphicView *view,
                                                                                 QVLabelGraphic *graphic);
-    // The slider's maximum from the graphic's height, and the radius shown.
+    // The slider's maximum from the graphic's smaller side, and the radius shown.
     void adjustRadius();
 
 protected:
@@ -19,4 +19,5 @@ protected:
     QString numberText() const override;
     void setValueSilently(int sliderValue) override;
     void changeValue(int sliderValue) override;
+    const char *actionNameKey() const override { return "Label_Editor_Undo_Set_Radius"; }
 };

@@ -414,8 +414,11 @@ void QVLabelText::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, b
     } else {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        QVLabelTextLayout::drawText(painter, mContents,
-                                    b.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset),
+        // Fitted to its box as the labels and their printing show it: a
+        // line the system's font sets taller than the box is made smaller,
+        // not left out (a band's caption).
+        const QRectF room = b.adjusted(kTextInset, kTextInset, -kTextInset, -kTextInset);
+        QVLabelTextLayout::drawText(painter, QVLabelTextLayout::fittedText(mContents, room.size()), room,
                                     verticalAlign(), opacity());
     }
     painter.restore();

@@ -40,6 +40,44 @@ QFont fontOfValue(QVFontValue value)
     return *fonts.insert(key, QVFontAdditions::qvFontFromValue(value));
 }
 
+// The platform's underline styles: the line in the low byte (1 single,
+// 2 thick, 9 double), its pattern in the next (0x100 dots, 0x200 dashes,
+// 0x300 dash and dot, 0x400 dash and two dots).
+QTextCharFormat::UnderlineStyle underlineStyleOf(int style)
+{
+    switch (style & 0xf00) {
+    case 0x100:
+        return QTextCharFormat::DotLine;
+    case 0x200:
+        return QTextCharFormat::DashUnderline;
+    case 0x300:
+        return QTextCharFormat::DashDotLine;
+    case 0x400:
+        return QTextCharFormat::DashDotDotLine;
+    default:
+        return (style & 0xff) != 0 ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+    }
+}
+
+int platformUnderlineOf(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::NoUnderline:
+    case QTextCharFormat::SpellCheckUnderline: // the spell checker's, not the text's
+        return 0;
+    case QTextCharFormat::DotLine:
+        return 0x101;
+    case QTextCharFormat::DashUnderline:
+        return 0x201;
+    case QTextCharFormat::DashDotLine:
+        return 0x301;
+    case QTextCharFormat::DashDotDotLine:
+        return 0x401;
+    default:
+        return 1;
+    }
+}
+
 QTextCharFormat charFormatOf(const QVAttributedRun &run, std::optional<float> opacity)
 {
     QTextCharFormat format;
@@ -56,6 +94,19 @@ QTextCharFormat charFormatOf(const QVAttributedRun &run, std::optional<float> op
         colour.setAlphaF(std::clamp(*opacity / 100.0f, 0.0f, 1.0f));
     if (run.hasColor || (opacity && *opacity != 100))
         format.setForeground(colour);
+    if (!run.link.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(run.link);
+    }
+    if (run.underline != 0)
+        format.setUnderlineStyle(underlineStyleOf(run.underline));
+    if (run.strikethrough != 0)
+        format.setFontStrikeOut(true);
+    if (run.hasBackgroundColor)
+        format.setBackground(QVPicture::colorFromValue(run.backgroundColor));
+    if (run.superscript != 0)
+        format.setVerticalAlignment(run.superscript > 0 ? QTextCharFormat::AlignSuperScript
+                                                        : QTextCharFormat::AlignSubScript);
     return format;
 }
 
@@ -161,18 +212,37 @@ std::optional<QVParagraphStyleValue> styleOfBlockFormat(const QTextBlockFormat &
     return style;
 }
 
-QVAttributedRun runOfCharFormat(const QTextCharFormat &format,
-                                const std::optional<QVParagraphStyleValue> &style)
+QVAttributedRun runOfCharFormat(const QTextCharFormat &format, const std::optional<QVParagraphStyleValue> &style,
+                                const QFont &base)
 {
     QVAttributedRun run;
-    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize)) {
+    // A run set only bold or italic (as pasted rich text often is) keeps
+    // that too, in the document's own family and size.
+    if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontPointSize) ||
+        format.hasProperty(QTextFormat::FontWeight) || format.hasProperty(QTextFormat::FontItalic)) {
         run.hasFont = true;
-        run.font = QVFontAdditions::qvFontValueFromFont(format.font());
+        run.font = QVFontAdditions::qvFontValueFromFont(format.font().resolve(base));
     }
     if (format.hasProperty(QTextFormat::ForegroundBrush)) {
         run.hasColor = true;
         run.color = QVPicture::valueFromColor(format.foreground().color());
     }
+    if (format.isAnchor() && !format.anchorHref().isEmpty())
+        run.link = format.anchorHref();
+    if (format.hasProperty(QTextFormat::TextUnderlineStyle))
+        run.underline = platformUnderlineOf(format.underlineStyle());
+    else if (format.hasProperty(QTextFormat::FontUnderline) && format.fontUnderline())
+        run.underline = 1;
+    if (format.hasProperty(QTextFormat::FontStrikeOut) && format.fontStrikeOut())
+        run.strikethrough = 1;
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush) {
+        run.hasBackgroundColor = true;
+        run.backgroundColor = QVPicture::valueFromColor(format.background().color());
+    }
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        run.superscript = 1;
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        run.superscript = -1;
     if (style) {
         run.hasParagraphStyle = true;
         run.paragraphStyle = *style;
@@ -317,7 +387,7 @@ QVAttributedString textOfDocument(const QTextDocument &document)
                 continue;
             const QTextCharFormat format = fragment.charFormat();
             last = format;
-            QVAttributedRun run = runOfCharFormat(format, style);
+            QVAttributedRun run = runOfCharFormat(format, style, document.defaultFont());
             if (format.objectType() == kTokenObjectType) {
                 run.hasAttachment = true;
                 run.attachment.cell = qvariant_cast<QVCodingPtr>(format.property(kTokenCellProperty));
@@ -327,8 +397,12 @@ QVAttributedString textOfDocument(const QTextDocument &document)
                 appendRun(text, fragment.text(), run);
             }
         }
-        if (block.next().isValid())
-            appendRun(text, QStringLiteral("\n"), runOfCharFormat(last, style));
+        if (block.next().isValid()) {
+            // A paragraph's end leads nowhere.
+            QVAttributedRun end = runOfCharFormat(last, style, document.defaultFont());
+            end.link.clear();
+            appendRun(text, QStringLiteral("\n"), end);
+        }
     }
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "graphics/QVLabelTextView.h"
 #include "platform/QVUserDefaults.h"
+#include "values/gui/QVImageCache.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -84,8 +85,11 @@ bool QVLabelTextViewChooser::searchWithString(const QString &word)
     mList->clear();
     if (!word.isEmpty() && mTextView)
         mItems = mTextView->completionItemsForString(word);
-    const QIcon column = QIcon::fromTheme(QStringLiteral("view-list-text"));
-    const QIcon function = QIcon::fromTheme(QStringLiteral("code-function"));
+    // The kind images are the program's own: desktops seldom have theme
+    // icons for them, and without them columns and functions look alike.
+    const QIcon column(QPixmap::fromImage(QVImageCache::sharedCache().imageWithName(QStringLiteral("i_column.tiff"))));
+    const QIcon function(
+        QPixmap::fromImage(QVImageCache::sharedCache().imageWithName(QStringLiteral("i_function.tiff"))));
     for (const QVLabelTextCompletionItem &item : std::as_const(mItems)) {
         auto *row = new QListWidgetItem(item.type == QVLabelTextCompletionItem::kColumn ? column : function,
                                         item.title, mList);

@@ -5,18 +5,6 @@
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVTask.h"
-#include "values/QVStringArray.h"
-
-QString QVCategoryTasks::normalizedCategories(const QString &text)
-{
-    QStringList categories;
-    for (const QString &part : text.split(u','))
-        if (const QString category = part.trimmed(); !category.isEmpty())
-            categories.append(category);
-    if (categories.isEmpty())
-        return QString();
-    return u',' + categories.join(u',') + u',';
-}
 
 int QVCategoryTasks::addCategoryTasks(QVList &list, const QStringList &categories)
 {
@@ -29,15 +17,6 @@ int QVCategoryTasks::addCategoryTasks(QVList &list, const QStringList &categorie
         }
     if (!column)
         return 0;
-    // The column's texts made anew in one pass, its index built once:
-    // storing them cell by cell would move every text after each one.
-    const quint32 rows = column->nombre();
-    auto normalized = std::make_unique<QVStringArray>();
-    normalized->reserve(rows, size_t(rows) * 16);
-    for (quint32 r = 0; r < rows; ++r)
-        normalized->appendString(normalizedCategories(column->objectValueAtLocation(r).toString()));
-    column->changeContenu(std::move(normalized));
-
     // Task flags: the task holds a search only.
     constexpr quint32 kSearchOnlyFlags = 0x10;
     int added = 0;
@@ -54,7 +33,7 @@ int QVCategoryTasks::addCategoryTasks(QVList &list, const QStringList &categorie
         if (!entry)
             continue;
         entry->setSearchMask(QVSearchColumnPattern::Contains);
-        entry->setMinValue(u',' + category + u',');
+        entry->setMinValue(category + u',');
         entry->setState(true);
         auto task = std::make_shared<QVTask>();
         task->setTaskName(name);

@@ -30,8 +30,18 @@
 
 namespace {
 
+// A field beginning with one of these is taken for a formula by
+// spreadsheets (or loses its first blank): quoted, it reads as text there
+// and comes back whole here.
+bool leadsLikeAFormula(char16_t c)
+{
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 bool needsQuotes(QStringView field, QStringView separator)
 {
+    if (!field.isEmpty() && leadsLikeAFormula(field.front().unicode()))
+        return true;
     // A one-character separator (the usual one) is looked for in the same pass.
     const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';
     for (const QChar c : field) {
@@ -42,8 +52,9 @@ bool needsQuotes(QStringView field, QStringView separator)
     return separator.size() > 1 && field.contains(separator);
 }
 
-// Appends the field, quoted when it must be.
-void appendField(QString &text, QStringView field, QStringView separator)
+} // namespace
+
+void QVDelimitedTextExport::appendField(QString &text, QStringView field, QStringView separator)
 {
     if (!needsQuotes(field, separator)) {
         text += field;
@@ -58,8 +69,6 @@ void appendField(QString &text, QStringView field, QStringView separator)
     text += u'"';
 }
 
-} // namespace
-
 QString QVDelimitedTextExport::quotedField(const QString &field, const QString &separator)
 {
     if (!needsQuotes(field, separator))
@@ -67,6 +76,63 @@ QString QVDelimitedTextExport::quotedField(const QString &field, const QString &
     QString quoted;
     appendField(quoted, field, separator);
     return quoted;
+}
+
+QList<QStringList> QVDelimitedTextExport::recordsOfText(QStringView text, QChar separator)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    const qsizetype n = text.size();
+    const auto endsField = [&](qsizetype at) {
+        return at == n || text[at] == separator || text[at] == u'\n' || text[at] == u'\r';
+    };
+    qsizetype i = 0;
+    for (;;) {
+        bool read = false;
+        if (i < n && text[i] == u'"') {
+            QString content;
+            for (qsizetype j = i + 1; j < n; ++j) {
+                if (text[j] != u'"') {
+                    content += text[j];
+                } else if (j + 1 < n && text[j + 1] == u'"') {
+                    content += u'"';
+                    ++j;
+                } else {
+                    // Closed only where the field ends; anything else
+                    // makes the field one that is not quoted.
+                    if (endsField(j + 1)) {
+                        row.append(content);
+                        i = j + 1;
+                        read = true;
+                    }
+                    break;
+                }
+            }
+        }
+        if (!read) {
+            qsizetype j = i;
+            while (!endsField(j))
+                ++j;
+            row.append(text.sliced(i, j - i).toString());
+            i = j;
+        }
+        if (i == n)
+            break;
+        if (text[i] == separator) {
+            ++i;
+            continue;
+        }
+        // A line end: CR LF is one.
+        if (text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        ++i;
+        rows.append(row);
+        row.clear();
+        if (i == n)
+            return rows;
+    }
+    rows.append(row);
+    return rows;
 }
 
 QString QVDelimitedTextExport::flattenedTitle(const QString &title)
@@ -105,7 +171,7 @@ public:
     {
         if (mFields++ > 0)
             mText += mSeparator;
-        appendField(mText, field, mSeparator);
+        QVDelimitedTextExport::appendField(mText, field, mSeparator);
     }
     // A blank line would not read back as a row.
     void endLine()
@@ -132,6 +198,23 @@ void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExp
         if (!into.unencodableCharacters.contains(character))
             into.unencodableCharacters.append(character);
     }
+}
+
+// Whether the encoding holds every character of a line: looked at only
+// where the line holds a character past ASCII (a lone surrogate, in the
+// Unicode encodings).
+bool encodesWhole(QStringView line, quint32 codec)
+{
+    bool wide = false, surrogate = false;
+    for (const QChar c : line) {
+        if (c.unicode() >= 0x80) {
+            wide = true;
+            surrogate = surrogate || c.isSurrogate();
+        }
+    }
+    if (!wide || ((codec == QVTextCodec::UTF8 || codec == QVTextCodec::UTF16) && !surrogate))
+        return true;
+    return QVTextCodec::canEncode(line, codec);
 }
 
 // Lines written straight as UTF-8 bytes, for the UTF-8 export: each field is
@@ -188,7 +271,7 @@ public:
             mOut += mSeparatorBytes.size();
         }
         char *const start = mOut;
-        if (encode(field, false))
+        if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode())) && encode(field, false))
             return;
         // A field that must be quoted: written again, quoted.
         mOut = start;
@@ -363,7 +446,8 @@ class RowsWriter
 public:
     RowsWriter(const QVList &list, const QVDelimitedTextExport::Options &options, QList<quint32> columns,
                const QVDelimitedTextExport::RowTexts *rowTexts, const ChunkSink &sink)
-        : mList(list), mOptions(options), mColumns(std::move(columns)), mRowTexts(rowTexts), mSink(sink)
+        : mList(list), mOptions(options), mColumns(std::move(columns)), mRowTexts(rowTexts), mSink(sink),
+          mCodec(QVDelimitedTextExport::codecEncoding(options.encoding))
     {
         mSources.reserve(size_t(mColumns.size()));
         for (const quint32 c : std::as_const(mColumns))
@@ -374,8 +458,10 @@ public:
     // a time would copy every field twice more. With a sink, the text is
     // handed on in chunks and left empty: the slice's whole text is never
     // held, which spares faulting in twice the output's size of fresh
-    // memory. A step per row; false when the job was cancelled.
-    bool writeSlice(size_t piece, QString &text, quint32 first, quint32 end, QVProgressSteps &steps) const
+    // memory. A step per row; false when the job was cancelled. The rows
+    // holding a character the encoding lacks go to `unencodable`.
+    bool writeSlice(size_t piece, QString &text, quint32 first, quint32 end, QVProgressSteps &steps,
+                    std::vector<quint32> *unencodable = nullptr) const
     {
         LineWriter writer(text, mOptions.separator, true);
         bool reserved = mSink != nullptr;
@@ -394,6 +480,8 @@ public:
             else
                 writeBreakRow(writer, p, entry);
             writer.endLine();
+            if (unencodable && !encodesWhole(QStringView(text).last(writer.lineLength()), mCodec))
+                unencodable->push_back(p);
             if (mSink && text.size() >= kChunkCharacters) {
                 mSink(piece, text);
                 text.truncate(0);
@@ -415,7 +503,7 @@ public:
     // The same rows straight into UTF-8 bytes, appended to `bytes`; what
     // could not be encoded goes to `report`.
     bool writeSliceUTF8(QByteArray &bytes, QVDelimitedTextExport::Report &report, quint32 first, quint32 end,
-                        QVProgressSteps &steps) const
+                        QVProgressSteps &steps, std::vector<quint32> &unencodable) const
     {
         // A piece's room given again is the right size already.
         bool reserved = bytes.capacity() > 0;
@@ -427,12 +515,15 @@ public:
             const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
             if (entry < 0 && !mOptions.breaks)
                 continue;
+            const qsizetype replaced = report.unencodableCount;
             writer.beginLine();
             if (entry >= 0)
                 writeDataRow(writer, entry, number);
             else
                 writeBreakRow(writer, p, entry);
             writer.endLine();
+            if (report.unencodableCount != replaced)
+                unencodable.push_back(p);
             // Room for the rest, guessed from the first row.
             if (!reserved) {
                 reserved = true;
@@ -469,6 +560,7 @@ private:
     QList<quint32> mColumns;
     const QVDelimitedTextExport::RowTexts *mRowTexts;
     const ChunkSink &mSink;
+    quint32 mCodec;
     std::vector<QVColumnTextSource> mSources;
 };
 
@@ -476,7 +568,7 @@ private:
 // the pieces left part written when it is cancelled.
 std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport::Options &options,
                                 const QVDelimitedTextExport::RowTexts *rowTexts,
-                                QVProgress *progress = nullptr)
+                                QVProgress *progress = nullptr, QVDelimitedTextExport::Report *report = nullptr)
 {
     const QList<quint32> columns = writtenColumns(list, options);
     std::vector<QString> pieces;
@@ -493,17 +585,26 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     const ChunkSink sink;
     const RowsWriter writer(list, options, columns, rowTexts, sink);
     const quint32 per = (rows + quint32(slices) - 1) / quint32(slices);
+    std::vector<std::vector<quint32>> unencodable(report ? size_t(slices) : 0);
     QVParallel::forEach(slices, [&](int t) {
         const quint32 first = std::min(rows, per * quint32(t));
         const quint32 end = std::min(rows, first + per);
         QVProgressSteps steps(progress, std::max<qint64>(1, (end - first) / 100));
-        writer.writeSlice(firstSlice + size_t(t), pieces[firstSlice + size_t(t)], first, end, steps);
+        writer.writeSlice(firstSlice + size_t(t), pieces[firstSlice + size_t(t)], first, end, steps,
+                          report ? &unencodable[size_t(t)] : nullptr);
     });
     if (QVProgress::isCancelled(progress))
         return pieces;
 
     if (options.total)
         pieces.push_back(totalLine(list, columns, options.separator, rowTexts));
+    if (report) {
+        const quint32 codec = QVDelimitedTextExport::codecEncoding(options.encoding);
+        report->inTitleRow = options.header && !encodesWhole(pieces.front(), codec);
+        for (const std::vector<quint32> &part : unencodable)
+            report->rows.append(QList<quint32>(part.begin(), part.end()));
+        report->inTotalRow = options.total && !encodesWhole(pieces.back(), codec);
+    }
     return pieces;
 }
 
@@ -676,6 +777,7 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
     const int count = first + slices + (options.total ? 1 : 0);
     std::vector<QByteArray> sliceBytes(static_cast<size_t>(count));
     std::vector<Report> reports(static_cast<size_t>(count));
+    std::vector<std::vector<quint32>> unencodable(static_cast<size_t>(count));
     const auto addEncoded = [&](size_t k, QStringView text) {
         Report part;
         sliceBytes[k] += QVDelimitedTextExport::bytesOfText(text, options.encoding, &part);
@@ -695,11 +797,12 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
             const quint32 end = std::min(rows, from + per);
             QVProgressSteps steps(progress, std::max<qint64>(1, (end - from) / 100));
             if (utf8) {
-                if (!writer.writeSliceUTF8(sliceBytes[size_t(k)], reports[size_t(k)], from, end, steps))
+                if (!writer.writeSliceUTF8(sliceBytes[size_t(k)], reports[size_t(k)], from, end, steps,
+                                           unencodable[size_t(k)]))
                     return false;
             } else {
                 QString text;
-                if (!writer.writeSlice(size_t(k), text, from, end, steps))
+                if (!writer.writeSlice(size_t(k), text, from, end, steps, &unencodable[size_t(k)]))
                     return false;
             }
         } else {
@@ -741,6 +844,10 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
         *report = Report();
         for (const Report &part : reports)
             addCharacters(*report, part);
+        report->inTitleRow = options.header && reports.front().unencodableCount > 0;
+        for (int k = first; k < first + slices; ++k)
+            report->rows.append(QList<quint32>(unencodable[size_t(k)].begin(), unencodable[size_t(k)].end()));
+        report->inTotalRow = options.total && reports.back().unencodableCount > 0;
     }
     return true;
 }
@@ -766,10 +873,16 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
         return true;
     }
     // UTF-16 has its byte-order mark once, before the whole text.
-    std::vector<QString> texts = linePieces(list, options, rowTexts, progress);
+    Report where;
+    std::vector<QString> texts = linePieces(list, options, rowTexts, progress, &where);
     if (QVProgress::isCancelled(progress))
         return false;
     const std::vector<QByteArray> pieces{bytesOfText(joinedPieces(texts), options.encoding, report)};
+    if (report) {
+        report->inTitleRow = where.inTitleRow;
+        report->rows = std::move(where.rows);
+        report->inTotalRow = where.inTotalRow;
+    }
     QVError failure;
     if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled,
                      &failure)) {

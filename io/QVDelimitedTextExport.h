@@ -68,10 +68,27 @@ public:
         // appearance, and how many were replaced in all.
         QStringList unencodableCharacters;
         qsizetype unencodableCount = 0;
+        // Where they were: the title row, the rows by their place among the
+        // displayed rows (from 0, in order), the total row.
+        bool inTitleRow = false;
+        QList<quint32> rows;
+        bool inTotalRow = false;
     };
 
-    // The separator, a quote or a line break makes the field quoted.
+    // The separator, a quote or a line break makes the field quoted, and so
+    // does a first character that another program would take for the start
+    // of a formula ("=", "+", "-", "@") or drop (a tab, a carriage return).
+    // Quoted, its quotes are doubled. Every delimited text the program
+    // writes (the export, the text of copied cells) quotes its fields so.
     static QString quotedField(const QString &field, const QString &separator);
+    static void appendField(QString &text, QStringView field, QStringView separator);
+    // The rows of fields of a text written so: split at the separator and
+    // at line ends (CR LF, LF or CR) outside quoted fields. A field is
+    // quoted when it begins with a quote that a quote followed by the
+    // separator, a line end or the end of the text closes; its doubled
+    // quotes are one quote each, and separators and line ends inside it are
+    // its own. Any other field is read as it stands.
+    static QList<QStringList> recordsOfText(QStringView text, QChar separator);
     // Line breaks become spaces, blanks at both ends are removed.
     static QString flattenedTitle(const QString &title);
 

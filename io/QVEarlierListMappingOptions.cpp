@@ -1,6 +1,7 @@
 #include "io/QVEarlierListMappingOptions.h"
 
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVImportPairing.h"
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextImportOptions.h"
 #include "model/QVColumn.h"
@@ -36,6 +37,40 @@ QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, c
                 break;
             }
         mDestinations.append(paired);
+    }
+    // Then by place: each source column left, in order, fills the next list
+    // column left (never one before the last so filled) whose type keeps its
+    // values: the same type, text, or one that reads most of them as written.
+    const QVImportMapping reading = valueMapping();
+    const quint32 rows = std::min<quint32>(source.numberOfRecordedRows(), kPairingRows);
+    qsizetype next = 0;
+    for (qsizetype k = 0; k < mSourceIdentifiers.size() && next < mTargetIdentifiers.size(); ++k) {
+        if (!mDestinations[k].isEmpty())
+            continue;
+        const QVColumnPtr from = source.columnWithIdentifier(mSourceIdentifiers[k]);
+        if (!from)
+            continue;
+        std::optional<QStringList> texts;
+        for (qsizetype c = next; c < mTargetIdentifiers.size(); ++c) {
+            const QString &identifier = mTargetIdentifiers[c];
+            if (mDestinations.contains(identifier))
+                continue;
+            const quint32 type = target.typeOfColumnWithIdentifier(identifier);
+            if (type != from->type() && type != QVColumn::Text) {
+                if (!texts) {
+                    texts.emplace();
+                    for (quint32 r = 0; r < rows; ++r)
+                        if (const QString text = from->stringValueAtLocationFormatter(r, nullptr).trimmed();
+                            !text.isEmpty())
+                            texts->append(text);
+                }
+                if (!QVImportPairing::keepsMostValues(reading, *texts, type))
+                    continue;
+            }
+            mDestinations[k] = identifier;
+            next = c + 1;
+            break;
+        }
     }
 }
 

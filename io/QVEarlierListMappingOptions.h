@@ -3,8 +3,9 @@
 // open list edits: for each column of the earlier list (the source), the
 // column of the open list it fills (one without formula, each filled by one
 // source column at most) or none; and the titles a profile gives back to
-// list columns. Columns of the same title are paired at first. The
-// document imports with columns() and renames with newTitles(), in one
+// list columns. Columns of the same title are paired at first, then the
+// others by place, each to the next list column left whose type keeps its
+// values (QVImportPairing). The document imports with columns() and renames with newTitles(), in one
 // undoable step; the options keep the titles they need, not the lists.
 //
 // Profiles keep, for each source column (by its title), the list column it
@@ -52,6 +53,8 @@ public:
     // How values of another type are read from their text: the running
     // locale's number format and date order.
     static QVImportMapping valueMapping();
+    // Rows of a source column whose values the pairing by place reads.
+    static constexpr quint32 kPairingRows = 2000;
 
     // --- the profile form, and its store in the user defaults
     static constexpr const char *kProfilesKey = "QVList_Import_Corvanel3_File_Parser_Profils";

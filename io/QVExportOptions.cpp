@@ -44,9 +44,23 @@ QString QVExportOptions::extensionOfFormat(int format)
     case HTMLPage:
         return QStringLiteral("html");
     case HTMLSite:
-        return QString();
+        return QStringLiteral("site");
     default:
         return QStringLiteral("txt");
+    }
+}
+
+QString QVExportOptions::titleOfEncoding(int encoding)
+{
+    switch (encoding) {
+    case QVDelimitedTextExport::ISOLatin1:
+        return QStringLiteral("ISO Latin 1");
+    case QVDelimitedTextExport::UTF8:
+        return QStringLiteral("Unicode (UTF-8)");
+    case QVDelimitedTextExport::UTF16:
+        return QStringLiteral("Unicode (UTF-16)");
+    default:
+        return QStringLiteral("Mac OS Roman");
     }
 }
 

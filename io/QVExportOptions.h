@@ -31,10 +31,12 @@ public:
         HTMLSite = 3,
     };
 
+    // The first export's choices: ";" text in UTF-8 (this system's usual
+    // encoding), no titles, no break rows, no total.
     QString path;
-    int format = TabText;
+    int format = SemicolonText;
     int encoding = QVDelimitedTextExport::UTF8; // QVDelimitedTextExport::Encoding
-    bool header = true;
+    bool header = false;
     bool breaks = false;
     bool total = false;
 
@@ -42,8 +44,10 @@ public:
     // ";" or a tab for the text formats; nothing for HTML.
     QString separator() const;
     // The file name extension the save panel proposes: "csv", "txt",
-    // "html"; nothing for a site, which is a folder.
+    // "html", and "site" for a site's folder.
     static QString extensionOfFormat(int format);
+    // The name of an encoding of the text formats, as the sheet offers it.
+    static QString titleOfEncoding(int encoding);
     QString extension() const { return extensionOfFormat(format); }
 
     // The writers' options. `hasRowTotal`: the document shows a total row

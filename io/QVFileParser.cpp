@@ -448,12 +448,46 @@ bool QVFileParser::loadFieldsDelimiter()
     // A quote counts when it begins the text or follows a tab, a line end,
     // ";" or "," (spaces between them allowed); at each tab an odd count
     // loses one. Any count left means the file quotes its fields.
+    // That count alone misses the quoted fields of a tab-separated file,
+    // the program's own export among them: each tab takes back the quote
+    // of the field before it. So a field that is quoted whole (a quote
+    // opens it, doubled quotes inside, and a quote closes it right before a
+    // separator, a line end or the end of the file) means it as well.
     qint64 counter = 0;
     const auto *bytes = reinterpret_cast<const uchar *>(mData.constData());
     const qsizetype n = mData.size();
     bool fieldStart = true; // only spaces since the start, a line end or a separator
+    // The whole quoted field, looked for alongside the count.
+    bool wholeStart = true; // as fieldStart, outside a quoted field
+    bool inside = false;    // within a field a quote opened
+    bool doubled = false;   // the quote before was the first of a doubled one
+    const auto endsField = [&](qsizetype at) {
+        return at >= n || bytes[at] == '\t' || bytes[at] == ';' || bytes[at] == ',' || bytes[at] == '\n' ||
+               bytes[at] == '\r';
+    };
     for (qsizetype i = mDataOffset; i < n; ++i) {
         const uchar c = bytes[i];
+        if (doubled) {
+            doubled = false;
+        } else if (inside) {
+            if (c == '"') {
+                if (i + 1 < n && bytes[i + 1] == '"') {
+                    doubled = true;
+                } else if (endsField(i + 1)) {
+                    counter = std::max<qint64>(counter, 1);
+                    break;
+                } else {
+                    inside = false;
+                    wholeStart = false;
+                }
+            }
+        } else if (c == '"') {
+            inside = wholeStart;
+        } else if (c == '\t' || c == '\n' || c == '\r' || c == ';' || c == ',') {
+            wholeStart = true;
+        } else if (c != ' ' && c != 0) {
+            wholeStart = false;
+        }
         if (c == '"') {
             if (fieldStart)
                 ++counter;

@@ -1,6 +1,8 @@
 #include "io/QVFileParserVCF.h"
 
 #include "io/QVTextCodec.h"
+#include "values/QVCalendarFormat.h"
+#include "values/QVDates.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
 #include "values/QV_Date.h"
@@ -244,10 +246,18 @@ QString birthdayText(const QString &text)
         dayOfMonth = day.sliced(6, 2).toInt(&ok[2]);
     }
     if (ok[0] && ok[1] && ok[2] && year > 0) {
-        // A day the calendar has, written as the user's short dates are.
-        if (QDate(year, month, dayOfMonth).isValid()) {
-            if (const auto date = QV_Date::dateWithYearMonthDay(year, month, dayOfMonth))
-                return date->shortDate();
+        // A day the calendar has, written as the running localization's
+        // short dates are ("04.09.1974" in German, "9/4/1974" in American
+        // English), the year whole: as a new date column shows it, and as
+        // the import reads it back.
+        if (const QDate date(year, month, dayOfMonth); date.isValid()) {
+            QString format = QVDates::localeDateFormat(QVDates::ShortStyle);
+            if (!format.isEmpty()) {
+                format.replace(QLatin1String("%y"), QLatin1String("%Y"));
+                return QVCalendarFormat::render(QDateTime(date, QTime(0, 0)), format);
+            }
+            if (const auto packed = QV_Date::dateWithYearMonthDay(year, month, dayOfMonth))
+                return packed->shortDate();
         }
     }
     return text;

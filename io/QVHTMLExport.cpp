@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -251,6 +252,49 @@ bool fail(QVError *error, const QVError &failure)
     return false;
 }
 
+// A site is put only where nothing stands, or over a site the export made:
+// a folder with the ".site" extension that holds nothing but a page, its
+// style sheet and the images of its reliefs, none of them a link. A link
+// is never followed, and a folder or file of the person's never removed.
+bool isExportedSite(const QString &path)
+{
+    const QFileInfo folder(path);
+    if (folder.isSymLink() || !folder.isDir() || !folder.isReadable() ||
+        !folder.fileName().endsWith(QLatin1String(".site"), Qt::CaseInsensitive))
+        return false;
+    const auto entriesOf = [](const QString &at) {
+        return QDir(at).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    int pages = 0;
+    for (const QFileInfo &entry : entriesOf(path)) {
+        if (entry.isSymLink())
+            return false;
+        if (entry.isDir()) {
+            if (entry.fileName() != QLatin1String("Images") || !entry.isReadable())
+                return false;
+            for (const QFileInfo &image : entriesOf(entry.filePath())) {
+                static const QRegularExpression named(
+                    QStringLiteral("^(tete|total|cumul|sous_total|ligne_vide)_[0-9]+\\.png$"));
+                if (image.isSymLink() || !image.isFile() || !named.match(image.fileName()).hasMatch())
+                    return false;
+            }
+        } else if (!entry.isFile()) {
+            return false;
+        } else if (entry.fileName() != QLatin1String("style.css") &&
+                   !(entry.suffix() == QLatin1String("html") && ++pages == 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What stands at a site's target when the export may not replace it.
+QVError refusedSite(const QString &path, const char *reasonKey)
+{
+    return QVError(QVError::FolderUnwritableError,
+                   {{gQVFolderPathKey, path}, {gQVReasonKey, QVLocalizedString(QString::fromLatin1(reasonKey))}});
+}
+
 } // namespace
 
 QString QVHTMLExport::escaped(QStringView text)
@@ -441,7 +485,7 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
                           "  <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n"
                           "  <title></title>\n"
                           "  <meta name=\"Generator\" content=\"Quirel\">\n"
-                          "  <meta name=\"QuirelVersion\" content=\"1.0\">\n");
+                          "  <meta name=\"QuirelVersion\" content=\"" QUIREL_VERSION "\">\n");
     if (options.site) {
         head += QLatin1String("  <link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">\n");
     } else {
@@ -477,7 +521,8 @@ QByteArray tailOfPage(const QVHTMLExport::Options &options, const QVHTMLExport::
                        rowTexts->textOfTotalRow(source.c));
         tail += QLatin1String("</tr>\n");
     }
-    tail += QLatin1String("</tbody>\n</table>\n</body>\n</html>\n");
+    // The closing spacer paragraph keeps a line's room under the table.
+    tail += QLatin1String("</tbody>\n</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n");
     return tail.toUtf8();
 }
 
@@ -611,8 +656,13 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         return file.commit() || fail(error, file.failure());
     }
 
-    // The site: built whole in a new folder beside the target.
+    // The site: built whole in a new folder beside the target, which may
+    // replace only a site of its own.
     const QFileInfo target(path);
+    if (target.isSymLink())
+        return fail(error, refusedSite(path, "Export_Site_Lien"));
+    if (target.exists() && !isExportedSite(path))
+        return fail(error, refusedSite(path, "Export_Site_Etranger"));
     QDir parent = target.dir();
     QString building;
     for (int n = 0; building.isEmpty() || QFileInfo::exists(building); ++n)
@@ -637,7 +687,7 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     // image could not be drawn show its colour.
     QList<Relief> drawn;
     if (options.drawRelief) {
-        for (const Relief &relief : reliefsOfList(list, options.heights)) {
+        for (const Relief &relief : reliefsOfList(list, options)) {
             const QByteArray png = options.drawRelief(relief);
             if (png.isEmpty())
                 continue;
@@ -648,8 +698,7 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
                                                            QDir(path).filePath(QStringLiteral("Images"))));
             }
             QVError failure;
-            if (!QVSaveFile::writeFile(QDir(images).filePath(relief.kind + QStringLiteral("_1.png")), png,
-                                       &failure))
+            if (!QVSaveFile::writeFile(QDir(images).filePath(relief.fileName()), png, &failure))
                 return failed(failure);
             drawn.append(relief);
         }
@@ -689,7 +738,9 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         return fail(error, QVError::withFolderPath(QVError::FolderCreationError, path));
     }
     if (!aside.isEmpty()) {
-        if (QFileInfo(aside).isDir())
+        // The site of the export's own that stood there (never a link).
+        const QFileInfo former(aside);
+        if (former.isDir() && !former.isSymLink())
             QDir(aside).removeRecursively();
         else
             QFile::remove(aside);

@@ -20,18 +20,22 @@
 // frequency, and the table's contour.
 //
 // A site also holds the reliefs of its header and of its total, running-sum,
-// subtotal and empty-line rows, drawn into PNG images of its "Images" folder
-// and laid under their cells: the drawing belongs to the window layers,
-// which hand the writer a function that draws one.
+// subtotal and empty-line rows, one PNG image per cell in its "Images"
+// folder ("tete_1.png", named after the cell's class), laid under the cell:
+// the drawing belongs to the window layers, which hand the writer a
+// function that draws one.
 //
 // The page is written as it is made, a piece of rows at a time while the
 // next pieces are made side by side, so that writing a page holds a few
 // megabytes of it whatever its size. It is written whole or not at all (a
 // temporary file renamed into place). A site is built in a new folder
-// beside the target and put in place by renames: an existing folder at the
-// target is moved aside first and removed only once the new one is in
-// place, so a failure never loses what was there. Every failed write is
-// reported.
+// beside the target and put in place by renames. It replaces only a site
+// the export made (a folder with the ".site" extension holding nothing but
+// a page, "style.css" and the images of "Images", none of them a link):
+// that one is moved aside first and removed only once the new one is in
+// place, so a failure never loses what was there. A link, or any other
+// file or folder, at the target is left as it is and the export refused.
+// Every failed write is reported.
 
 #include "io/QVDelimitedTextExport.h"
 #include "platform/QVError.h"
@@ -40,6 +44,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class QVList;
@@ -64,20 +69,26 @@ public:
     };
     static int runStart(Run run, int columns) { return int(run) * columns + 1; }
 
-    // A row kind whose style names a relief: what to draw, and the cells it
-    // lies under.
+    // The relief of a cell of a row kind whose style names one: what to
+    // draw under that cell. Each cell has its own, as its column's width
+    // and colour make it.
     struct Relief
     {
-        QString kind; // "tete", "total", "cumul", "sous_total" or "ligne_vide": the image is kind + "_1.png"
+        QString kind; // "tete", "total", "cumul", "sous_total" or "ligne_vide"
         Run run = HeaderRun;
+        int cell = 1; // the cell's class number: the image is fileName()
         quint32 code = 0;
-        QVColorValue color; // the kind's background colour
-        double alpha = 1;   // its alpha, 0 to 1
-        double height = 0;  // the row's height in the page, in pixels
-        // Shaded from side to side ("Eclaircie Est" and "Ouest"): drawn as
-        // wide as a cell and stretched over it, where the others are
-        // strips repeated across it.
-        bool acrossTheCell() const { return code == 0x30001 || code == 0x30002; }
+        QVColorValue color; // the colour it is drawn in
+        double alpha = 1;   // 0 to 1
+        // The column's own colour, drawn under a strip.
+        std::optional<QVColorValue> background;
+        double width = 0;  // the cell's width in the page, in pixels
+        double height = 0; // the row's height in the page, in pixels
+        // Shaded from side to side ("Eclaircie Est" and "Ouest"), or the
+        // column's colour shaded: drawn as wide as the cell, where the
+        // others are strips repeated across it.
+        bool acrossTheCell() const { return code == 0x30001 || code == 0x30002 || code == 0xA0004; }
+        QString fileName() const { return kind + u'_' + QString::number(cell) + QStringLiteral(".png"); }
     };
     // The heights of the rows as the grid lays them out, in pixels; 0: made
     // from the fonts.
@@ -91,9 +102,10 @@ public:
         double subtotal = 0;
         double emptyLine = 0;
     };
-    // The reliefs of the list's current style, header first.
+    // The reliefs of the cells of the list's current style, the header's
+    // first, each kind's in column order, for the columns and heights of
+    // the options.
     static QList<Relief> reliefsOfList(const QVList &list);
-    static QList<Relief> reliefsOfList(const QVList &list, const Heights &heights);
     // The PNG image of a relief; empty when nothing is drawn.
     using ReliefDrawer = std::function<QByteArray(const Relief &)>;
 
@@ -119,6 +131,7 @@ public:
         qsizetype pieceBytes = 0;
     };
     static constexpr qsizetype kPieceBytes = qsizetype(1) << 20;
+    static QList<Relief> reliefsOfList(const QVList &list, const Options &options);
 
     // What the style sheet and the rows share, worked out once from the
     // list's current style.
@@ -135,7 +148,7 @@ public:
         int borderWidth = 1; // the table's contour
         QString borderColor;
     };
-    // `reliefs`: the kinds whose images are in the site's "Images" folder.
+    // `reliefs`: the cells whose images are in the site's "Images" folder.
     static Page pageOfList(const QVList &list, const Options &options, const QList<Relief> &reliefs = {});
 
     static QString escaped(QStringView text);

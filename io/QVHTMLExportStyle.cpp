@@ -6,6 +6,7 @@
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
@@ -194,7 +195,6 @@ struct Kind
     std::optional<double> textHeight;
     // The geometry worked out: paragraph margins and heights.
     double top = 0, bottom = 0, height = 0, imageHeight = 0;
-    QString imageName; // "total", ...; empty when no image lies under it
 };
 
 // The values of one of the three computed kinds and the total ("Total",
@@ -228,17 +228,40 @@ Kind computedKind(const QVList &list, const QString &name, const std::optional<P
     return kind;
 }
 
-// The declaration of a header or kind cell's background: its relief's image
-// in a site, else its colour (a column's own blended in by the alpha).
-QString backgroundDeclaration(const Kind &kind, const std::optional<QVColorValue> &column)
+// The colour of a header or kind cell: the kind's, a column's own blended
+// in by the alpha.
+QVColorValue cellColor(const QVColorValue &background, double alpha, const std::optional<QVColorValue> &column)
 {
-    QVColorValue cell = kind.background;
-    if (column && kind.alpha < 100)
-        cell = blended(*column, kind.background, kind.alpha / 100);
-    if (!kind.imageName.isEmpty())
-        return QStringLiteral(" background: %1 url(Images/%2_1.png) repeat-x; background-size: auto 100%;")
-            .arg(hex(cell), kind.imageName);
+    return column && alpha < 100 ? blended(*column, background, alpha / 100) : background;
+}
+
+// The declaration of a header or kind cell's background: its relief's image
+// in a site (`image`, the file's name), else its colour.
+QString backgroundDeclaration(const Kind &kind, const std::optional<QVColorValue> &column, const QString &image)
+{
+    const QVColorValue cell = cellColor(kind.background, kind.alpha, column);
+    if (!image.isEmpty())
+        return QStringLiteral(" background: %1 url(Images/%2) repeat-x; background-size: auto 100%;")
+            .arg(hex(cell), image);
     return QStringLiteral(" background-color: %1;").arg(hex(cell));
+}
+
+// The visible columns written, in order.
+QList<quint32> columnsOf(const QVList &list, const QList<quint32> &asked)
+{
+    QList<quint32> columns = asked;
+    if (columns.isEmpty())
+        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
+            columns.append(c);
+    return columns;
+}
+
+// A column's own background colour; in a site, only a colour of its own.
+std::optional<QVColorValue> ownBackground(const QVList &list, quint32 c, bool site)
+{
+    if (!list.paintsBackgroundOfColumn(list.columnPatternAtIndex(c).get()))
+        return std::nullopt;
+    return list.backgroundDrawingColorOfColumnAtIndexInDefault(c, !site);
 }
 
 // The two-pixel side a paragraph keeps from its cell's edge, and its alignment.
@@ -261,8 +284,9 @@ struct Alignment
 
 } // namespace
 
-QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list, const Heights &heights)
+QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list, const Options &options)
 {
+    const Heights &heights = options.heights;
     struct Named
     {
         const char *kind;
@@ -286,22 +310,41 @@ QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list, cons
     const QVColorValue background = isOn(list, A::kBackground)
                                         ? A::colorOf(attribute(list, A::kBackgroundColor)).value_or(QVColorValue::grey(1))
                                         : QVColorValue::grey(1);
+    const QList<quint32> columns = columnsOf(list, options.columns);
+    const int h = int(columns.size());
     QList<Relief> reliefs;
     for (const Named &kind : kinds) {
         const quint32 code = A::unsignedOf(attribute(list, kind.relief));
         if (code == 0)
             continue;
-        Relief relief;
-        relief.kind = QLatin1String(kind.kind);
-        relief.run = kind.run;
-        relief.code = code;
-        relief.color = A::isOn(attribute(list, kind.on))
-                           ? A::colorOf(attribute(list, kind.color)).value_or(background)
-                           : background;
-        const std::optional<double> alpha = A::numberOf(attribute(list, kind.alpha));
-        relief.alpha = alpha ? std::clamp(*alpha / 100, 0.0, 1.0) : 1.0;
-        relief.height = kind.height;
-        reliefs.append(relief);
+        const QVColorValue color = A::isOn(attribute(list, kind.on))
+                                       ? A::colorOf(attribute(list, kind.color)).value_or(background)
+                                       : background;
+        const double alpha = std::clamp(A::numberOf(attribute(list, kind.alpha)).value_or(100), 0.0, 100.0);
+        for (int i = 0; i < h; ++i) {
+            const std::optional<QVColorValue> own = ownBackground(list, columns[i], true);
+            Relief relief;
+            relief.kind = QLatin1String(kind.kind);
+            relief.run = kind.run;
+            relief.cell = runStart(kind.run, h) + i;
+            relief.code = code;
+            relief.width = list.widthOfColumnAtIndex(columns[i]);
+            relief.height = kind.height;
+            if (code == 0x30001 || code == 0x30002) {
+                // The cell's own colour, shaded over its width.
+                relief.color = cellColor(color, alpha, own);
+            } else if (code == 0xA0004) {
+                // The column's colour, shaded at the kind's opacity.
+                relief.color = own.value_or(color);
+                relief.alpha = own ? alpha / 100 : 1.0;
+            } else {
+                // A strip of the kind's colour over the column's own.
+                relief.color = color;
+                relief.alpha = own ? alpha / 100 : 1.0;
+                relief.background = own;
+            }
+            reliefs.append(relief);
+        }
     }
     return reliefs;
 }
@@ -309,10 +352,7 @@ QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list, cons
 QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &options,
                                             const QList<Relief> &reliefs)
 {
-    QList<quint32> columns = options.columns;
-    if (columns.isEmpty())
-        for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c)
-            columns.append(c);
+    const QList<quint32> columns = columnsOf(list, options.columns);
     const int h = int(columns.size());
     Page page;
 
@@ -429,17 +469,10 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
                        : options.heights.emptyLine > 0 ? options.heights.emptyLine
                                                        : std::ceil(ld / 2);
 
-    // The images the site holds, by the run they lie under.
-    for (const Relief &relief : reliefs) {
-        Kind *kind = relief.run == HeaderRun        ? &header
-                     : relief.run == TotalRun       ? &total
-                     : relief.run == RunningSumRun  ? &runningSum
-                     : relief.run == SubtotalRun    ? &subtotal
-                     : relief.run == EmptyLineRun   ? &emptyLine
-                                                    : nullptr;
-        if (kind)
-            kind->imageName = relief.kind;
-    }
+    // The images the site holds, by the class of the cell they lie under.
+    QHash<int, QString> images;
+    for (const Relief &relief : reliefs)
+        images.insert(relief.cell, relief.fileName());
 
     // --- alternate rows
     QVColorValue alternate = background;
@@ -474,10 +507,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     std::vector<quint32> alignments, headerAlignments;
     std::vector<double> widths;
     for (const quint32 c : std::as_const(columns)) {
-        std::optional<QVColorValue> own;
-        if (list.backgroundDrawingOfColumnAtIndex(c).value_or(false))
-            own = list.backgroundDrawingColorOfColumnAtIndexInDefault(c, !options.site);
-        columnBackgrounds.push_back(own);
+        columnBackgrounds.push_back(ownBackground(list, c, options.site));
         columnTexts.push_back(list.foregroundDrawingOfColumnAtIndex(c)
                                   ? std::optional<QVColorValue>(list.foregroundDrawingColorOfColumnAtIndex(c))
                                   : std::nullopt);
@@ -551,7 +581,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
                                 "vertical-align: middle;")
                      .arg(runStart(HeaderRun, h) + i)
                      .arg(number(widths[size_t(i)]));
-        rules += backgroundDeclaration(header, columnBackgrounds[size_t(i)]);
+        rules += backgroundDeclaration(header, columnBackgrounds[size_t(i)], images.value(runStart(HeaderRun, h) + i));
         rules += leftBorder(i);
         if (header.line.thickness > 0 && header.line.color)
             rules += QStringLiteral(" border-bottom: solid %1px %2;")
@@ -580,7 +610,7 @@ QVHTMLExport::Page QVHTMLExport::pageOfList(const QVList &list, const Options &o
     for (const auto &[run, kind] : kinds)
         for (int i = 0; i < h; ++i) {
             rules += dataCell(runStart(run, h) + i, i);
-            rules += backgroundDeclaration(*kind, columnBackgrounds[size_t(i)]);
+            rules += backgroundDeclaration(*kind, columnBackgrounds[size_t(i)], images.value(runStart(run, h) + i));
             rules += leftBorder(i);
             if (kind->line.thickness > 0 && kind->line.color)
                 rules += QStringLiteral(" border-top: solid %1px %2;")
@@ -604,5 +634,5 @@ QString QVHTMLExport::styleSheetOfList(const QVList &list)
 
 QList<QVHTMLExport::Relief> QVHTMLExport::reliefsOfList(const QVList &list)
 {
-    return reliefsOfList(list, Heights());
+    return reliefsOfList(list, Options());
 }

@@ -40,15 +40,20 @@ std::vector<Target> templateTargets(QVList &list, const QVImportMapping &mapping
 }
 
 // The column pattern of a new column, the column's own pattern made alike.
-// A new column shows its values as any new column of its type does, in the
-// program's language: the mapping's number formatter only says how the
-// file writes its numbers ("99,976,166.41"), which is no way to show them.
-// A field of durations shows them as durations.
-void presentNewColumn(QVList &list, const QVColumn &column, quint32 position, bool durations)
+// A new column shows its values in the program's language: the mapping's
+// number formatter only says how the file writes its numbers
+// ("99,976,166.41"), which is no way to show them. A field of durations
+// shows them as durations; a field of numbers with as many decimals as its
+// values have, grouped when the file groups them, with the currency sign
+// they carry (QVImportMapping::NumberLook); else as any new column of its
+// type does.
+void presentNewColumn(QVList &list, const QVColumn &column, quint32 position, const QVImportMapping::Field &field)
 {
     auto pattern = QVColumnPattern::patternOfDataType(column.type(), column.identifier());
-    if (durations && column.type() == QVColumn::Number)
+    if (field.duration && column.type() == QVColumn::Number)
         pattern->setFormatter(QVDurations::HHMMSSFormatter());
+    else if (field.look && column.type() == QVColumn::Number)
+        pattern->setFormatter(field.look->formatter());
     pattern->setWidth(100);
     pattern->setHeaderAlignment(0);
     if (const auto &own = column.columnPattern()) {
@@ -82,7 +87,7 @@ std::vector<Target> newColumnTargets(QVList &list, const QVImportMapping &mappin
             continue;
         if (fields[k]->code == QVImportBuilder::kCategoriesCode)
             column->setContentType(fields[k]->code);
-        presentNewColumn(list, *column, position, fields[k]->duration);
+        presentNewColumn(list, *column, position, *fields[k]);
         ++position;
         targets.push_back({column, fields[k]});
     }

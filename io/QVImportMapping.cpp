@@ -3,6 +3,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "values/QVDateAdditions.h"
 #include "values/QVLocalization.h"
 
 #include <QDateTime>
@@ -541,6 +542,13 @@ std::optional<QVariant> QVImportMapping::readDate(const QString &field) const
     date = mDateFormatter->dateFromFormat(spaced.simplified());
     if (inYears(date))
         return QVariant(date);
+    // A day written with its month's name and its whole year is the day it
+    // writes ("5 mars 2024", "Thursday, March 5, 2024"), read as the import
+    // tells the forms of dates.
+    if (std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); }))
+        if (const std::optional<DateForm> form = dateFormOf(field); form && form->day != 0 && form->yearDigits == 4)
+            if (const QDate day(form->year, form->month, form->day); day.isValid())
+                return QVariant(QVDateAdditions::localDateTime(day, QTime(0, 0)));
     // The lenient reader fills what is missing from today: a text without
     // a digit or a month or weekday name is no date at all.
     const bool hasDigit = std::any_of(field.cbegin(), field.cend(), [](QChar c) { return c.isDigit(); });
@@ -573,31 +581,20 @@ std::optional<QVariant> QVImportMapping::readDate(const QString &field) const
 bool QVImportMapping::fieldIsDateSample(const QString &text) const
 {
     const QString field = text.trimmed();
-    if (field.isEmpty() || !fieldReadsAsType(field, QVColumn::Date))
+    if (field.isEmpty())
         return false;
-    if (readNumber(field) && (!hasDateShape(field) || groupsThousands(field)))
+    const std::optional<DateForm> form = dateFormOf(field);
+    if (!form)
         return false;
-    if (std::none_of(field.cbegin(), field.cend(), [](QChar c) { return c.isLetter(); }))
-        return true;
-    // Every word of letters must be a month or weekday name, whole or
-    // shortened, with or without its point, compared without case or accents.
-    const QVLocalization &localization = QVLocalization::sharedManager();
-    QStringList names;
-    for (const QStringList &list : {localization.monthSymbols(), localization.shortMonthSymbols(),
-                                    localization.weekdaySymbols(), localization.shortWeekdaySymbols()})
-        for (const QString &name : list) {
-            QString folded = QVLocalization::foldedText(name);
-            if (folded.endsWith(u'.'))
-                folded.chop(1);
-            if (!folded.isEmpty())
-                names << folded;
-        }
-    static const QRegularExpression words(QStringLiteral("[^\\W\\d_]+"));
-    const QString folded = QVLocalization::foldedText(field);
-    for (QRegularExpressionMatchIterator it = words.globalMatch(folded); it.hasNext();)
-        if (!names.contains(it.next().captured()))
-            return false;
-    return true;
+    // What the import stores must be the day the value writes.
+    QDate read;
+    if (const std::optional<DigitsDate> digits = dateOfDigits(field))
+        read = digits->day;
+    else if (const std::optional<QVariant> value = readValue(field, QVColumn::Date))
+        read = value->toDateTime().toLocalTime().date();
+    if (!form->writes(read))
+        return false;
+    return !readNumber(field) || (hasDateShape(field) && !groupsThousands(field));
 }
 
 bool QVImportMapping::fieldReadsAsType(const QString &text, quint32 type) const

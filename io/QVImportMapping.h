@@ -44,6 +44,30 @@ public:
         Template = 3,
     };
 
+    // How a file writes the numbers of a field: the most decimals any value
+    // has, whether some value groups its thousands, and the currency sign
+    // the values carry (empty: none), before or after the digits, with a
+    // space between or not. A new number column shows them so: "1970", not
+    // "1,970.00"; "$12.50", not "12.50".
+    struct NumberLook
+    {
+        int decimals = 0;
+        bool grouped = false;
+        QString currency;
+        bool currencyFirst = false;
+        bool currencySpaced = false;
+        // The look of one value read as a number.
+        static NumberLook of(QStringView text, QChar decimalSeparator);
+        // The same for a value of ASCII bytes, read in one pass.
+        static NumberLook ofASCII(QByteArrayView bytes, char decimalSeparator);
+        // Both values' looks: the most decimals, grouping when either
+        // groups, the first currency sign.
+        void add(const NumberLook &other);
+        // A number formatter of the look, with the running language's
+        // separators.
+        std::shared_ptr<QVNumberFormatter> formatter() const;
+    };
+
     struct Field
     {
         bool on = true;
@@ -58,6 +82,9 @@ public:
         // seconds, and its new column shows durations. Any change of type
         // drops it.
         bool duration = false;
+        // How the values of a number field are written, which its new
+        // column shows them as: none when the values were not all read.
+        std::optional<NumberLook> look;
         // Template mode: the identifier of the template column it fills,
         // empty when unassigned.
         QString templateIdentifier;
@@ -77,8 +104,9 @@ public:
     // The first data line, 1-based: one after the titles line in
     // FirstLineTitles mode.
     quint32 firstDataLine() const { return mLineStart + (mTargetMode == FirstLineTitles ? 1 : 0); }
-    // Line breaks inside fields become spaces (on by default, as a list
-    // cell of one line is what most users expect).
+    // Line breaks inside fields become spaces. Off by default: a cell
+    // holds its line breaks, and a list exported as text (whose fields
+    // holding one are quoted) reads back as it was.
     bool flattensLineBreaks() const { return mFlattensLineBreaks; }
     void setFlattensLineBreaks(bool flatten) { mFlattensLineBreaks = flatten; }
 
@@ -164,7 +192,27 @@ public:
     // and it does not read as a number ("903,00" is no 903rd day): three
     // groups of digits alone ("31 03 2024", "24.12.2023") read as a
     // number only where they group thousands.
+    // (Only a value written in one of the import's date forms, dateFormOf,
+    // whose reading is the date it writes.)
     bool fieldIsDateSample(const QString &text) const;
+    // The day, month and year a value writes when it is written in one of
+    // the forms of dates a file holds (io/QVImportDateForms.cpp): three
+    // groups of digits in the order the date formatter reads them, year
+    // first or day first, or a month's name in the running language with a
+    // day, a year or both. A day or year of 0 is not written; yearDigits
+    // tells how many digits the year has (0, 2 or 4). Nothing for any other
+    // value: a telephone number ("(617) 555-0142", "617.555.0142") is none,
+    // though a lenient reading makes a day of it.
+    struct DateForm
+    {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        int yearDigits = 0;
+        // The day read from the value is the one it writes.
+        bool writes(const QDate &day) const;
+    };
+    std::optional<DateForm> dateFormOf(QStringView text) const;
     // Whether the spaces and grouping separators among the digits of the
     // text (at least one) all stand between groups of three digits of its
     // integer part: only such a text may be a number sample and not a
@@ -234,7 +282,7 @@ private:
 
     TargetMode mTargetMode = FirstLineTitles;
     quint32 mLineStart = 1;
-    bool mFlattensLineBreaks = true;
+    bool mFlattensLineBreaks = false;
     std::shared_ptr<QVNumberFormatter> mNumberFormatter;
     std::shared_ptr<QVDateFormatter> mDateFormatter;
     QList<Field> mFields;

@@ -24,13 +24,23 @@ QList<QVImportPairing::Column> QVImportPairing::columnsOf(const QVList &list, co
     return columns;
 }
 
-bool QVImportPairing::keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type)
+QVImportPairing::Fate QVImportPairing::fateOfValue(const QVImportMapping &mapping, const QString &value,
+                                                   quint32 type)
 {
     if (type == QVColumn::Text || value.trimmed().isEmpty())
-        return true;
-    if (type == QVColumn::Date)
-        return mapping.fieldIsDateSample(value);
-    return mapping.readValue(value, type).has_value();
+        return Fate::Kept;
+    if (type == QVColumn::Date ? mapping.fieldIsDateSample(value) : mapping.fieldIsNumberSample(value))
+        return Fate::Kept;
+    return mapping.fieldReadsAsType(value, type) ? Fate::Replaced : Fate::Lost;
+}
+
+void QVImportPairing::Losses::add(Fate fate, qint32 field)
+{
+    if (fate == Fate::Kept)
+        return;
+    ++(fate == Fate::Lost ? lost : replaced);
+    if (!fields.contains(field))
+        fields.append(field);
 }
 
 qsizetype QVImportPairing::lostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type)
@@ -291,31 +301,26 @@ QStringList QVImportPairing::pair(const QVImportMapping &mapping, const QList<Fi
     pass([&](qsizetype f, qsizetype c) {
         return titled(f, c) && (fieldTitles[f].contains(columnTitles[c]) || columnTitles[c].contains(fieldTitles[f]));
     });
-    // 3. By kind.
+    // 3. A card's field by what it holds: its code tells it (an e-mail
+    // address goes to the column of e-mail addresses, a birthday to the
+    // first column of dates).
     pass([&](qsizetype f, qsizetype c) {
-        return fields[f].type != QVColumn::Text && columns[c].type == fields[f].type;
+        if (fields[f].code == 0)
+            return false;
+        if (fields[f].type != QVColumn::Text)
+            return columns[c].type == fields[f].type;
+        return meaningOfCode(fields[f].code) != Meaning::None && meanings[size_t(c)] == meaningOfCode(fields[f].code);
     });
-    // 4. By meaning: a card's field by its code; a line's field of e-mail
-    // addresses, which nothing else looks like.
-    std::vector<Meaning> told;
-    for (const Field &field : fields) {
-        Meaning meaning = field.code != 0 ? meaningOfCode(field.code) : Meaning::None;
-        if (field.code == 0 && !field.values.isEmpty() &&
-            std::all_of(field.values.cbegin(), field.values.cend(),
-                        [](const QString &value) { return fitsMeaning(value, Meaning::EMail); }))
-            meaning = Meaning::EMail;
-        told.push_back(meaning);
-    }
-    pass([&](qsizetype f, qsizetype c) {
-        return told[size_t(f)] != Meaning::None && meanings[size_t(c)] == told[size_t(f)];
-    });
-    // 5. By place, never back: the fields keep the columns' order.
+    // 4. By place, never back: the fields keep the columns' order. A line's
+    // field goes to any column whose type keeps its values, whatever its
+    // title; a card's field, which knows what it holds, never to a column
+    // whose title tells it holds something else.
     qsizetype next = 0;
     for (qsizetype f = 0; f < fields.size() && next < columns.size(); ++f) {
         if (!paired[f].isEmpty())
             continue;
         for (qsizetype c = next; c < columns.size(); ++c)
-            if (free[size_t(c)] && holds(f, c)) {
+            if (free[size_t(c)] && (fields[f].code == 0 ? keepsMost(f, c) : holds(f, c))) {
                 take(f, c);
                 next = c + 1;
                 break;

@@ -4,19 +4,19 @@
 // list an import appends to), and what a choice would lose.
 //
 // A column keeps a value when its type reads the value as written: a text
-// column every value; a number column a value that reads as a number; a
-// date column a value that reads as a date whose only letters are names of
-// months or weekdays (the lenient reading would make a day of "Disques 2").
+// column every value; a number column a value written as a number; a date
+// column a value written in one of the forms of dates (the lenient reading
+// would make a day of "Disques 2" or of a telephone number).
 // A field is never paired with a column that would lose most of its values
 // (a title line imported with the rows loses one value, which the sheet
 // tells before importing): it is left unpaired, for the user to choose.
 //
-// Nor with a text column whose title tells what it holds (an e-mail address,
-// a telephone number, a postcode, a town, a street, a region, a country, a
-// web address, a name, a company: its Meaning) when the field holds
-// something else: a card's field knows what it holds from its code, a line's
-// field shows it in its values (most of them must fit). A column of no such
-// title holds anything.
+// Nor, for a card's field, with a text column whose title tells what it
+// holds (an e-mail address, a telephone number, a postcode, a town, a
+// street, a region, a country, a web address, a name, a company: its
+// Meaning) when the field holds something else, as its code tells. A column
+// of no such title holds anything; so does any text column for a line's
+// field, whose values alone cannot tell what they are.
 //
 // Pairing, in passes, each over the columns still free and taking only a
 // column that holds the field's values:
@@ -26,12 +26,11 @@
 //    without case, accents or punctuation; then to a column whose title
 //    begins its own or that its own begins ("Ville" for "Ville
 //    (domicile)"); then to one whose title holds its own, or is held in it;
-// 3. by kind: a field whose values are of a kind of their own (a birthday's
-//    dates) goes to the first column of that type;
-// 4. by meaning: a field that tells what it holds (a card's e-mail, a line
-//    of e-mail addresses) goes to the first column of that meaning;
-// 5. by place: the other fields, in their order, go to the next free column
-//    after the last one paired this way.
+// 3. by meaning: a card's field goes to the first column of what its code
+//    says it holds (its e-mail address to the column of e-mail addresses,
+//    its birthday to the first column of dates);
+// 4. by place: the other fields, in their order, go to the next free column
+//    after the last one paired this way: field k to the k-th column left.
 
 #include "io/QVImportMapping.h"
 
@@ -62,11 +61,36 @@ public:
     // The columns of `list` whose identifiers are given, in that order.
     static QList<Column> columnsOf(const QVList &list, const QStringList &identifiers);
 
-    // The value reads as written in a column of the type (an empty value is
-    // kept by every column).
-    static bool keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type);
-    // How many of the values a column of the type would lose.
+    // What becomes of a value in a column of the type: kept as written (an
+    // empty value is kept by every column), replaced by a number or a date
+    // it does not write (a telephone number read as a day, digits in groups
+    // that are no thousands read as one number), or lost, the type not
+    // reading it at all.
+    enum class Fate
+    {
+        Kept,
+        Replaced,
+        Lost,
+    };
+    static Fate fateOfValue(const QVImportMapping &mapping, const QString &value, quint32 type);
+    // The value reads as written in a column of the type.
+    static bool keepsValue(const QVImportMapping &mapping, const QString &value, quint32 type)
+    {
+        return fateOfValue(mapping, value, type) == Fate::Kept;
+    }
+    // How many of the values a column of the type would lose or replace.
     static qsizetype lostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
+    // What an import would do to its fields' values: how many are lost and
+    // how many replaced, and the fields (by their index in the line or the
+    // card) that hold any of them, in the order met.
+    struct Losses
+    {
+        qsizetype lost = 0;
+        qsizetype replaced = 0;
+        QList<qint32> fields;
+        bool any() const { return lost > 0 || replaced > 0; }
+        void add(Fate fate, qint32 field);
+    };
     // A column of the type keeps at least half of the values.
     static bool keepsMostValues(const QVImportMapping &mapping, const QStringList &values, quint32 type);
 

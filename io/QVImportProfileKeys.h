@@ -18,5 +18,7 @@ inline const QString kColumnTypeKey = QStringLiteral("QVColumn_Type");
 // The template the fields fill (its file), and the item of the column menu.
 inline const QString kModelKey = QStringLiteral("QVList_Profil_Model");
 inline const QString kColumnMenuKey = QStringLiteral("QVList_Profil_Column");
+// The encoding the file is read in (a string-encoding code).
+inline const QString kEncodingKey = QStringLiteral("QVList_Profil_File_Encoding");
 
 } // namespace QVImportProfileKeys

@@ -199,7 +199,7 @@ struct Fields
           notDate(std::make_unique<std::atomic<bool>[]>(index.size())),
           code(std::make_unique<std::atomic<bool>[]>(index.size())),
           notDuration(std::make_unique<std::atomic<bool>[]>(index.size())),
-          any(std::make_unique<std::atomic<bool>[]>(index.size())), open(index.size())
+          any(std::make_unique<std::atomic<bool>[]>(index.size())), open(index.size()), looks(index.size())
     {
     }
     static void set(std::atomic<bool> &flag)
@@ -225,6 +225,7 @@ struct Fields
     std::unique_ptr<std::atomic<bool>[]> notDuration;      // a number was no duration
     std::unique_ptr<std::atomic<bool>[]> any;              // a value not empty was met
     std::atomic<size_t> open;                              // fields that may still be dates
+    std::vector<QVImportMapping::NumberLook> looks;        // how the numbers read are written
 };
 
 // Lines [from, to) of which a field's values are to be read as dates.
@@ -251,27 +252,36 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                            : QVParallel::piecesFor(quint64(parser.workingSize()), kParallelBytes, 8);
     const size_t count = fields.index.size();
     constexpr quint32 kNotYet = std::numeric_limits<quint32>::max();
-    // Per slice and field: the first line read as a date.
+    // Per slice and field: the first line read as a date, and how the
+    // numbers read are written.
     std::vector<quint32> datesFrom(size_t(slices) * count, kNotYet);
+    std::vector<QVImportMapping::NumberLook> looks(size_t(slices) * count);
+    const QString decimal = mapping.numberFormatter()->decimalSeparator();
+    const QChar decimalMark = decimal.size() == 1 ? decimal[0] : QChar(u'.');
+    const char decimalByte = decimalMark.unicode() < 0x80 ? char(decimalMark.unicode()) : '.';
     QVParallel::forEach(slices, [&](int slice) {
         const quint32 from = first + quint32(quint64(lines) * quint64(slice) / quint64(slices));
         const quint32 to = first + quint32(quint64(lines) * quint64(slice + 1) / quint64(slices));
         quint32 *dateFrom = datesFrom.data() + size_t(slice) * count;
+        QVImportMapping::NumberLook *look = looks.data() + size_t(slice) * count;
         Judge numbers(mapping, plain, Question::Number);
         Judge dates(mapping, plain, Question::Date);
         std::vector<QVFileParser::FieldSpan> spans;
         QStringList texts;
         // One value, not empty, of field f on `line`; `duration` tells
         // whether it is written as a duration, `digitCode` whether it is a
-        // code of the kind the field's title tells.
+        // code of the kind the field's title tells, `lookOf` how it is written.
         const auto judge = [&](size_t f, quint32 line, const auto &ask, const auto &duration,
-                               const auto &digitCode) {
+                               const auto &digitCode, const auto &lookOf) {
             Fields::set(fields.any[f]);
             if (fields.numberOpen(f)) {
                 const Verdict verdict = ask(numbers);
                 if (verdict == Verdict::Reads) {
-                    if (!fields.notDuration[f].load(std::memory_order_relaxed) && !duration())
+                    const bool isDuration = duration();
+                    if (!fields.notDuration[f].load(std::memory_order_relaxed) && !isDuration)
                         Fields::set(fields.notDuration[f]);
+                    if (!isDuration)
+                        look[f].add(lookOf());
                     if (!fields.notDigitCode[f].load(std::memory_order_relaxed) &&
                         !digitCode(fields.digitCode[f]))
                         Fields::set(fields.notDigitCode[f]);
@@ -314,7 +324,8 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                                 [&] { return isDurationBytes(span.bytes); },
                                 [&](QVTextImportOptions::DigitCode kind) {
                                     return isDigitCodeBytes(span.bytes, kind);
-                                });
+                                },
+                                [&] { return QVImportMapping::NumberLook::ofASCII(span.bytes, decimalByte); });
                     } else if (const std::optional<QString> text = parser.fieldAtLine(line, k);
                                text && !text->isEmpty()) {
                         judge(
@@ -322,7 +333,8 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                             [&] { return QVImportMapping::isDurationText(*text); },
                             [&](QVTextImportOptions::DigitCode kind) {
                                 return QVTextImportOptions::isDigitCode(*text, kind);
-                            });
+                            },
+                            [&] { return QVImportMapping::NumberLook::of(*text, decimalMark); });
                     }
                 }
             } else {
@@ -337,11 +349,15 @@ void readValues(const QVFileParser &parser, const QVImportMapping &mapping, quin
                             [&] { return QVImportMapping::isDurationText(texts[k]); },
                             [&](QVTextImportOptions::DigitCode kind) {
                                 return QVTextImportOptions::isDigitCode(texts[k], kind);
-                            });
+                            },
+                            [&] { return QVImportMapping::NumberLook::of(texts[k], decimalMark); });
                 }
             }
         }
     });
+    for (int slice = 0; slice < slices; ++slice)
+        for (size_t f = 0; f < count; ++f)
+            fields.looks[f].add(looks[size_t(slice) * count + f]);
     // A field that is no number and may be a date: the lines each slice
     // read only as numbers are yet to be read as dates.
     for (size_t f = 0; f < count; ++f) {
@@ -455,6 +471,7 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
         row.typeError = false;
         row.type = QVColumn::Text;
         row.duration = false;
+        row.look.reset();
         if (fields.any[k] && !fields.code[k]) {
             if (fields.numberOpen(k)) {
                 // Numbers that are all codes of the kind the title tells
@@ -462,6 +479,8 @@ void QVTextImportOptions::buildFieldsFor(const QVFileParser &parser)
                 if (fields.digitCode[k] == DigitCode::None || fields.notDigitCode[k]) {
                     row.type = QVColumn::Number;
                     row.duration = !fields.notDuration[k];
+                    if (!row.duration)
+                        row.look = fields.looks[k];
                 }
             } else if (fields.dateOpen(k)) {
                 row.type = QVColumn::Date;

@@ -9,6 +9,8 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVLocalization.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVTextFolding.h"
+#include "values/QVStringArray.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,8 +187,8 @@ void QVTextImportOptions::buildTemplateFieldsFor(const QVFileParser &parser, con
     }
 }
 
-qsizetype QVTextImportOptions::lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
-                                          bool *wholeFile) const
+QVImportPairing::Losses QVTextImportOptions::losses(const QVFileParser &parser, const QVList *list,
+                                                    quint32 lines, bool *wholeFile) const
 {
     struct Read
     {
@@ -208,18 +210,77 @@ qsizetype QVTextImportOptions::lostValues(const QVFileParser &parser, const QVLi
     const quint32 end = std::min<quint64>(parser.lineCount(), quint64(first) + lines);
     if (wholeFile)
         *wholeFile = end >= parser.lineCount();
+    QVImportPairing::Losses losses;
     if (reads.empty())
-        return 0;
-    qsizetype lost = 0;
+        return losses;
     QStringList line;
     for (quint32 l = first; l < end; ++l) {
         parser.fieldsAtLine(l, line);
         for (const Read &read : reads)
-            if (read.fieldIndex >= 0 && read.fieldIndex < line.size() &&
-                !QVImportPairing::keepsValue(mapping, line[read.fieldIndex], read.type))
-                ++lost;
+            if (read.fieldIndex >= 0 && read.fieldIndex < line.size())
+                losses.add(QVImportPairing::fateOfValue(mapping, line[read.fieldIndex], read.type),
+                           read.fieldIndex);
     }
-    return lost;
+    return losses;
+}
+
+void QVTextImportOptions::keepFieldsAsText(const QList<qint32> &fieldIndexes)
+{
+    if (mapping.targetMode() == QVImportMapping::Template)
+        return;
+    for (QVImportMapping::Field &field : mapping.fields())
+        if (fieldIndexes.contains(field.fieldIndex)) {
+            field.type = QVColumn::Text;
+            field.duration = false;
+            field.typeError = false;
+        }
+}
+
+QVTextImportOptions::LongValues QVTextImportOptions::longValues(const QVFileParser &parser,
+                                                                const QVList *list) const
+{
+    LongValues found;
+    std::vector<qsizetype> rows;
+    const QList<QVImportMapping::Field> &fields = mapping.fields();
+    for (qsizetype r = 0; r < fields.size(); ++r) {
+        const QVImportMapping::Field &field = fields[r];
+        if (!field.on)
+            continue;
+        const quint32 type = mapping.targetMode() == QVImportMapping::Template
+                                 ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier)
+                                         : QVColumn::Text)
+                                 : field.type;
+        if (type == QVColumn::Text)
+            rows.push_back(r);
+    }
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 count = parser.lineCount();
+    if (rows.empty() || first >= count)
+        return found;
+    // A line holds at least as many bytes as any of its fields holds units.
+    const QVUnsignedArray &starts = parser.lineStarts();
+    const qsizetype most = qsizetype(QVStringArray::kMaxStringLength);
+    const bool flatten = mapping.flattensLineBreaks() && parser.fieldCR();
+    QStringList line;
+    for (quint32 l = first; l < count; ++l) {
+        if (l + 1 < count && qsizetype(starts.intAtLocation(l + 1)) - qsizetype(starts.intAtLocation(l)) <= most)
+            continue;
+        parser.fieldsAtLine(l, line);
+        for (const qsizetype r : rows) {
+            const qint32 k = fields[r].fieldIndex;
+            if (k < 0 || k >= line.size() || line[k].size() <= most)
+                continue;
+            QString value = line[k];
+            if (flatten)
+                value = QVStringAdditions::qvFlattenedString(value);
+            if (QStringView(value).trimmed().size() <= most)
+                continue;
+            if (found.first.size() < kToldLongValues)
+                found.first.append({l + 1, r});
+            ++found.count;
+        }
+    }
+    return found;
 }
 
 std::unique_ptr<QVFileParser> QVTextImportOptions::parserOfFile(const QString &path, const QString &type,

@@ -13,6 +13,7 @@
 // (io/QVImportProfiles), one store per sheet (its key below).
 
 #include "io/QVFileParser.h"
+#include "io/QVImportPairing.h"
 #include "io/QVImportMapping.h"
 #include "platform/QVError.h"
 #include "values/QVNumberFormatter.h"
@@ -132,12 +133,33 @@ public:
     // titles the fields.
     void buildTemplateFieldsFor(const QVFileParser &parser, const QVList &list,
                                 const QStringList &identifiers, quint32 sampleLines = 200);
-    // How many values of the fields that are on the import would lose, their
-    // column's type not reading them (QVImportPairing::keepsValue), over at
-    // most `lines` lines from the first data line; `wholeFile` tells whether
-    // these were all the file's. `list` gives the types of a list's columns.
-    qsizetype lostValues(const QVFileParser &parser, const QVList *list, quint32 lines,
-                         bool *wholeFile = nullptr) const;
+    // The values of the fields that are on the import would lose or
+    // replace, their column's type not reading them as written
+    // (QVImportPairing::fateOfValue), over at most `lines` lines from the
+    // first data line; `wholeFile` tells whether these were all the file's.
+    // `list` gives the types of a list's columns.
+    QVImportPairing::Losses losses(const QVFileParser &parser, const QVList *list, quint32 lines,
+                                   bool *wholeFile = nullptr) const;
+    // New columns: the fields (by their index in the line) made text columns.
+    void keepFieldsAsText(const QList<qint32> &fieldIndexes);
+    // The values of the fields that are on, going into text columns, that
+    // are longer than a cell holds (QVStringArray::kMaxStringLength, as the
+    // import trims them): how many, and where the first kToldLongValues of
+    // them stand (the 1-based line of the file, the field's row in the
+    // mapping). Only lines longer than a cell can hold one, so that the
+    // count over a large file costs a look at its line index.
+    struct LongValue
+    {
+        quint32 line = 0;
+        qsizetype row = 0;
+    };
+    struct LongValues
+    {
+        qsizetype count = 0;
+        QList<LongValue> first;
+    };
+    static constexpr qsizetype kToldLongValues = 5;
+    LongValues longValues(const QVFileParser &parser, const QVList *list) const;
 
     // The whole file, read as the options say; nothing with the error for a
     // file that cannot be read or holds no line.

@@ -140,7 +140,9 @@ void QVVCardMappingOptions::setCategoryTasks(bool tasks)
 
 bool QVVCardMappingOptions::categoryTasksOffered(const QVFileParserVCF &parser) const
 {
-    if (parser.categories().size() < 2)
+    // One category makes its task too, when the user asks for it: the box
+    // that asks shows what the import does.
+    if (parser.categories().isEmpty())
         return false;
     return std::any_of(
         mapping.fields().cbegin(), mapping.fields().cend(), [](const QVImportMapping::Field &field) {
@@ -256,19 +258,31 @@ QList<QStringList> QVVCardMappingOptions::valuesOfFields(const QVFileParserVCF &
     return values;
 }
 
-qsizetype QVVCardMappingOptions::lostValues(const QVFileParserVCF &parser) const
+QVImportPairing::Losses QVVCardMappingOptions::losses(const QVFileParserVCF &parser) const
 {
     const QVImportMapping reading = readingMapping();
     QList<QStringList> values;
-    qsizetype lost = 0;
+    QVImportPairing::Losses losses;
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on || field.type == QVColumn::Text)
             continue;
         if (values.isEmpty())
             values = valuesOfFields(parser);
-        lost += QVImportPairing::lostValues(reading, values.value(field.fieldIndex), field.type);
+        for (const QString &value : values.value(field.fieldIndex))
+            losses.add(QVImportPairing::fateOfValue(reading, value, field.type), field.fieldIndex);
     }
-    return lost;
+    return losses;
+}
+
+void QVVCardMappingOptions::keepFieldsAsText(const QList<qint32> &fieldIndexes)
+{
+    if (mapping.targetMode() == QVImportMapping::Template)
+        return;
+    for (QVImportMapping::Field &field : mapping.fields())
+        if (fieldIndexes.contains(field.fieldIndex)) {
+            field.type = QVColumn::Text;
+            field.duration = false;
+        }
 }
 
 std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error,

@@ -17,6 +17,7 @@
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportMapping.h"
+#include "io/QVImportPairing.h"
 #include "platform/QVError.h"
 #include "values/QVNumberFormatter.h"
 
@@ -76,8 +77,8 @@ public:
     bool setAddressTreatment(quint32 mode, bool splitStreet);
     bool splitsStreet() const { return adrTreatment & QVFileParserVCF::kSplitStreetFlag; }
     // One task per category: what the user chose, and whether the import
-    // makes them: only when the cards hold more than one category and
-    // their field is imported into a text column.
+    // makes them: only when the cards hold a category and their field is
+    // imported into a text column.
     bool categoryTasks() const { return categoriesTreatment & QVFileParserVCF::kCategoryTasksFlag; }
     void setCategoryTasks(bool tasks);
     bool categoryTasksOffered(const QVFileParserVCF &parser) const;
@@ -123,9 +124,13 @@ public:
                                              quint32 cards = std::numeric_limits<quint32>::max());
     // Cards whose values the pairing with a template's columns reads.
     static constexpr quint32 kPairingCards = 2000;
-    // How many values of the fields that are on the import would lose, the
-    // type of their column not reading them (QVImportPairing::keepsValue).
-    qsizetype lostValues(const QVFileParserVCF &parser) const;
+    // The values of the fields that are on the import would lose or
+    // replace, the type of their column not reading them as written
+    // (QVImportPairing::fateOfValue).
+    QVImportPairing::Losses losses(const QVFileParserVCF &parser) const;
+    // New columns: the fields (by their index in the cards' fields) made
+    // text columns.
+    void keepFieldsAsText(const QList<qint32> &fieldIndexes);
 
     // The new list of the cards: the parser read with these treatments, the
     // fields that are on as its columns, and the category tasks. Nothing,

@@ -86,13 +86,20 @@ template <> struct QVDesignKind<QVLabel>
                                             "Enregistrer les modifications du décor ?"};
     static constexpr Text kConfirmSaveMessage{"Confirm_Save_Label_Message",
                                               "Sinon, vos modifications seront perdues."};
-    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Label_Title", "Supprimer le décor « %@ » ?"};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Label_Title", "Supprimer le décor «\u00A0%@\u00A0» ?"};
     static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Label_Message",
                                                 "Cette opération peut être annulée."};
     static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Label_Message_Task",
-                                                    "La tâche « %@ » utilise ce décor."};
+                                                    "La tâche «\u00A0%@\u00A0» utilise ce décor."};
     static constexpr Text kStoreErrorTitle{"Label_Save_Store_Error_Title",
                                            "Le décor n'a pas pu être enregistré."};
+    // The name sheet's texts and the undo steps' names.
+    static constexpr Text kNamePrompt{"Nom du decor :", "Nom du décor :"};
+    static constexpr Text kUnnamed{"Decor sans nom", "Décor sans nom"};
+    static constexpr Text kUnnamedNumbered{"Decor sans nom X", "Décor sans nom %d"};
+    static constexpr Text kUseActionName{"utiliser le format", "utiliser le format"};
+    static constexpr Text kSaveActionName{"enregistrer le format", "enregistrer le format"};
+    static constexpr Text kDeleteActionName{"supprimer le format", "supprimer le format"};
 
     static const QVLabelPtr &current(const QVList &list) { return list.currentLabel(); }
     static void setCurrent(QVList &list, const QVLabelPtr &design) { list.setCurrentLabel(design); }
@@ -147,13 +154,21 @@ template <> struct QVDesignKind<QVSheet>
                                             "Voulez-vous enregistrer les modifications de la fiche ?"};
     static constexpr Text kConfirmSaveMessage{"Confirm_Save_Sheet_Message",
                                               "Sinon, vos modifications seront perdues."};
-    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Sheet_Title", "Supprimer la fiche « %@ » ?"};
+    static constexpr Text kConfirmDeleteTitle{"Confirm_Delete_Sheet_Title", "Supprimer la fiche «\u00A0%@\u00A0» ?"};
     static constexpr Text kConfirmDeleteMessage{"Confirm_Delete_Sheet_Message",
                                                 "Vous pourrez annuler cette suppression."};
     static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Sheet_Message_Task",
-                                                    "La tâche « %@ » utilise cette fiche."};
+                                                    "La tâche «\u00A0%@\u00A0» utilise cette fiche."};
     static constexpr Text kStoreErrorTitle{"Sheet_Save_Store_Error_Title",
                                            "La fiche n’a pas pu être enregistrée dans sa collection."};
+    // A record sheet is named and its steps are named as a sheet, not with
+    // the labels' words.
+    static constexpr Text kNamePrompt{"Sheet_Name_Prompt", "Nom de la fiche :"};
+    static constexpr Text kUnnamed{"Sheet_Unnamed", "Fiche sans nom"};
+    static constexpr Text kUnnamedNumbered{"Sheet_Unnamed_X", "Fiche sans nom %d"};
+    static constexpr Text kUseActionName{"Sheet_Undo_Use", "utiliser le format"};
+    static constexpr Text kSaveActionName{"Sheet_Undo_Save", "enregistrer le format"};
+    static constexpr Text kDeleteActionName{"Sheet_Undo_Delete", "supprimer le format"};
 
     static const QVSheetPtr &current(const QVList &list) { return list.currentSheet(); }
     static void setCurrent(QVList &list, const QVSheetPtr &design) { list.setCurrentSheet(design); }
@@ -357,7 +372,7 @@ template <typename Design> void QVDesignCommands<Design>::commitUse(const std::s
                 commitUse(back);
         },
         mOwner.data());
-    core.undoManager().setActionName(designText("utiliser le format", "utiliser le format"));
+    core.undoManager().setActionName(designText(Kind::kUseActionName));
     designsDidChange();
     if (step->displayType && step->displayType != shown)
         mDocument.qvSetDisplayTypeUI32(step->displayType);
@@ -424,7 +439,7 @@ template <typename Design> void QVDesignCommands<Design>::save()
         if ((held & Qt::ControlModifier) && (held & Qt::AltModifier))
             flags |= QVDesign::kSaveToBuiltIns;
     }
-    const QString unnamed = designText("Decor sans nom", "Décor sans nom");
+    const QString unnamed = designText(Kind::kUnnamed);
     // A built-in design is offered under the name the user sees, unless it
     // goes back into the built-in designs, which are named in French.
     QString name = QVDesignController::isUntitled(q.get())    ? unnamed
@@ -432,7 +447,7 @@ template <typename Design> void QVDesignCommands<Design>::save()
                                                               : shownName(*q);
     if (name == unnamed) {
         const QStringList used = Kind::names(list);
-        const QString format = designText("Decor sans nom X", "Décor sans nom %d")
+        const QString format = designText(Kind::kUnnamedNumbered)
                                    .replace(QStringLiteral("%d"), QStringLiteral("%1"));
         for (int k = 1;; ++k) {
             const QString candidate = format.arg(k);
@@ -443,7 +458,7 @@ template <typename Design> void QVDesignCommands<Design>::save()
         }
     }
     QVGetAName::Request request;
-    request.message = designText("Nom du decor :", "Nom du décor :");
+    request.message = designText(Kind::kNamePrompt);
     request.okButtonLabel = designText("Memoriser", "Mémoriser");
     request.defaultName = name;
     QVNameValidation::DesignNames names;
@@ -540,7 +555,7 @@ template <typename Design> bool QVDesignCommands<Design>::commitSave(const QStri
                 applySave(step, false);
         },
         mOwner.data());
-    undo.setActionName(designText("enregistrer le format", "enregistrer le format"));
+    undo.setActionName(designText(Kind::kSaveActionName));
     if (flags & QVDesign::kSaveToFavorites)
         QVNotificationCenter::defaultCenter().postNotificationName(
             QString::fromLatin1(Kind::kPreferredDidChange), &list);
@@ -604,7 +619,7 @@ void QVDesignCommands<Design>::applySave(const std::shared_ptr<SaveStep> &step, 
                 applySave(step, !forward);
         },
         mOwner.data());
-    undo.setActionName(designText("enregistrer le format", "enregistrer le format"));
+    undo.setActionName(designText(Kind::kSaveActionName));
     designsDidChange();
     if (QVOutlineView *tasks = mDocument.sourceLists().taskList())
         tasks->updateTasksSelection(true);
@@ -701,7 +716,7 @@ void QVDesignCommands<Design>::applyDelete(const std::shared_ptr<DeleteStep> &st
                 applyDelete(step, !forward);
         },
         mOwner.data());
-    undo.setActionName(designText("supprimer le format", "supprimer le format"));
+    undo.setActionName(designText(Kind::kDeleteActionName));
     if (step->origin & QVDesign::kOriginFavorite)
         QVNotificationCenter::defaultCenter().postNotificationName(
             QString::fromLatin1(Kind::kPreferredDidChange), &list);

@@ -2,6 +2,7 @@
 
 #include "document/QVListDocument.h"
 #include "graphics/QVGraphicView.h"
+#include "graphics/QVLabelGraphicsArchive.h"
 #include "labels/QVLabelGraphicView.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
@@ -51,6 +52,17 @@ void QVDesignController::setActionName(const char *key) const
 
 void QVDesignController::editorLoad()
 {
+    // A design that holds what the editor holds (the editor was just saved
+    // into it) keeps the working graphics: the steps the undo manager holds
+    // act on them, and copies would leave those steps acting on graphics no
+    // longer shown.
+    if (mLoaded && holdsWorkingGraphics(currentDesign())) {
+        for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))
+            graphic->setGraphicView(mCanvas);
+        emit graphicsDidChange();
+        emit selectionDidChange();
+        return;
+    }
     for (const QVLabelGraphicPtr &graphic : std::as_const(mGraphics))
         graphic->hideHUDView();
     mGraphics.clear();
@@ -82,6 +94,23 @@ QVDesign::Graphics controllerDesignCopies(const QList<QVLabelGraphicPtr> &graphi
     return copies;
 }
 } // namespace
+
+bool QVDesignController::holdsWorkingGraphics(const QVDesign *design) const
+{
+    if (!design || !design->designGraphics())
+        return false;
+    QList<QVLabelGraphicPtr> held;
+    for (const QVCodingPtr &item : *design->designGraphics()) {
+        const auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(item);
+        if (!graphic)
+            return false;
+        held.append(graphic);
+    }
+    if (held.size() != mGraphics.size())
+        return false;
+    return QVLabelGraphicsArchive::archivedDataWithGraphics(held) ==
+           QVLabelGraphicsArchive::archivedDataWithGraphics(mGraphics);
+}
 
 void QVDesignController::editorSave()
 {

@@ -68,7 +68,9 @@ public:
     // --- the working list, front to back (index 0 is drawn last, on top)
     const QList<QVLabelGraphicPtr> &graphics() const { return mGraphics; }
     bool isLoaded() const { return mLoaded; }
-    // The current design's graphics copied in, for the canvas.
+    // The current design's graphics copied in, for the canvas; the working
+    // graphics stay when the design holds the same (the editor was saved
+    // into it), so that undo keeps acting on what is shown.
     void editorLoad();
     // Copies of the working graphics into the design, in-place editing
     // ended and the selection cleared (leaving the editor, saving as,
@@ -190,6 +192,8 @@ private:
     // The canvas's selection; empty without a canvas.
     QList<QVLabelGraphicPtr> selectedGraphics() const;
     bool canSetLockOfSelection(bool lock) const;
+    // Whether the design's graphics are the working graphics' equals.
+    bool holdsWorkingGraphics(const QVDesign *design) const;
 
     QVDocument &mDocument;
     Kind mKind;

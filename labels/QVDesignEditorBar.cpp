@@ -1,5 +1,7 @@
 #include "labels/QVDesignEditorBar.h"
 
+#include "controls/QVActionButton.h"
+#include "controls/QVActionMenuButton.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelText.h"
@@ -29,6 +31,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 QString QVDesignEditorBar::text(const char *key, const char *french)
@@ -64,15 +67,26 @@ QToolButton *QVDesignEditorBar::toolButton(QWidget *parent, const QString &text,
     return button;
 }
 
+QVActionButton *QVDesignEditorBar::menuButton(QWidget *parent, const QString &text, const QString &tip,
+                                              const QString &icon)
+{
+    auto *button = new QVActionButton(parent);
+    button->setText(text);
+    button->setToolTip(tip);
+    if (!icon.isEmpty())
+        button->setIcon(QIcon::fromTheme(icon));
+    button->setArrow(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &controller,
                                      QVLabelGraphicView &canvas, Tokens tokens, QWidget *parent)
     : QObject(parent), mDocument(document), mController(&controller), mCanvas(&canvas), mTokens(tokens)
 {
     mGraphicButton =
-        toolButton(parent, text("Label_Editor_New_Graphic", "Nouvel objet"),
+        menuButton(parent, text("Label_Editor_New_Graphic", "Nouvel objet"),
                    text("Label_Editor_New_Graphic_Tip", "Ajouter un objet"), QStringLiteral("list-add"));
-    mGraphicButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mGraphicButton->setPopupMode(QToolButton::InstantPopup);
     auto *graphicMenu = new QMenu(mGraphicButton);
     for (const QString &tag : {QStringLiteral("text"), QStringLiteral("rect"), QStringLiteral("recr"),
                                QStringLiteral("circ"), QStringLiteral("tria"), QStringLiteral("trir"),
@@ -83,21 +97,26 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
     }
     mGraphicButton->setMenu(graphicMenu);
 
-    if (tokens == Tokens::Columns)
-        mTokenButton = toolButton(parent, text("Label_Editor_Columns", "Rubriques"),
-                                  text("Label_Editor_Columns_Tip", "Insérer une rubrique de la liste"));
-    else
-        mTokenButton = toolButton(parent, text("Sheet_Editor_Functions", "Fonctions"),
-                                  text("Sheet_Editor_Functions_Tip", "Insérer le numéro de page, la date…"));
-    mTokenButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mTokenButton->setPopupMode(QToolButton::InstantPopup);
+    mTokenButton = new QVActionMenuButton(parent);
+    if (tokens == Tokens::Columns) {
+        mTokenButton->setText(text("Label_Editor_Columns", "Rubriques"));
+        mTokenButton->setToolTip(text("Label_Editor_Columns_Tip", "Insérer une rubrique de la liste"));
+    } else {
+        mTokenButton->setText(text("Sheet_Editor_Functions", "Fonctions"));
+        mTokenButton->setToolTip(text("Sheet_Editor_Functions_Tip", "Insérer le numéro de page, la date…"));
+    }
+    mTokenButton->setArrow(true);
+    mTokenButton->setFocusPolicy(Qt::NoFocus);
     auto *tokenMenu = new QMenu(mTokenButton);
+    // Refilled before a click or a hold uses it, and whenever it shows.
+    connect(mTokenButton, &QVActionMenuButton::willShowMenu, this,
+            [this, tokenMenu] { updateTokenMenu(tokenMenu); });
     connect(tokenMenu, &QMenu::aboutToShow, this, [this, tokenMenu] { updateTokenMenu(tokenMenu); });
+    connect(mTokenButton, &QVActionMenuButton::clicked, this, &QVDesignEditorBar::insertFirstToken);
     mTokenButton->setMenu(tokenMenu);
 
-    mAlignButton = toolButton(parent, text("Label_Editor_Align", "Aligner"),
+    mAlignButton = menuButton(parent, text("Label_Editor_Align", "Aligner"),
                               text("Label_Editor_Align_Tip", "Aligner les objets"));
-    mAlignButton->setPopupMode(QToolButton::InstantPopup);
     auto *alignMenu = new QMenu(mAlignButton);
     using Command = void (QVLabelGraphicView::*)();
     const std::tuple<const char *, const char *, Command> aligns[] = {
@@ -119,9 +138,8 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
     }
     mAlignButton->setMenu(alignMenu);
 
-    mVerticalAlignButton = toolButton(parent, text("Label_Editor_Vertical_Align", "Position du texte"),
+    mVerticalAlignButton = menuButton(parent, text("Label_Editor_Vertical_Align", "Position du texte"),
                                       text("Label_Editor_Vertical_Align_Tip", "Position verticale du texte"));
-    mVerticalAlignButton->setPopupMode(QToolButton::InstantPopup);
     mVerticalAlignButton->setMenu(new QMenu(mVerticalAlignButton));
 
     mBringToFrontButton = toolButton(parent, text("Label_Editor_Front", "Devant"),
@@ -138,9 +156,8 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &c
                                text("Label_Editor_Unlock_Tip", "Déverrouiller les objets"));
 
     // A picture is masked with one of the shapes; its mask comes off again.
-    mMaskButton = toolButton(parent, text("Label_Editor_Mask", "Masquer"),
+    mMaskButton = menuButton(parent, text("Label_Editor_Mask", "Masquer"),
                              text("Label_Editor_Mask_Tip", "Découper l'image selon une forme"));
-    mMaskButton->setPopupMode(QToolButton::InstantPopup);
     auto *maskMenu = new QMenu(mMaskButton);
     for (const QString &tag : QVDesignController::maskShapeTags()) {
         QAction *item = maskMenu->addAction(graphicTitle(tag));
@@ -173,9 +190,10 @@ void QVDesignEditorBar::addButtons(QLayout *row)
     row->addWidget(mGraphicButton);
     row->addWidget(mTokenButton);
     row->addItem(new QSpacerItem(8, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    for (QToolButton *button :
-         {mAlignButton, mVerticalAlignButton, mBringToFrontButton, mSendToBackButton, mGroupButton,
-          mUngroupButton, mLockButton, mUnlockButton, mMaskButton, mUnmaskButton})
+    for (QAbstractButton *button :
+         std::initializer_list<QAbstractButton *>{mAlignButton, mVerticalAlignButton, mBringToFrontButton,
+                                                  mSendToBackButton, mGroupButton, mUngroupButton, mLockButton,
+                                                  mUnlockButton, mMaskButton, mUnmaskButton})
         row->addWidget(button);
 }
 
@@ -253,6 +271,25 @@ void QVDesignEditorBar::rebuildTextPositionMenu()
     mVerticalAlignButton->setEnabled(vertical || horizontal);
 }
 
+void QVDesignEditorBar::insertFirstToken()
+{
+    // The menu was refilled as the click ended; an empty one inserts nothing.
+    const std::function<QAction *(QMenu *)> first = [&first](QMenu *menu) -> QAction * {
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator() || !item->isEnabled())
+                continue;
+            if (!item->menu())
+                return item;
+            if (QAction *inside = first(item->menu()))
+                return inside;
+        }
+        return nullptr;
+    };
+    if (QMenu *menu = mTokenButton->menu())
+        if (QAction *item = first(menu))
+            item->trigger();
+}
+
 void QVDesignEditorBar::updateTokenMenu(QMenu *menu)
 {
     menu->clear();
@@ -326,7 +363,7 @@ void QVDesignEditorBar::chooseImage()
         QVAlert alert;
         alert.style = QVAlert::Style::Warning;
         alert.messageText =
-            qvFormat(text("Label_Editor_Not_An_Image_Title", "Le fichier « %@ » n'est pas une image."),
+            qvFormat(text("Label_Editor_Not_An_Image_Title", "Le fichier «\u00A0%@\u00A0» n'est pas une image."),
                      {QFileInfo(paths.first()).fileName()});
         alert.informativeText =
             text("Label_Editor_Not_An_Image_Text",

@@ -20,6 +20,8 @@ class QLayout;
 struct QVComponentMenuItem;
 class QMenu;
 class QToolButton;
+class QVActionButton;
+class QVActionMenuButton;
 class QVDesignController;
 class QVDocument;
 class QVLabelGraphicView;
@@ -49,23 +51,30 @@ public:
     // "poly", "line", "text", "imag".
     void createGraphic(const QString &tag);
 
-    QToolButton *graphicButton() const { return mGraphicButton; }
-    QToolButton *tokenButton() const { return mTokenButton; }
-    QToolButton *alignButton() const { return mAlignButton; }
-    QToolButton *verticalAlignButton() const { return mVerticalAlignButton; }
+    QVActionButton *graphicButton() const { return mGraphicButton; }
+    QVActionMenuButton *tokenButton() const { return mTokenButton; }
+    QVActionButton *alignButton() const { return mAlignButton; }
+    QVActionButton *verticalAlignButton() const { return mVerticalAlignButton; }
     QToolButton *bringToFrontButton() const { return mBringToFrontButton; }
     QToolButton *sendToBackButton() const { return mSendToBackButton; }
     QToolButton *groupButton() const { return mGroupButton; }
     QToolButton *ungroupButton() const { return mUngroupButton; }
     QToolButton *lockButton() const { return mLockButton; }
     QToolButton *unlockButton() const { return mUnlockButton; }
-    QToolButton *maskButton() const { return mMaskButton; }
+    QVActionButton *maskButton() const { return mMaskButton; }
     QToolButton *unmaskButton() const { return mUnmaskButton; }
 
     // A tool button of the editors' bars: an icon when the theme has one,
     // else its text.
     static QToolButton *toolButton(QWidget *parent, const QString &text, const QString &tip,
                                    const QString &icon = {});
+    // A button that is its menu (creation, alignment, text position,
+    // mask): it opens at once, and is enabled only with a menu.
+    static QVActionButton *menuButton(QWidget *parent, const QString &text, const QString &tip,
+                                      const QString &icon = {});
+    // The token button: a click inserts the menu's first token, a hold
+    // opens the menu, refilled before either.
+    void insertFirstToken();
     static QString text(const char *key, const char *french);
     // The title of a creation menu's tag ("text", "rect", ... "imag").
     static QString graphicTitle(const QString &tag);
@@ -86,16 +95,16 @@ private:
     QPointer<QVDesignController> mController;
     QPointer<QVLabelGraphicView> mCanvas;
     Tokens mTokens;
-    QToolButton *mGraphicButton = nullptr;
-    QToolButton *mTokenButton = nullptr;
-    QToolButton *mAlignButton = nullptr;
-    QToolButton *mVerticalAlignButton = nullptr;
+    QVActionButton *mGraphicButton = nullptr;
+    QVActionMenuButton *mTokenButton = nullptr;
+    QVActionButton *mAlignButton = nullptr;
+    QVActionButton *mVerticalAlignButton = nullptr;
     QToolButton *mBringToFrontButton = nullptr;
     QToolButton *mSendToBackButton = nullptr;
     QToolButton *mGroupButton = nullptr;
     QToolButton *mUngroupButton = nullptr;
     QToolButton *mLockButton = nullptr;
     QToolButton *mUnlockButton = nullptr;
-    QToolButton *mMaskButton = nullptr;
+    QVActionButton *mMaskButton = nullptr;
     QToolButton *mUnmaskButton = nullptr;
 };

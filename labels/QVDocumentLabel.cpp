@@ -167,7 +167,7 @@ QToolButton *QVDocumentLabel::sendToBackButton() const
 {
     return mBar->sendToBackButton();
 }
-QToolButton *QVDocumentLabel::alignButton() const
+QVActionButton *QVDocumentLabel::alignButton() const
 {
     return mBar->alignButton();
 }
@@ -187,11 +187,11 @@ QToolButton *QVDocumentLabel::unlockButton() const
 {
     return mBar->unlockButton();
 }
-QToolButton *QVDocumentLabel::tokenButton() const
+QVActionMenuButton *QVDocumentLabel::tokenButton() const
 {
     return mBar->tokenButton();
 }
-QToolButton *QVDocumentLabel::maskButton() const
+QVActionButton *QVDocumentLabel::maskButton() const
 {
     return mBar->maskButton();
 }
@@ -545,7 +545,7 @@ void QVDocumentLabel::updateNoFieldNotice()
     const auto quote = [](const QStringList &titles) {
         QStringList quoted;
         for (const QString &title : titles)
-            quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
+            quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»").replace(QStringLiteral("%@"), title);
         return quoted.join(QStringLiteral(", "));
     };
     if (blank) {
@@ -801,7 +801,7 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
     // hears which before the paper is used.
     QStringList quoted;
     for (const QString &title : fields)
-        quoted << labelText("Label_Viewer_Field_Quoted", "« %@ »").replace(QStringLiteral("%@"), title);
+        quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»").replace(QStringLiteral("%@"), title);
     QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
         labelText("Label_Print_Fields_Match_No_Column_Title", "Certains champs n’imprimeront rien"),

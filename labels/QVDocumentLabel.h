@@ -12,6 +12,8 @@
 //   ("Page 2 sur 5", previous, next, the go-to-page field) and the pose
 //   controls drive the viewer; Print prints its pages.
 
+#include "controls/QVActionButton.h"
+#include "controls/QVActionMenuButton.h"
 #include "labels/QVDesignCommands.h"
 
 #include <QHash>
@@ -164,13 +166,13 @@ public:
     QToolButton *printButton() const;
     QToolButton *bringToFrontButton() const;
     QToolButton *sendToBackButton() const;
-    QToolButton *alignButton() const;
+    QVActionButton *alignButton() const;
     QToolButton *groupButton() const;
     QToolButton *ungroupButton() const;
     QToolButton *lockButton() const;
     QToolButton *unlockButton() const;
-    QToolButton *tokenButton() const;
-    QToolButton *maskButton() const;
+    QVActionMenuButton *tokenButton() const;
+    QVActionButton *maskButton() const;
     QToolButton *unmaskButton() const;
 
 private:

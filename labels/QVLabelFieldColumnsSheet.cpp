@@ -44,7 +44,7 @@ QVLabelFieldColumnsSheet::QVLabelFieldColumnsSheet(const QStringList &fields, co
     std::stable_sort(columns.begin(), columns.end(),
                      [](const QVColumnPtr &a, const QVColumnPtr &b) { return a->compareWithName(*b) < 0; });
     auto *form = new QFormLayout;
-    const QString quoted = sheetText("Label_Viewer_Field_Quoted", "« %@ »");
+    const QString quoted = sheetText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»");
     for (const QString &field : fields) {
         auto *popUp = new QComboBox(this);
         popUp->addItem(sheetText("Label_Field_No_Column", "Aucune colonne"), QString());

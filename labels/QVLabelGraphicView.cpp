@@ -207,6 +207,7 @@ void QVLabelGraphicView::setScale(int percent)
     }
     if (editingGraphic())
         editingGraphic()->setBounds(editingGraphic()->bounds());
+    updateFloatingPanels();
     updateRulers();
     emit scaleDidChange(percent);
     update();

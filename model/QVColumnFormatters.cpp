@@ -65,6 +65,14 @@ quint32 numberFormatterType(const QVFormatter *formatter)
     return number ? number->type() : 0;
 }
 
+QVFormatterPtr countFormatter()
+{
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    formatter->setFormat(QStringLiteral(",0"));
+    formatter->localizesSeparators();
+    return formatter;
+}
+
 QVFormatterPtr copyFormatter(const QVFormatter *formatter)
 {
     if (!formatter)

@@ -27,6 +27,11 @@ QVFormatterPtr defaultDateFormatter();
 // the reader of texts turned into dates.
 QVFormatterPtr naturalDateFormatter(const QString &format = QStringLiteral("%d %m %Y"));
 
+// The formatter of a count on a break row or the total row: whole numbers
+// with their digits grouped, whatever the column shows its cells as (a
+// count of durations, dates or amounts is a number of rows).
+QVFormatterPtr countFormatter();
+
 // Whether the formatter is of the class the type shows its cells with.
 bool formatterFitsType(const QVFormatter *formatter, quint32 type);
 bool isDateFormatter(const QVFormatter *formatter);

@@ -595,6 +595,10 @@ public:
     // Nothing when the column has no alternative and no switch of its own.
     std::optional<bool> backgroundDrawingOfColumnAtIndex(quint32 visibleIndex) const;
     std::optional<bool> backgroundDrawingOfColumn(const QVColumnPattern *pattern) const;
+    // Whether the column's cells are painted in the colour the resolver
+    // gives: its own switch on (its own colour comes first), else the
+    // switch above.
+    bool paintsBackgroundOfColumn(const QVColumnPattern *pattern) const;
     QVFontValue textFontDrawingFontOfColumnHeaderAtIndex(quint32 visibleIndex) const;
     QVColorValue foregroundDrawingColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;
     std::optional<QVColorValue> backgroundDrawingColorOfColumnHeaderAtIndex(quint32 visibleIndex) const;

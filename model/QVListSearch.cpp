@@ -346,7 +346,8 @@ std::vector<std::unique_ptr<RowTest>> testsOfEntries(const std::vector<Entry> &e
     std::vector<std::unique_ptr<RowTest>> tests;
     for (const auto &[entry, column] : entries) {
         const qint32 op = entry->searchMask();
-        if (op >= QVSearchColumnPattern::Equal && op <= QVSearchColumnPattern::NotBeginsWith)
+        if (op >= QVSearchColumnPattern::Equal && op <= QVSearchColumnPattern::NotBeginsWith &&
+            !entry->isRangeWithoutBounds())
             tests.push_back(rangeTest(*column, *entry));
     }
     for (const auto &[entry, column] : entries) {

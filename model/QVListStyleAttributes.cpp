@@ -552,6 +552,11 @@ std::optional<bool> QVList::backgroundDrawingOfColumn(const QVColumnPattern *pat
     return A::isOn(value);
 }
 
+bool QVList::paintsBackgroundOfColumn(const QVColumnPattern *pattern) const
+{
+    return ownOn(pattern, A::kColumnBackground) || backgroundDrawingOfColumn(pattern).value_or(false);
+}
+
 // --- per column: resolvers of headers
 
 QVFontValue QVList::textFontDrawingFontOfColumnHeaderAtIndex(quint32 visibleIndex) const

@@ -31,6 +31,17 @@ std::shared_ptr<QVSearchColumnPattern> QVSearchColumnPattern::mutableCopy() cons
     return copy;
 }
 
+bool QVSearchColumnPattern::isRangeWithoutBounds() const
+{
+    const qint32 op = searchOperator();
+    if (op != Between && op != NotBetween)
+        return false;
+    const auto blank = [](const QVariant &bound) {
+        return !bound.isValid() || bound.isNull() || (isText(bound) && bound.toString().trimmed().isEmpty());
+    };
+    return blank(mMinValue) && blank(mMaxValue);
+}
+
 bool QVSearchColumnPattern::prepareForSearchInList(quint32 columnType, const QVList *list)
 {
     mMinValueForSearch = QVariant();

@@ -66,6 +66,10 @@ public:
     void setMaxValue(const QVariant &value) { mMaxValue = value; }
     bool state() const { return mState; }
     void setState(bool state) { mState = state; }
+    // A range (between, not between) whose two bounds are still blank, as
+    // just after the operator is chosen: it keeps every row rather than
+    // only the empty cells, until a bound is typed.
+    bool isRangeWithoutBounds() const;
 
     // The converted criteria: a QString, a double, a QDateTime (an exact
     // day), a QV_DateSearch (a partial date), or nothing.

@@ -407,13 +407,39 @@ QHash<QString, QString> QVBundle::tableLocked(const QString &languageFolder, con
     return entries;
 }
 
+QString QVBundle::regionalFolder(const QString &languageFolder)
+{
+    if (folderForName(languageFolder) != folderForLanguage(English))
+        return {};
+    // The regions that write American English.
+    switch (QLocale().territory()) {
+    case QLocale::UnitedStates:
+    case QLocale::UnitedStatesOutlyingIslands:
+    case QLocale::UnitedStatesVirginIslands:
+    case QLocale::PuertoRico:
+    case QLocale::Guam:
+    case QLocale::AmericanSamoa:
+    case QLocale::NorthernMarianaIslands:
+        return folderForLanguage(English) + QStringLiteral("/en_US");
+    default:
+        return {};
+    }
+}
+
 QString QVBundle::stringForKeyInLanguage(const QString &key, const QString &value, const QString &table,
                                          const QString &languageFolder) const
 {
     const QString tableName = normalizedTable(table);
+    const QString regional = regionalFolder(languageFolder);
     {
         QMutexLocker lock(&mMutex);
         const QString folder = folderForName(languageFolder);
+        if (!regional.isEmpty()) {
+            const QHash<QString, QString> own = tableLocked(regional, tableName);
+            auto found = own.constFind(key);
+            if (found != own.cend())
+                return found.value();
+        }
         if (!folder.isEmpty()) {
             const QHash<QString, QString> own = tableLocked(folder, tableName);
             auto found = own.constFind(key);
@@ -442,6 +468,8 @@ QHash<QString, QString> QVBundle::tableInLanguage(const QString &table, const QS
     const QString folder = folderForName(languageFolder);
     if (!folder.isEmpty())
         result.insert(tableLocked(folder, tableName));
+    if (const QString regional = regionalFolder(languageFolder); !regional.isEmpty())
+        result.insert(tableLocked(regional, tableName));
     return result;
 }
 

@@ -52,9 +52,16 @@ public:
     // Forgets cached tables and the language, after a setting changed.
     void reset();
 
+    // The region's spelling of a language: "English/en_US", the words that
+    // American English writes otherwise than the folder's British English,
+    // for the default locale's regions of the United States; empty for
+    // every other region and language. Its tables lie over the language's.
+    static QString regionalFolder(const QString &languageFolder);
+
     // The text of `key` in `table` ("" or "Localizable" for the default
-    // table) of the running language, else of the shared folder; `value`
-    // when absent, or the key itself when `value` is empty.
+    // table) of the running language (its region's spelling first), else of
+    // the shared folder; `value` when absent, or the key itself when
+    // `value` is empty.
     QString localizedStringForKeyValueTable(const QString &key, const QString &value = QString(),
                                             const QString &table = QString()) const;
     // The same in a given language folder.

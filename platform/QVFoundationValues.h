@@ -99,8 +99,10 @@ struct QVTextAttachmentValue
 Q_DECLARE_METATYPE(QVTextAttachmentValue)
 
 // NSAttributedString with the attributes the program stores: font,
-// foreground colour, paragraph style and attachment per run. Runs cover the
-// text without gaps, in UTF-16 units.
+// foreground colour, paragraph style and attachment per run, and what a
+// rich text the user writes may carry besides (a link, underline and
+// strikethrough, a background colour, superscript or subscript). Runs cover
+// the text without gaps, in UTF-16 units.
 struct QVAttributedRun
 {
     int length = 0;
@@ -112,6 +114,17 @@ struct QVAttributedRun
     QVParagraphStyleValue paragraphStyle{};
     bool hasAttachment = false;
     QVTextAttachmentValue attachment{};
+    // NSLink: the address the run leads to; empty for none.
+    QString link{};
+    // NSUnderline and NSStrikethrough: the platform's line style, 0 none,
+    // 1 single, 2 thick, 9 double.
+    int underline = 0;
+    int strikethrough = 0;
+    // NSBackgroundColor.
+    bool hasBackgroundColor = false;
+    QVColorValue backgroundColor{};
+    // NSSuperScript: 1 superscript, -1 subscript, 0 on the line.
+    int superscript = 0;
     bool operator==(const QVAttributedRun &) const = default;
 };
 

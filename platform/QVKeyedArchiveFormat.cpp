@@ -33,6 +33,7 @@ const QHash<QString, ClassInfo> &foundationClasses()
         add("NSTextTab", Kind::TextTab, {"NSTextTab"});
         add("NSTextAttachment", Kind::TextAttachment, {"NSTextAttachment"});
         add("NSImage", Kind::Image, {"NSImage"});
+        add("NSURL", Kind::URL, {"NSURL"});
         add("NSBitmapImageRep", Kind::ImageRep, {"NSBitmapImageRep", "NSImageRep"});
         return table;
     }();

@@ -54,6 +54,7 @@ enum class Kind
     TextTab,
     TextAttachment,
     Image,
+    URL,
     ImageRep, // read only inside an image
     Object,   // a registered class
 };

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QSet>
+#include <QUrl>
 
 #include <plist/plist.h>
 
@@ -423,7 +424,39 @@ struct QVKeyedArchiver::Private
             keys.append(QStringLiteral("NSAttachment"));
             values.append(QVariant::fromValue(run.attachment));
         }
+        // What a reader that knows only the four above passes over.
+        if (!run.link.isEmpty()) {
+            keys.append(QStringLiteral("NSLink"));
+            values.append(QVariant(QUrl(run.link)));
+        }
+        if (run.underline != 0) {
+            keys.append(QStringLiteral("NSUnderline"));
+            values.append(QVariant(qint64(run.underline)));
+        }
+        if (run.strikethrough != 0) {
+            keys.append(QStringLiteral("NSStrikethrough"));
+            values.append(QVariant(qint64(run.strikethrough)));
+        }
+        if (run.hasBackgroundColor) {
+            keys.append(QStringLiteral("NSBackgroundColor"));
+            values.append(QVariant::fromValue(run.backgroundColor));
+        }
+        if (run.superscript != 0) {
+            keys.append(QStringLiteral("NSSuperScript"));
+            values.append(QVariant(qint64(run.superscript)));
+        }
         return encodeDictionary(keys, values);
+    }
+
+    // An address as the platform keeps one: relative to no base.
+    quint64 encodeURL(const QUrl &url)
+    {
+        const quint64 relative = encodeString(url.toString());
+        plist_t dict = nullptr;
+        const quint64 uid = newFoundationObject("NSURL", &dict);
+        plist_dict_set_item(dict, "NS.base", plist_new_uid(0));
+        plist_dict_set_item(dict, "NS.relative", plist_new_uid(relative));
+        return uid;
     }
 
     // Lengths and numbers that differ from the platform's defaults only, as
@@ -542,7 +575,11 @@ struct QVKeyedArchiver::Private
                        a.hasParagraphStyle == b.hasParagraphStyle && a.hasAttachment == b.hasAttachment &&
                        (!a.hasFont || a.font == b.font) && (!a.hasColor || a.color == b.color) &&
                        (!a.hasParagraphStyle || a.paragraphStyle == b.paragraphStyle) &&
-                       (!a.hasAttachment || a.attachment == b.attachment);
+                       (!a.hasAttachment || a.attachment == b.attachment) && a.link == b.link &&
+                       a.underline == b.underline && a.strikethrough == b.strikethrough &&
+                       a.hasBackgroundColor == b.hasBackgroundColor &&
+                       (!a.hasBackgroundColor || a.backgroundColor == b.backgroundColor) &&
+                       a.superscript == b.superscript;
             };
             QList<QVAttributedRun> distinct;
             QByteArray info;
@@ -618,6 +655,8 @@ struct QVKeyedArchiver::Private
         }
         case QMetaType::QDateTime:
             return encodeDate(value.toDateTime());
+        case QMetaType::QUrl:
+            return encodeURL(value.toUrl());
         default:
             break;
         }

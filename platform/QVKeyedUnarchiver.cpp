@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
+#include <QUrl>
 
 #include <plist/plist.h>
 
@@ -643,6 +644,18 @@ struct QVKeyedUnarchiver::Private
             return QVariant::fromValue(decodeTextAttachment(dict));
         case Kind::Image:
             return QVariant::fromValue(decodeImage(dict));
+        case Kind::URL: {
+            // The relative part read against its base, when it has one.
+            const QUrl relative(stringMember(dict, "NS.relative", true));
+            quint64 baseUID = 0;
+            if (uidOf(dictItem(dict, "NS.base"), &baseUID) && baseUID != 0) {
+                if (kindOf(baseUID) != Kind::URL)
+                    fail(QVArchiveException::BadValue, QStringLiteral("an address whose base is not one"));
+                Deeper deeper(depth);
+                return resolve(baseUID).toUrl().resolved(relative);
+            }
+            return relative;
+        }
         case Kind::ImageRep:
             return dataMember(dict, "NSTIFFRepresentation");
         case Kind::Nil:
@@ -918,9 +931,42 @@ struct QVKeyedUnarchiver::Private
                          QStringLiteral("an attachment that is not an attachment"));
                 run.hasAttachment = true;
                 run.attachment = resolve(values[i]).value<QVTextAttachmentValue>();
+            } else if (key == QLatin1String("NSLink")) {
+                // An address, or a string that holds one.
+                const Kind kind = kindOf(values[i]);
+                if (kind == Kind::URL)
+                    run.link = resolve(values[i]).toUrl().toString();
+                else if (kind == Kind::String || kind == Kind::MutableString)
+                    run.link = resolve(values[i]).toString();
+                else
+                    fail(QVArchiveException::BadValue, QStringLiteral("a link that is not an address"));
+            } else if (key == QLatin1String("NSUnderline")) {
+                run.underline = styleNumber(values[i], "an underline");
+            } else if (key == QLatin1String("NSStrikethrough")) {
+                run.strikethrough = styleNumber(values[i], "a strikethrough");
+            } else if (key == QLatin1String("NSSuperScript")) {
+                run.superscript = styleNumber(values[i], "a superscript");
+            } else if (key == QLatin1String("NSBackgroundColor")) {
+                if (kindOf(values[i]) != Kind::Color)
+                    fail(QVArchiveException::BadValue,
+                         QStringLiteral("a text background colour that is not a colour"));
+                run.hasBackgroundColor = true;
+                run.backgroundColor = resolve(values[i]).value<QVColorValue>();
             }
         }
         return run;
+    }
+
+    // A small whole number of a text attribute (a line style, a level).
+    int styleNumber(quint64 uid, const char *what)
+    {
+        if (kindOf(uid) != Kind::Number)
+            fail(QVArchiveException::BadValue, QStringLiteral("%1 that is not a number").arg(QLatin1String(what)));
+        bool ok = false;
+        const qint64 value = resolve(uid).toLongLong(&ok);
+        if (!ok || value < -0xffff || value > 0xffff)
+            fail(QVArchiveException::BadValue, QStringLiteral("%1 out of range").arg(QLatin1String(what)));
+        return int(value);
     }
 
     QVAttributedString decodeAttributedString(PNode dict)

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 #include <algorithm>
@@ -460,7 +461,13 @@ void QVUserDefaults::removeObjectForKey(const QString &key)
 
 int QVUserDefaults::weekFirstDay()
 {
-    return intValueForKeyInDefaultValue(QString::fromLatin1(kWeekFirstDayKey), 1);
+    return intValueForKeyInDefaultValue(QString::fromLatin1(kWeekFirstDayKey), defaultWeekFirstDay());
+}
+
+int QVUserDefaults::defaultWeekFirstDay()
+{
+    // Qt counts Monday 1 to Sunday 7.
+    return int(QLocale().firstDayOfWeek()) % 7;
 }
 
 double QVUserDefaults::doubleClickTimeInterval()

@@ -66,8 +66,11 @@ public:
     static void setBoolValueForKey(bool value, const QString &key);
     static void removeObjectForKey(const QString &key);
 
-    // The first day of the week chosen in the date preferences, 1 when never chosen.
+    // The first day of the week chosen in the date preferences (0 Sunday to
+    // 6 Saturday); when never chosen, the region's: Sunday in the United
+    // States, Monday in France or Britain.
     static int weekFirstDay();
+    static int defaultWeekFirstDay();
     // The stored double-click threshold, else kDefaultDoubleClickInterval.
     static double doubleClickTimeInterval();
     static bool userInterfaceSoundsEffects() { return true; }

@@ -40,8 +40,8 @@ class QNetworkReply;
 class QProgressBar;
 class QPushButton;
 class QTemporaryDir;
-class QVNotesBrowser;
 class QVSheetPresenter;
+class QVTextViewHTML;
 class QVTimer;
 class QWidget;
 
@@ -137,7 +137,7 @@ public:
     QProgressBar *progressIndicator() const { return mUpdateProgressIndicator; }
     QLabel *progressText() const { return mUpdateProgressText; }
     QLabel *packageManagerNote() const { return mPackageManagerNote; }
-    QVNotesBrowser *readMeView() const { return mUpdateTextView; }
+    QVTextViewHTML *readMeView() const { return mUpdateTextView; }
     // Where the updater keeps its files now; empty while idle.
     QString workFolder() const;
 
@@ -236,7 +236,7 @@ private:
     QLabel *mUpdateHeading = nullptr;
     QLabel *mUpdateVersionCatalog = nullptr;
     QLabel *mUpdateVersionQuirel = nullptr;
-    QVNotesBrowser *mUpdateTextView = nullptr;
+    QVTextViewHTML *mUpdateTextView = nullptr;
     QPushButton *mUpdateInstall = nullptr;
     QPushButton *mUpdateCancelReadMe = nullptr;
     QPushButton *mUpdateCancelInstall = nullptr;

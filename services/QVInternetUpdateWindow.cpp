@@ -2,9 +2,9 @@
 // update window with the versions, the read-me, Install and the progress.
 #include "services/QVInternetUpdate.h"
 
+#include "controls/QVTextViewHTML.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
-#include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"
 #include "values/gui/QVSafeImageReader.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -80,7 +80,7 @@ void QVInternetUpdate::buildUpdateWindow()
     top->addLayout(texts, 1);
     layout->addLayout(top);
 
-    mUpdateTextView = new QVNotesBrowser;
+    mUpdateTextView = new QVTextViewHTML;
     mUpdateTextView->setObjectName(QStringLiteral("readMe"));
     layout->addWidget(mUpdateTextView, 1);
 
@@ -184,7 +184,7 @@ void QVInternetUpdate::updateWindowShow()
     mUpdateProgressText->hide();
     mUpdateVersionCatalog->setText(qvFormat(text("QVInternetUpdate_Version_Catalog"), {mCatalog.version}));
     mUpdateVersionQuirel->setText(qvFormat(text("QVInternetUpdate_Version_Quirel"), {mInstalledVersion}));
-    mUpdateTextView->setHtml(QString::fromUtf8(mUpdateData));
+    mUpdateTextView->setContentWithHTML(mUpdateData);
     QVWindowPlacement::centerOnFirstShow(mUpdateWindow.get());
     mUpdateWindow->show();
     mUpdateWindow->raise();

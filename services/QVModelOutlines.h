@@ -79,6 +79,9 @@ public:
     QStandardItem *itemWithType(quint32 type) const;
 
 protected:
+    // Return chooses a family, not a template: it does nothing here, and
+    // the sheet's default button does not take it either.
+    bool returnKey() override { return true; }
     bool rightKey() override;
     void itemSelectionDidChange(QStandardItem *item) override;
 

@@ -5,6 +5,7 @@
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
 #include "controls/QVTextViewHTML.h"
+#include "document/QVComponentMenus.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "model/QVList.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextDocument>
@@ -154,6 +156,17 @@ QVModelSelectionWindow::QVModelSelectionWindow(QWidget *parent) : QDialog(parent
         mModelOutlineView->loadDataSourceWithFamily(type, family);
     };
     mModelFamilyOutlineView->rightKeyPressed = [this] { mModelOutlineView->setFocus(Qt::OtherFocusReason); };
+    mPreviewMenu = new QMenu(this);
+    mPreviewMenu->setObjectName(QStringLiteral("previewTableActionMenu"));
+    for (QVTableView *table : {&mPreviewTables->mainTable(), &mPreviewTables->lockedTable()}) {
+        table->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint &at) {
+            if (!mPreviewHasMenu || !mModelDocument)
+                return;
+            fillPreviewMenu();
+            mPreviewMenu->popup(table->viewport()->mapToGlobal(at));
+        });
+    }
 
     QVBuiltInModels::sharedManager().load();
     QVPersonalModels::sharedManager().load();
@@ -178,6 +191,7 @@ void QVModelSelectionWindow::begin(QVSheetPresenter &presenter)
 
 void QVModelSelectionWindow::dropModel()
 {
+    mPreviewHasMenu = false;
     mPreviewTables->setDataSource(nullptr);
     mPreviewTables->setDelegate(nullptr);
     mDataSource.reset();
@@ -227,15 +241,28 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
     }
     // The preview reads the kept copy: what it changes (no search, sample
     // rows) never reaches a new document, which decodes a fresh copy.
+    // A template without rows shows sample rows in the order they were
+    // made, whatever its sort says.
     list->setCurrentSearch(list->emptySearchPattern());
-    if (!hasRows)
+    if (!hasRows) {
+        list->setCurrentSort(list->emptySortPattern());
         list->populateWithTypeInLines(1, kSampleRows);
+    }
     mModelDocument = std::make_unique<QVListDocument>(list);
     mLayout = std::make_unique<QVListTableLayout>(mModelDocument->list());
     mDataSource = std::make_unique<QVDocumentDataSource>(
         *mModelDocument, *mLayout, mPreviewTables->mainTable(), mPreviewTables->lockedTable());
     mPreviewTables->setDataSource(mDataSource.get());
     mPreviewTables->setDelegate(mDataSource.get());
+    mPreviewHasMenu = hasRows;
+    reloadPreview();
+    mCommentPreviewSegmentedControl->setTabEnabled(1, true);
+}
+
+void QVModelSelectionWindow::reloadPreview()
+{
+    if (!mModelDocument)
+        return;
     mLayout->buildTableViewColumns(mPreviewTables->mainTable(), mPreviewTables->lockedTable());
     mLayout->computeRowsHeight();
     mDataSource->reloadData();
@@ -243,7 +270,46 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
     mPreviewTables->reloadData();
     mPreviewTables->updateLineCount(int(mModelDocument->list().currentRows().numberOfPositiveValues()),
                                     int(mModelDocument->list().numberOfRecordedRows()));
-    mCommentPreviewSegmentedControl->setTabEnabled(1, true);
+}
+
+void QVModelSelectionWindow::fillPreviewMenu()
+{
+    // The tasks of the template, under "Tâche" as in a document's tables;
+    // using one shows the preview through it, never the new document.
+    mPreviewMenu->clear();
+    QMenu *tasks = mPreviewMenu->addMenu(text("QVContextual_Menu_Item_Task"));
+    using Kind = QVComponentMenuItem::Kind;
+    for (const QVComponentMenuItem &entry : QVComponentMenus::taskMenu(
+             mModelDocument->list(), QVComponentMenus::SaveAndDeleteCommands, true, -1)) {
+        switch (entry.kind) {
+        case Kind::Separator:
+            tasks->addSeparator();
+            break;
+        case Kind::AllRows:
+        case Kind::Component:
+        case Kind::Customised: {
+            QAction *item = tasks->addAction(entry.title);
+            item->setCheckable(true);
+            item->setChecked(entry.checked);
+            if (entry.kind == Kind::Customised)
+                break;
+            const bool allRows = entry.kind == Kind::AllRows;
+            connect(item, &QAction::triggered, this, [this, name = entry.name, allRows] {
+                if (!mModelDocument)
+                    return;
+                if (const QVTaskPtr task = mModelDocument->taskToUse(name, allRows);
+                    task && mModelDocument->commitUseTask(task))
+                    reloadPreview();
+            });
+            break;
+        }
+        default: {
+            QAction *item = tasks->addAction(entry.title);
+            item->setEnabled(false);
+            break;
+        }
+        }
+    }
 }
 
 void QVModelSelectionWindow::select()

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabBar;
 class QVTextViewHTML;
@@ -65,6 +66,11 @@ public:
     const QVListDocument *previewDocument() const { return mModelDocument.get(); }
     QVModelPtr shownModel() const { return mModel; }
     QLabel *errorLabel() const { return mErrorLabel; }
+    // The context menu of the preview's tables: the preview list's tasks,
+    // as a list that cannot change offers them; none for a template
+    // without rows, whose preview shows sample rows.
+    QMenu *previewMenu() const { return mPreviewMenu; }
+    bool previewHasMenu() const { return mPreviewHasMenu; }
 
 public slots:
     // Select: the template's fresh copy goes to the document (or the
@@ -78,6 +84,9 @@ private:
     explicit QVModelSelectionWindow(QWidget *parent);
     void begin(QVSheetPresenter &presenter);
     void showModel(const QVModelPtr &model);
+    // The tables shown again from the preview list (after a task is used).
+    void reloadPreview();
+    void fillPreviewMenu();
     void dropModel();
     void showError(const QString &message);
     void sheetDidEnd(int code);
@@ -101,5 +110,7 @@ private:
     QCheckBox *mImportModelDataButton = nullptr;
     QPushButton *mSelectButton = nullptr;
     QLabel *mErrorLabel = nullptr;
+    QMenu *mPreviewMenu = nullptr;
+    bool mPreviewHasMenu = false;
     bool mEnded = false;
 };

@@ -11,12 +11,14 @@
 #include "values/QVDateFormatter.h"
 #include "values/QVDates.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFormLayout>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -138,9 +140,12 @@ QWidget *QVPreferencePaneDates::makeEditor()
     mWeekFirstDayPopUpButton = new QComboBox;
     mWeekFirstDayPopUpButton->setObjectName(QStringLiteral("weekFirstDay"));
     const QLocale locale = QVCalendarFormat::runningLocale();
-    // Monday first, as calendars are read here; each item's tag is its
-    // weekday number, Sunday 0 to Saturday 6.
-    for (int qtDay = 1; qtDay <= 7; ++qtDay) {
+    // In the order calendars are read in the region (Sunday first in the
+    // United States, Monday in Europe), named in the running language; each
+    // item's tag is its weekday number, Sunday 0 to Saturday 6.
+    const int first = int(QLocale().firstDayOfWeek());
+    for (int i = 0; i < 7; ++i) {
+        const int qtDay = (first - 1 + i) % 7 + 1;
         QString name = locale.standaloneDayName(qtDay, QLocale::LongFormat);
         if (!name.isEmpty())
             name[0] = name.at(0).toUpper();
@@ -173,7 +178,12 @@ QWidget *QVPreferencePaneDates::makeEditor()
     mDateTokenField->shouldAddObjects = [this](const QList<QVDateFormatToken> &elements, int index) {
         return shouldAddObjects(elements, index);
     };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now == mDateTokenField)
+            mFormatEditing = true;
+    });
     connect(mDateTokenField, &QVDateTokenField::textDidChange, this, [this] {
+        mFormatEditing = true;
         // A drop is applied on the next pass of the event loop, once the
         // field holds it.
         if (!mAdjustPending) {
@@ -225,13 +235,13 @@ void QVPreferencePaneDates::willLoad()
     mDayTokenField->setObjectValue({QVDateFormatToken::token(QStringLiteral("%A"), mDateReference, false),
                                     QVDateFormatToken::token(QStringLiteral("%B"), mDateReference, false),
                                     QVDateFormatToken::token(QStringLiteral("%Y"), mDateReference, false)});
-    mWeekFirstDay = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kWeekFirstDayKey), 1);
+    mWeekFirstDay = QVUserDefaults::weekFirstDay();
     mWeekFirstDayPopUpButton->setCurrentIndex(mWeekFirstDayPopUpButton->findData(mWeekFirstDay));
 }
 
 void QVPreferencePaneDates::didSaveEntries(bool notify)
 {
-    const int stored = QVUserDefaults::intValueForKeyInDefaultValue(QLatin1String(kWeekFirstDayKey), 1);
+    const int stored = QVUserDefaults::weekFirstDay();
     if (stored == mWeekFirstDay)
         return;
     QVUserDefaults::setIntValueForKey(mWeekFirstDay, QLatin1String(kWeekFirstDayKey));
@@ -248,15 +258,29 @@ QWidget *QVPreferencePaneDates::editorFirstResponderAfterAdd() const
 
 bool QVPreferencePaneDates::endEditing()
 {
-    // An entry's format cannot be left empty while the field edits one.
-    if (mDateTokenField && mDateTokenField->isEnabled() && mDateTokenField->hasFocus() &&
-        mDateTokenField->isEmpty() && selectedRow() >= 0)
+    // An entry's format cannot be left empty while the field edits one,
+    // whatever has the keyboard now (a click on another row gives it to the
+    // list first): the field takes it back.
+    if (mDateTokenField && mDateTokenField->isEnabled() && mFormatEditing && mDateTokenField->isEmpty() &&
+        selectedRow() >= 0) {
+        QTimer::singleShot(0, mDateTokenField, [field = QPointer<QVDateTokenField>(mDateTokenField)] {
+            if (field)
+                field->setFocus(Qt::OtherFocusReason);
+        });
         return false;
+    }
     if (mAdjustPending) {
         mAdjustPending = false;
         adjustDate();
     }
+    if (mDateTokenField && !mDateTokenField->hasFocus())
+        mFormatEditing = false;
     return true;
+}
+
+bool QVPreferencePaneDates::deleteEndsEditing() const
+{
+    return !(mDateTokenField && mDateTokenField->isEmpty());
 }
 
 void QVPreferencePaneDates::refreshEditor()
@@ -280,6 +304,8 @@ void QVPreferencePaneDates::refreshEditor()
     }
     adjustDeleteButton();
     adjustDateSample();
+    // Another entry shown: its format is not being edited yet.
+    mFormatEditing = mDateTokenField->hasFocus();
 }
 
 void QVPreferencePaneDates::adjustDateSample()
@@ -292,7 +318,9 @@ void QVPreferencePaneDates::adjustDate()
 {
     adjustDateSample();
     const int row = selectedRow();
-    if (row >= 0) {
+    // An emptied field keeps the entry's last format until it holds an
+    // element again: it cannot be left empty.
+    if (row >= 0 && !mDateTokenField->isEmpty()) {
         QVariantMap entry = mEntries.at(row).toMap();
         if (!isEmptyRow(entry)) {
             entry.insert(QString(QVDates::kFormatKey), untokenizedString());

@@ -65,6 +65,8 @@ protected:
     QString deleteMessage(const QVariantMap &entry) const override;
     void refreshEditor() override;
     bool endEditing() override;
+    // An entry whose format is empty may be deleted: that ends its editing too.
+    bool deleteEndsEditing() const override;
     QWidget *editorFirstResponderAfterAdd() const override;
     void didSaveEntries(bool notify) override;
     void willLoad() override;
@@ -84,4 +86,8 @@ private:
     QComboBox *mWeekFirstDayPopUpButton = nullptr;
     int mWeekFirstDay = 1;
     bool mAdjustPending = false;
+    // The format field has been edited (given the keyboard, typed, dropped
+    // on) since its entry was shown: its editing has to end before
+    // another row, a new entry or a save.
+    bool mFormatEditing = false;
 };

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using QVLocalized::text;
 
 namespace {
@@ -31,8 +33,20 @@ class QVFormatTableView : public QListView
 {
 public:
     using QListView::QListView;
+    // Asked before a click or a key selects another row: false while the
+    // editor cannot end its editing, and the row stays selected.
+    std::function<bool()> mayChangeRow;
 
 protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        const QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+        if (flags != QItemSelectionModel::NoUpdate && index.isValid() && selectionModel() &&
+            !selectionModel()->isSelected(index) && mayChangeRow && !mayChangeRow())
+            return QItemSelectionModel::NoUpdate;
+        return flags;
+    }
     void startDrag(Qt::DropActions) override
     {
         const QModelIndexList indexes = selectedIndexes();
@@ -238,7 +252,9 @@ QWidget *QVPreferencePaneFormatList::makeView()
     // The list goes with the view that shows it.
     mModel = new QVFormatListModel(*this);
     mModel->setParent(view);
-    mTableView = new QVFormatTableView;
+    auto *table = new QVFormatTableView;
+    table->mayChangeRow = [this] { return endEditing(); };
+    mTableView = table;
     mTableView->setObjectName(QStringLiteral("formatsTable"));
     mTableView->setModel(mModel);
     mTableView->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -490,6 +506,9 @@ void QVPreferencePaneFormatList::deselectAll()
 
 void QVPreferencePaneFormatList::plusButtonAction()
 {
+    // The entry being edited is left as another row would leave it.
+    if (!endEditing())
+        return;
     mEntries.append(newEntry());
     mModel->reload();
     selectRow(int(mEntries.size()) - 1);

@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDoubleValidator>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -294,6 +296,16 @@ void QVPreferencePaneFormats::refreshEditor()
 {
     if (!mFormatView)
         return;
+    // The name field is as wide as the longest name, in every language: a
+    // name shown cut is a page a person cannot tell from the next one.
+    const QFontMetrics metrics(mFields[Name]->font());
+    int widest = 0;
+    for (const QVariant &each : std::as_const(mEntries))
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(each.toMap().value(QString(QVFormats::kNameKey)).toString()));
+    // The frame and the field's own margins.
+    constexpr int kFieldMargins = 14;
+    mFields[Name]->setMinimumWidth(widest + kFieldMargins);
     mRefreshing = true;
     const int row = selectedRow();
     if (row >= 0) {
@@ -412,20 +424,16 @@ void QVPreferencePaneFormats::controlTextDidEndEditing(Field which, const QStrin
             QVFormatLayout::adjustFormatParameters(grid);
             break;
         case MarginSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH);
             break;
         case MarginSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV);
             break;
         case SpaceSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH);
             break;
         case SpaceSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV,
-                                             mFormatView->isFormatValid());
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include "services/QVPreferencePaneEditor.h"
 #include "values/QVCalendarFormat.h"
 #include "values/QVNumbers.h"
+#include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 
 #include <QButtonGroup>
@@ -20,6 +21,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using QVColorAdditions::qvColorFromValue;
@@ -285,9 +287,16 @@ QWidget *QVPreferencePaneNumbers::makeEditor()
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(1, 1);
 
+    // A control changed: the format is built again from them all, unless
+    // the unit being typed may not be left (it holds a digit).
     const auto apply = [this] {
-        if (!mRefreshing)
-            adjustNumber();
+        if (mRefreshing)
+            return;
+        if (!isValidAffix(affixText())) {
+            refuseForUnit();
+            return;
+        }
+        adjustNumber();
     };
     connect(mDecimalSeparatorPopUpButton, &QComboBox::activated, this, apply);
     connect(mThousandSeparator, &QCheckBox::clicked, this, apply);
@@ -303,6 +312,8 @@ QWidget *QVPreferencePaneNumbers::makeEditor()
     connect(mSuffixComboBox->lineEdit(), &QLineEdit::editingFinished, this, [this, apply] {
         if (isValidAffix(mSuffixComboBox->currentText()))
             apply();
+        else if (mSuffixComboBox->lineEdit()->hasFocus())
+            QVBeep(); // Return on a unit that may not be left
     });
     connect(mSuffixComboBox->lineEdit(), &QLineEdit::textEdited, this, [this, apply](const QString &typed) {
         if (isValidAffix(typed))
@@ -402,7 +413,33 @@ void QVPreferencePaneNumbers::adjustNumber()
 
 bool QVPreferencePaneNumbers::endEditing()
 {
+    if (!mSuffixComboBox || isValidAffix(affixText()))
+        return true;
+    refuseForUnit();
+    return false;
+}
+
+bool QVPreferencePaneNumbers::deleteEndsEditing() const
+{
+    // A unit that may not be left goes with its entry, never stored.
     return !mSuffixComboBox || isValidAffix(affixText());
+}
+
+void QVPreferencePaneNumbers::refuseForUnit()
+{
+    QVBeep();
+    // The other controls show the stored format again; the unit keeps what
+    // was typed, and the keyboard, to be mended.
+    const QString typed = mSuffixComboBox->currentText();
+    refreshEditor();
+    {
+        const QSignalBlocker blocker(mSuffixComboBox);
+        mSuffixComboBox->setEditText(typed);
+    }
+    QLineEdit *unit = mSuffixComboBox->lineEdit();
+    unit->setFocus(Qt::OtherFocusReason);
+    // Once the click that was refused has ended.
+    QTimer::singleShot(0, unit, [unit] { unit->setFocus(Qt::OtherFocusReason); });
 }
 
 void QVPreferencePaneNumbers::emptyEditor()

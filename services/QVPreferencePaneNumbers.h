@@ -82,11 +82,15 @@ protected:
     QString deleteMessage(const QVariantMap &entry) const override;
     void refreshEditor() override;
     bool endEditing() override;
+    bool deleteEndsEditing() const override;
 
 private:
     void fillAffixes();
     void emptyEditor();
     QString affixText() const;
+    // A unit that may not be left: a beep, the stored format shown again in
+    // the other controls, the typed unit kept with the keyboard.
+    void refuseForUnit();
 
     QLineEdit *mDecimalNumberText = nullptr;
     QSpinBox *mDecimalNumberStepper = nullptr;

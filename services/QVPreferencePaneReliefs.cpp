@@ -135,20 +135,24 @@ const char *QVPreferencePaneReliefs::parameterKey(int column)
 
 namespace {
 
-// Draws a separator row of the reliefs as a line across it.
+// The role by which the reliefs' model tells a separator row.
+constexpr int kSeparatorRole = Qt::UserRole + 1;
+
+// Draws a separator row of the reliefs as a line across it, over the
+// selection's colour when it is selected.
 class SeparatorDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (index.flags().testFlag(Qt::ItemIsEnabled)) {
-            QStyledItemDelegate::paint(painter, option, index);
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!index.data(kSeparatorRole).toBool())
             return;
-        }
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
         const int y = option.rect.center().y();
         painter->save();
-        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Mid));
         painter->drawLine(option.rect.left() + 6, y, option.rect.right() - 6, y);
         painter->restore();
     }
@@ -175,9 +179,13 @@ public:
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        if (!index.isValid())
             return QVariant();
         const QVariantMap relief = mPane.mReliefs.value(index.row()).toMap();
+        if (role == kSeparatorRole)
+            return typeOf(relief) == -1;
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
         if (typeOf(relief) == -1)
             return QVariant(); // a separator shows no name
         const QString name = relief.value(QLatin1String(QVRelief::kNameKey)).toString();
@@ -195,11 +203,14 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags flags = Qt::ItemIsDropEnabled;
-        // A separator is a line between reliefs: neither a click nor the
-        // arrow keys stop on it.
-        if (!index.isValid() || typeOf(mPane.mReliefs.value(index.row()).toMap()) == -1)
+        if (!index.isValid())
             return flags;
-        return flags | Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsEditable;
+        // A separator is chosen, moved and removed like a relief, so that it
+        // can be changed back; it has no name to edit.
+        flags |= Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+        if (typeOf(mPane.mReliefs.value(index.row()).toMap()) != -1)
+            flags |= Qt::ItemIsEditable;
+        return flags;
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
@@ -675,19 +686,7 @@ void QVPreferencePaneReliefs::selectRelief(int row)
         reliefsSelectionDidChange();
         return;
     }
-    // A separator is never selected: the relief after it is, else the one before.
-    int chosen = row;
-    while (chosen < mReliefs.size() && typeOf(mReliefs.at(chosen).toMap()) == -1)
-        ++chosen;
-    if (chosen == mReliefs.size())
-        for (chosen = row; chosen >= 0 && typeOf(mReliefs.at(chosen).toMap()) == -1;)
-            --chosen;
-    if (chosen < 0) {
-        mReliefsTableView->clearSelection();
-        reliefsSelectionDidChange();
-        return;
-    }
-    const QModelIndex index = mReliefsModel->index(chosen, 0);
+    const QModelIndex index = mReliefsModel->index(row, 0);
     mReliefsTableView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                                     QItemSelectionModel::Rows);
     mReliefsTableView->scrollTo(index);

@@ -12,10 +12,12 @@
 #include "labels/QVPrintOperation.h"
 #include "labels/QVViewerPageControls.h"
 #include "model/QVBuiltInSheets.h"
+#include "model/QVFormats.h"
 #include "model/QVList.h"
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVNotificationCenter.h"
+#include "platform/QVPrintInfo.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVSheetEditorGraphicView.h"
@@ -28,13 +30,17 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 const char *kSheetSideProperty = "QVDocumentSheet";
-// The editor's lower pane, where the inspector stands.
+// The inspector's pane under the sheet editor: its least height, the
+// height it opens at, and where the height given it last is kept.
 constexpr int kSheetEditorPaneHeight = 178;
+constexpr int kSheetEditorPaneDefaultHeight = 370;
+constexpr const char *kSheetEditorPaneKey = "QVSheetEditor - Inspector Height";
 } // namespace
 
 QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDocument(document)
@@ -50,10 +56,16 @@ QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDo
             self->sheetGrapicViewSelectionDidChange();
     });
     document.setSheetPageDidChange([self] {
-        if (self)
-            self->adjustSheetGraphicViewFromFormat();
+        if (!self)
+            return;
+        self->adjustSheetGraphicViewFromFormat();
+        self->updateSheetOrientationButton();
     });
     connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentSheet::documentDidChange);
+    // The sheets browser selects the current design's rows only while it
+    // is unchanged.
+    connect(mController, &QVDesignController::dirtyDidChange, this,
+            [this](bool) { mDocument.designListsDidChange(5, false); });
     mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
         [self](const QVNotification &) {
@@ -121,7 +133,13 @@ void QVDocumentSheet::installPages()
         editor.load = [side] { side->sheetEditorLoad(); };
         editor.save = [side] { side->sheetEditorSave(); };
         editor.release = [side] { side->sheetEditorRelease(); };
-        return QVDesignPages::editorPage(std::move(editor));
+        QVDocumentPage page = QVDesignPages::editorPage(std::move(editor));
+        // The inspector's facettes are taller than the fixed pane (a shape's
+        // fill, frame, shadow, opacity and turn): the pane opens tall enough
+        // for them and its divider moves.
+        page.lowerPaneKey = QString::fromLatin1(kSheetEditorPaneKey);
+        page.lowerPaneDefaultHeight = kSheetEditorPaneDefaultHeight;
+        return page;
     });
     // Leaving the sheets with a changed design asks to keep it; the sheets
     // browser uses, makes and deletes sheets through the same commands.
@@ -150,6 +168,22 @@ void QVDocumentSheet::buildEditorPage()
     // them, as the label editor's do, rather than running under each other.
     auto *row = new QVFlowLayout(bar);
     row->setContentsMargins(6, 3, 6, 3);
+
+    // The page pop-up and the orientation button, as the label editor's.
+    mSheetFormatPopUpButton = new QComboBox(bar);
+    mSheetFormatPopUpButton->setObjectName(QStringLiteral("mSheetFormatPopUpButton"));
+    mSheetFormatPopUpButton->setToolTip(B::text("Sheet_Editor_Format_Tip", "Format de la fiche"));
+    mSheetFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    mSheetFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
+    mSheetOrientationButton = B::toolButton(
+        bar, B::text("Label_Editor_Orientation", "Orientation"),
+        B::text("Sheet_Editor_Orientation_Tip", "L’orientation de la fiche vient de son format d’impression"),
+        QStringLiteral("object-rotate-right"));
+    mSheetOrientationButton->setObjectName(QStringLiteral("mSheetOrientationButton"));
+    mSheetOrientationButton->setCheckable(true);
+    row->addWidget(mSheetFormatPopUpButton);
+    row->addWidget(mSheetOrientationButton);
+    row->addSpacing(8);
 
     mSheetGraphicView = new QVSheetEditorGraphicView;
     mSheetGraphicView->setDocument(&mDocument);
@@ -183,6 +217,56 @@ void QVDocumentSheet::buildEditorPage()
             qOverload<>(&QWidget::update));
     connect(mController, &QVDesignController::selectionDidChange, this,
             &QVDocumentSheet::sheetGrapicViewSelectionDidChange);
+    connect(mSheetFormatPopUpButton, &QComboBox::activated, this, [this](int index) {
+        if (mFormatUpdating)
+            return;
+        const QVariant format = mSheetFormatPopUpButton->itemData(index);
+        if (format.isValid())
+            mController->changeFormat(format.toMap(), true);
+    });
+    connect(mController, &QVDesignController::pageDidChange, this, [this] {
+        updateSheetFormatPopUpButton();
+        updateSheetOrientationButton();
+    });
+}
+
+void QVDocumentSheet::updateSheetFormatPopUpButton()
+{
+    if (!mSheetFormatPopUpButton)
+        return;
+    // The stored formats; the sheet's selected by its name, else the first:
+    // a format no longer stored is not offered again.
+    mFormatUpdating = true;
+    QComboBox &popUp = *mSheetFormatPopUpButton;
+    const QSignalBlocker quiet(&popUp);
+    popUp.clear();
+    const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
+    const std::optional<QVariantMap> format = sheet ? sheet->designFormat() : std::nullopt;
+    const QString name = format ? format->value(QString(QVFormats::kNameKey)).toString() : QString();
+    QVFormats &store = QVFormats::sharedManager();
+    store.loadFormats();
+    int match = -1;
+    for (const QVariant &item : store.mutableFormats()) {
+        const QVariantMap stored = item.toMap();
+        QString title = stored.value(QString(QVFormats::kNameKey)).toString();
+        if (match < 0 && !title.isEmpty() && title == name)
+            match = popUp.count();
+        if (title.isEmpty())
+            title = QVDesignEditorBar::text("Sans titre", "Sans titre");
+        popUp.addItem(title, stored);
+    }
+    popUp.setCurrentIndex(popUp.count() > 0 ? std::max(match, 0) : -1);
+    mFormatUpdating = false;
+}
+
+void QVDocumentSheet::updateSheetOrientationButton()
+{
+    if (!mSheetOrientationButton)
+        return;
+    const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
+    mSheetOrientationButton->setChecked(sheet &&
+                                        sheet->sheetPrintInfo().orientation() == QVPrintInfo::Landscape);
+    mSheetOrientationButton->setEnabled(false);
 }
 
 void QVDocumentSheet::buildViewerPage()
@@ -246,21 +330,23 @@ void QVDocumentSheet::sheetEditorLoad()
 {
     sheetEditorInit();
     mEditorDesign = mDocument.listDocument().list().currentSheet();
+    updateSheetFormatPopUpButton();
+    updateSheetOrientationButton();
     adjustSheetGraphicViewFromFormat();
     mSheetGraphicView->clearSelectionWithoutUndo();
     mController->editorLoad();
     // The editor always holds a list block: a sheet without one gets one
-    // over the printable area, which makes the design changed but is no
-    // step of the user's to undo.
+    // over the printable area. It is no step of the user's to undo, nor a
+    // change to ask about: the viewer draws the same block for a sheet
+    // without one, and leaving or saving the editor stores it in the design.
     std::shared_ptr<QVLabelList> block = mSheetGraphicView->listGraphic();
     if (!block) {
         block = QVSheetPage::defaultListBlock(mSheetGraphicView->labelBounds());
         block->setGraphicView(mSheetGraphicView);
         QVUndoManager &undo = mDocument.listDocument().undoManager();
         undo.disableUndoRegistration();
-        mController->insertGraphicAtIndex(block, 0, true);
+        mController->insertGraphicAtIndex(block, 0, mController->isEditorDirty());
         undo.enableUndoRegistration();
-        mController->setEditorDirty(true);
     }
     block->loadTableView();
     sheetGrapicViewSelectionDidChange();

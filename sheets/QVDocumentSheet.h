@@ -21,14 +21,15 @@
 
 #include "labels/QVDesignCommands.h"
 
+#include <QComboBox>
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <memory>
 
 class QPushButton;
-class QToolButton;
 class QVDesignController;
 class QVDesignEditorBar;
 class QVDocument;
@@ -68,6 +69,14 @@ public:
     QWidget *viewerPage() const { return mViewerPage; }
     QWidget *sheetEditorSubView1() const { return mSheetEditorSubView1; }
     QVDesignEditorBar &editorBar() const { return *mBar; }
+    // The editor bar's page pop-up (the stored page formats, the sheet's
+    // selected) and its orientation button, which shows the orientation of
+    // the sheet's print settings and is never enabled: the print settings
+    // turn the sheet.
+    QComboBox *sheetFormatPopUpButton() const { return mSheetFormatPopUpButton; }
+    QToolButton *sheetOrientationButton() const { return mSheetOrientationButton; }
+    void updateSheetFormatPopUpButton();
+    void updateSheetOrientationButton();
     QVViewerPageControls &pageControls() const { return *mPageControls; }
     // The inspector under the editor; null before the editor was shown.
     QVGraphicViewInspector *inspector() const { return mInspector.get(); }
@@ -129,6 +138,9 @@ private:
     QVSheetEditorGraphicScrollView *mSheetGraphicScrollView = nullptr;
     QWidget *mSheetEditorSubView1 = nullptr;
     QVDesignEditorBar *mBar = nullptr;
+    QPointer<QComboBox> mSheetFormatPopUpButton;
+    QPointer<QToolButton> mSheetOrientationButton;
+    bool mFormatUpdating = false;
     QVSheetViewerGraphicView *mSheetViewerGraphicView = nullptr;
     QVSheetViewerGraphicScrollView *mSheetViewerGraphicScrollView = nullptr;
     QVViewerPageControls *mPageControls = nullptr;

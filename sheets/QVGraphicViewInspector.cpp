@@ -18,6 +18,9 @@
 
 namespace {
 
+// A name longer than the widest column goes under the facette's room.
+constexpr int kLeftColumnMaximumWidth = 420;
+
 QString textInspector(const char *key)
 {
     return QVLocalizedString(QString::fromLatin1(key));
@@ -86,8 +89,9 @@ void QVGraphicViewInspector::buildView()
     auto *designRow = new QHBoxLayout;
     mFormatPopUpButton = new QComboBox;
     mFormatPopUpButton->setObjectName(QStringLiteral("mFormatPopUpButton"));
-    mFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    mFormatPopUpButton->setMinimumContentsLength(8);
+    // As wide as the longest design's name, its "(Personnalisé)" mark
+    // included, in every language: the column grows rather than cut it.
+    mFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     designRow->addWidget(mFormatPopUpButton, 1);
     mDeleteButton = new QToolButton;
     mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
@@ -118,7 +122,9 @@ void QVGraphicViewInspector::buildView()
     auto *leftColumn = new QWidget;
     leftColumn->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setFixedWidth(230);
+    leftColumn->setMinimumWidth(230);
+    leftColumn->setMaximumWidth(kLeftColumnMaximumWidth);
+    leftColumn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(leftColumn);
 
     mInspectorView = new QWidget;

@@ -392,7 +392,9 @@ void QVGraphicViewInspectorGraphic::build()
     // Opacity and turn.
     mOpacity = spinBox(0, 100, 0, QStringLiteral(" %"));
     mOpacity->setObjectName(QStringLiteral("mOpacityText"));
-    form->addRow(textGraphic("Graphic_Inspector_Opacity"), mOpacity);
+    mOpacityTitle = new QLabel(textGraphic("Graphic_Inspector_Opacity"));
+    mOpacityTitle->setObjectName(QStringLiteral("mOpacityTitle"));
+    form->addRow(mOpacityTitle, mOpacity);
     connect(mOpacity, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         if (!mRefreshing)
             apply(&QVLabelGraphic::canOpacify, "Label_Editor_Undo_Set_Opacity",
@@ -662,6 +664,8 @@ void QVGraphicViewInspectorGraphic::refreshUI()
     showValue(mShadowOpacity, s.shadow.opacity, s.shadow.opacity.valueOr(0));
 
     // Opacity and turn.
+    // The design has no opacity: its title goes with its field.
+    mOpacityTitle->setVisible(!nothing);
     mOpacity->setVisible(!nothing);
     mOpacity->setEnabled(!s.opacity.isAbsent() && s.usable);
     showValue(mOpacity, s.opacity, s.opacity.isMixed() ? 100 : s.opacity.valueOr(0));

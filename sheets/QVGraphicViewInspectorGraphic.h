@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
+class QLabel;
 class QToolButton;
 class QVLabelGraphic;
 class QVPopupButtonArrow;
@@ -51,6 +52,7 @@ public:
     QComboBox *strokeMenu() const { return mStrokeMenu; }
     QCheckBox *shadowButton() const { return mShadowButton; }
     QDoubleSpinBox *opacityField() const { return mOpacity; }
+    QLabel *opacityTitle() const { return mOpacityTitle; }
     const QVGraphicFacetteState &state() const { return mState; }
     QVSliderAngle *fillAngleSlider() const { return mFillAngle; }
     QDoubleSpinBox *fillAngleText() const { return mFillAngleText; }
@@ -143,6 +145,7 @@ private:
     QDoubleSpinBox *mShadowOffset = nullptr;
     QDoubleSpinBox *mShadowBlur = nullptr;
     QDoubleSpinBox *mShadowOpacity = nullptr;
+    QLabel *mOpacityTitle = nullptr;
     QDoubleSpinBox *mOpacity = nullptr;
     QVSliderAngle *mRotation = nullptr;
     QDoubleSpinBox *mRotationText = nullptr;

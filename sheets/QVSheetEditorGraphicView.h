@@ -70,6 +70,8 @@ public:
     QMenu *menuForPoint(const QPointF &point, QWidget *parent);
 
     bool acceptsPastedGraphic(const QVLabelGraphic &graphic) const override;
+    // A sheet's texts hold function tokens only: its page shows many rows.
+    bool offersColumnTokens() const override { return false; }
     qreal originTolerance() const override { return 1; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
+#include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@ namespace {
 
 // The frame around the text box, as the floating editors have it.
 constexpr int kBorder = 3;
+// The frame of a style that names no edition line colour.
+const QColor kDefaultFrameColor(60, 120, 216);
 
 } // namespace
 
@@ -29,9 +32,11 @@ QVColumnTitleEditor::QVColumnTitleEditor(QVTableHeaderView *header, qint32 colum
     setObjectName(QStringLiteral("QVColumnTitleEditor"));
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
-    QPalette frame = palette();
-    frame.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
-    setPalette(frame);
+    const QColor line = header->tableView()->tableStyle().selectionLineColor;
+    mEditionLineColor = line.isValid() ? line : kDefaultFrameColor;
+    setFrameColor(mEditionLineColor);
+    mTableWindow = header->window();
+    mTableWindow->installEventFilter(this);
 
     mEditionView = new QPlainTextEdit(this);
     mEditionView->setObjectName(QStringLiteral("mEditionView"));
@@ -67,6 +72,23 @@ QVColumnTitleEditor::QVColumnTitleEditor(QVTableHeaderView *header, qint32 colum
     raise();
     adjustSize();
     mEditionView->setFocus();
+}
+
+QColor QVColumnTitleEditor::frameColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+QColor QVColumnTitleEditor::dimmedFrameColor()
+{
+    return QColor::fromRgbF(0.75f, 0.75f, 0.75f);
+}
+
+void QVColumnTitleEditor::setFrameColor(const QColor &color)
+{
+    QPalette frame = palette();
+    frame.setColor(QPalette::Window, color);
+    setPalette(frame);
 }
 
 QString QVColumnTitleEditor::text() const
@@ -145,6 +167,19 @@ void QVColumnTitleEditor::focusMayHaveLeft()
 
 bool QVColumnTitleEditor::eventFilter(QObject *object, QEvent *event)
 {
+    if (object == mTableWindow && !mEnded) {
+        // Another window took the activation: the frame greys; it comes
+        // back with the window, the text box keeping the keyboard.
+        if (event->type() == QEvent::WindowDeactivate) {
+            setFrameColor(dimmedFrameColor());
+        } else if (event->type() == QEvent::WindowActivate) {
+            setFrameColor(mEditionLineColor);
+            QTimer::singleShot(0, this, [this] {
+                if (!mEnded)
+                    mEditionView->setFocus(Qt::ActiveWindowFocusReason);
+            });
+        }
+    }
     if (object == mEditionView && event->type() == QEvent::FocusOut && !mEnded) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Answered once the focus has settled on the widget that took it.

@@ -10,6 +10,7 @@
 // It is a child widget of the window, over the header (a window manager
 // may refuse to place a top-level window where the program asks).
 
+#include <QColor>
 #include <QFrame>
 #include <QPointer>
 
@@ -46,6 +47,10 @@ public:
     // Ends with Close: only when the text box gives up the focus.
     void performClose();
     int originalHeight() const { return mOriginalHeight; }
+    // The frame: the list's edition line colour, light grey while another
+    // window is active.
+    QColor frameColor() const;
+    static QColor dimmedFrameColor();
 
 signals:
     void terminated(quint16 character);
@@ -56,11 +61,14 @@ protected:
 private:
     QRect targetRect() const;
     void focusMayHaveLeft();
+    void setFrameColor(const QColor &color);
 
     QPointer<QVTableHeaderView> mHeader;
     qint32 mColumnIndex;
     quint32 mVerticalThickness;
     QPlainTextEdit *mEditionView;
+    QPointer<QWidget> mTableWindow;
+    QColor mEditionLineColor;
     int mOriginalHeight = 0;
     bool mEnded = false;
 };

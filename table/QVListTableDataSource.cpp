@@ -167,7 +167,7 @@ bool QVListTableDataSource::backgroundDrawingOfColumn(const QVTableView &table, 
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     if (!tableColumn || !tableColumn->identifier())
         return false;
-    return list().backgroundDrawingOfColumn(tableColumn->identifier()->pattern().get()).value_or(false);
+    return list().paintsBackgroundOfColumn(tableColumn->identifier()->pattern().get());
 }
 
 QImage QVListTableDataSource::backgroundImageOfTableView(const QVTableView &) const

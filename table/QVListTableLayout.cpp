@@ -183,6 +183,22 @@ void QVListTableLayout::updateTableViewColumns(QVTableView &main, QVTableView &l
 
             column->setTitle(mList.titleOfColumnAtIndex(i));
             column->setTitleFont(QVTableStyle::tableFont(mList.textFontDrawingFontOfColumnHeaderAtIndex(i)));
+            // The column's own title colours, or its alternative look's,
+            // over the style's.
+            const qint64 alternative = mList.alternativeOfColumnAtIndex(i);
+            const bool alternativeColor =
+                alternative > 0 && A::isOn(mList.currentStyleAttribute(
+                                       A::alternativeKey(A::kColumnAlternativeHeaderForeground, alternative)));
+            column->setTitleColor(
+                mList.foregroundOfColumnHeaderAtIndex(i) || alternativeColor
+                    ? std::optional<QColor>(
+                          QVTableStyle::color(mList.foregroundDrawingColorOfColumnHeaderAtIndex(i)))
+                    : std::nullopt);
+            std::optional<QColor> titleBackground;
+            if (mList.backgroundOfColumnHeaderAtIndex(i))
+                if (const auto color = mList.backgroundDrawingColorOfColumnHeaderAtIndex(i))
+                    titleBackground = QVTableStyle::color(*color);
+            column->setTitleBackground(titleBackground);
             column->setTitleAlignment(mList.headerAlignmentOfColumnAtIndex(i));
             column->setSortOrder(mList.sortOrderOfColumnAtIndex(i));
             column->setSortRank(mList.sortRankOfColumnAtIndex(i));

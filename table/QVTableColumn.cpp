@@ -1,5 +1,7 @@
 #include "table/QVTableColumn.h"
 
+#include "model/QVColumnFormatters.h"
+#include "model/QVColumnPattern.h"
 #include "table/QVCell.h"
 #include "table/QVTableDataSource.h"
 #include "table/QVTableStyle.h"
@@ -57,7 +59,11 @@ QVDataCellPtr QVTableColumn::dataCellForRow(const QVTableView &table, qint32 row
 
     auto cell = std::make_shared<QVCell>();
     cell->setAlignment(mDataCell->alignment());
-    cell->setFormatter(QVNumberFormatter::withDurationFractionDay(mDataCell->formatter(), true));
+    // A count is a number of rows in every column, not a duration, a date
+    // or an amount.
+    cell->setFormatter(mTotalType == QVColumnPattern::TotalCount
+                           ? QVColumnFormatters::countFormatter()
+                           : QVNumberFormatter::withDurationFractionDay(mDataCell->formatter(), true));
     const std::optional<QColor> color = overrides ? overrides->foreground : std::nullopt;
     cell->setTextColor(color ? *color : mDataCell->textColor());
     if (overrides && overrides->font)

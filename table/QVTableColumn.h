@@ -9,8 +9,11 @@
 #include "model/QVIdentifier.h"
 #include "table/QVDataCell.h"
 
+#include <QColor>
 #include <QFont>
 #include <QString>
+
+#include <optional>
 
 class QVTableView;
 
@@ -50,6 +53,12 @@ public:
     void setTitleFont(const QFont &font) { mTitleFont = font; }
     quint32 titleAlignment() const { return mTitleAlignment; }
     void setTitleAlignment(quint32 alignment) { mTitleAlignment = alignment; }
+    // The column's own title colours (its own or its alternative look's);
+    // none where the style's colours are drawn.
+    const std::optional<QColor> &titleColor() const { return mTitleColor; }
+    void setTitleColor(const std::optional<QColor> &color) { mTitleColor = color; }
+    const std::optional<QColor> &titleBackground() const { return mTitleBackground; }
+    void setTitleBackground(const std::optional<QColor> &color) { mTitleBackground = color; }
 
     // The column's place in the sort: -1 ascending, 1 descending, 0 none;
     // its rank (0 for none).
@@ -85,6 +94,8 @@ private:
     QString mTitle;
     QFont mTitleFont;
     quint32 mTitleAlignment = 2;
+    std::optional<QColor> mTitleColor;
+    std::optional<QColor> mTitleBackground;
     qint32 mSortOrder = 0;
     quint32 mSortRank = 0;
     quint32 mTotalType = 0;

@@ -124,13 +124,31 @@ void QVTableHeaderCell::setScaleFactor(qreal factor)
     mMaxDescender *= factor;
 }
 
+QColor QVTableHeaderCell::drawnTextColor() const
+{
+    if (!mColumnsTitleEditable)
+        return mTextColor;
+    // The contrast with white as the accessibility guidelines measure it;
+    // below 3 to 1 a title cannot be read.
+    const auto linear = [](float c) {
+        return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    const QColor rgb = mTextColor.toRgb();
+    const float luminance = 0.2126f * linear(rgb.redF()) + 0.7152f * linear(rgb.greenF()) +
+                            0.0722f * linear(rgb.blueF());
+    const float alpha = rgb.alphaF();
+    // A translucent colour shows the white through it.
+    const float shown = alpha * luminance + (1 - alpha);
+    return 1.05f / (shown + 0.05f) < 3 ? QColor(Qt::black) : mTextColor;
+}
+
 void QVTableHeaderCell::drawStringInRect(QPainter &painter, const QRectF &textRect) const
 {
     painter.save();
     painter.setClipRect(textRect, Qt::IntersectClip);
     const LineMetrics metrics = calcWithTextFrame(textRect);
     painter.setFont(mFont);
-    painter.setPen(mTextColor);
+    painter.setPen(drawnTextColor());
     const QFontMetricsF fontMetrics(mFont);
     const QStringList lines = mStringValue.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -175,10 +193,10 @@ void QVTableHeaderCell::drawTextAndImageWithFrame(QPainter &painter, const QRect
             triangle.lineTo(mark.center().x(), mark.bottom());
         }
         triangle.closeSubpath();
-        painter.fillPath(triangle, mTextColor);
+        painter.fillPath(triangle, drawnTextColor());
         if (mSortRank != 0) {
             painter.setFont(markFont);
-            painter.setPen(mTextColor);
+            painter.setPen(drawnTextColor());
             painter.drawText(QPointF(mark.x() + 9, y0 + QFontMetricsF(markFont).ascent()),
                              QString::number(mSortRank));
         }

@@ -45,6 +45,10 @@ public:
     void setFont(const QFont &font) { mFont = font; }
     const QColor &textColor() const { return mTextColor; }
     void setTextColor(const QColor &color) { mTextColor = color; }
+    // The colour the title is drawn in: its own, except that while titles
+    // are editable (white boxes) a colour too light to read on white gives
+    // way to black.
+    QColor drawnTextColor() const;
     // 0 left, 1 right, 2 centred (the design's text alignments).
     quint32 alignment() const { return mAlignment; }
     void setAlignment(quint32 alignment) { mAlignment = alignment; }

@@ -206,8 +206,9 @@ QVTableHeaderCell QVTableHeaderView::headerCellOfColumn(qint32 column) const
     cell.setFont(tableColumn->titleFont());
     cell.setStringValue(tableColumn->title());
     cell.setAlignment(tableColumn->titleAlignment());
-    cell.setTextColor(style.headerForeground);
-    cell.setColumnHeaderColor(style.headerBackground.value_or(QColor(0xe6, 0xe6, 0xe6)));
+    cell.setTextColor(tableColumn->titleColor().value_or(style.headerForeground));
+    cell.setColumnHeaderColor(
+        tableColumn->titleBackground().value_or(style.headerBackground.value_or(QColor(0xe6, 0xe6, 0xe6))));
     cell.setColumnHeaderColorAlpha(1);
     cell.setRelief(style.headerRelief);
     cell.setHorizontalLineColor(style.headerLine.value_or(QVTableStyle::gridColor()));

@@ -6,8 +6,8 @@
 // only hosts the editors: it opens them over a cell, keeps them while they
 // are open and lets them go.
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 
 class QKeyEvent;
 class QVCompletionIndex;
@@ -64,6 +64,18 @@ public:
         (void)table;
         return false;
     }
-    // Whether the cell's check box may be toggled; the toggle itself.
-    virtual void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;
+    // An editor refused text that would make its own longer than a cell
+    // holds (`length` characters, past `most`): the delegate tells the
+    // person why, the editor has beeped and kept its text.
+    virtual void tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor,
+                                                qsizetype length, qsizetype most)
+    {
+        (void)table;
+        (void)editor;
+        (void)length;
+        (void)most;
+    }
+    // Toggles the cell's check box when it may be edited, else beeps;
+    // whether it was toggled.
+    virtual bool tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) = 0;
 };

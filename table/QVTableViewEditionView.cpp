@@ -11,7 +11,9 @@
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
 #include "values/QVNumberFormatter.h"
+#include "values/QVStringArray.h"
 #include "values/QVTextFormatter.h"
+#include "values/gui/QVBeep.h"
 #include "values/gui/QVTimers.h"
 #include "values/gui/QV_IconServer.h"
 
@@ -24,6 +26,7 @@
 #include <QListView>
 #include <QStringListModel>
 #include <QTimer>
+#include <QValidator>
 
 #include <QAction>
 #include <QIcon>
@@ -60,6 +63,23 @@ public:
 };
 const QColor kDefaultFrameColor(60, 120, 216);
 
+// Refuses a text longer than a cell holds, whole, noting how long it was:
+// the field's own maximum length would cut a pasted text without a word.
+class CellLengthValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &position) const override
+    {
+        (void)position;
+        if (input.size() <= qsizetype(QVStringArray::kMaxStringLength))
+            return Acceptable;
+        refusedLength = input.size();
+        return Invalid;
+    }
+    mutable qsizetype refusedLength = 0;
+};
+
 } // namespace
 
 QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, qint32 column)
@@ -77,6 +97,21 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     mEditionText->setFrame(false);
     mEditionText->setTextMargins(0, 0, 0, 0);
     mEditionText->setAttribute(Qt::WA_InputMethodEnabled);
+    // As much text as a cell holds, and not a character more: past it, the
+    // typing or the paste is refused whole, with a beep and a word why.
+    mEditionText->setMaxLength(std::numeric_limits<int>::max());
+    auto *length = new CellLengthValidator(mEditionText);
+    mEditionText->setValidator(length);
+    connect(mEditionText, &QLineEdit::inputRejected, this, [this, length] {
+        if (length->refusedLength <= qsizetype(QVStringArray::kMaxStringLength))
+            return;
+        const qsizetype refused = length->refusedLength;
+        length->refusedLength = 0;
+        QVBeep();
+        if (QVTableViewEditingDelegate *owner = delegate())
+            owner->tableViewEditorRefusedLongText(mTable, *this, refused,
+                                                  qsizetype(QVStringArray::kMaxStringLength));
+    });
     setContentView(mView);
 
     const QVTableColumn *tableColumn = table.tableColumnAt(column);

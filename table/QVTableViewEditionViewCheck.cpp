@@ -160,6 +160,11 @@ void QVTableViewEditionViewCheck::setDigit(bool on)
     mChanged = true;
 }
 
+void QVTableViewEditionViewCheck::setObjectValue(const QVariant &value)
+{
+    setDigit(value.toDouble() != 0);
+}
+
 void QVTableViewEditionViewCheck::keyDown(QKeyEvent *event)
 {
     const QString text = event->text();
@@ -210,6 +215,12 @@ int QVTableViewEditionViewScore::score() const
 void QVTableViewEditionViewScore::setScore(int score)
 {
     mIndicator->setScore(score);
+}
+
+void QVTableViewEditionViewScore::setObjectValue(const QVariant &value)
+{
+    const double stars = value.toDouble();
+    setScore(std::isnan(stars) ? 0 : int(std::clamp(std::lround(stars), 0L, long(kMaximumScore))));
 }
 
 QVariant QVTableViewEditionViewScore::value() const

@@ -24,6 +24,7 @@ public:
     QCheckBox &button() const { return *mButton; }
     QVariant value() const override;
     void keyDown(QKeyEvent *event) override;
+    void setObjectValue(const QVariant &value) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,6 +54,7 @@ public:
     void setScore(int score);
     QVariant value() const override;
     void keyDown(QKeyEvent *event) override;
+    void setObjectValue(const QVariant &value) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

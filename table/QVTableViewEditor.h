@@ -58,6 +58,10 @@ public:
     virtual void insertText(const QString &text) { (void)text; }
     // Empties the value (the Delete key on a cell without editor).
     virtual void clear() {}
+    // Takes a value in place of the one being edited (the value of the row
+    // above), to be checked and committed with the edit: the box ticked or
+    // not, the stars. A text editor takes text instead.
+    virtual void setObjectValue(const QVariant &value) { (void)value; }
     // Gives the value to the delegate and stays open; false when it is
     // refused (no beep). Blank text hands nothing over and succeeds.
     virtual bool save(char16_t character);

@@ -172,8 +172,25 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
             return;
         }
         if (check && optionTest()) {
-            if (mEditingDelegate)
-                mEditingDelegate->tableViewToggleCheckCell(*this, column, row);
+            // A box outside the selection is toggled, then it alone is
+            // selected. The document, which keeps the selection the tables
+            // show, is told; the focus stays where it was.
+            if (!mEditingDelegate || !mEditingDelegate->tableViewToggleCheckCell(*this, column, row))
+                return;
+            QVTableView *other = partner();
+            const bool saved = setDrawingDisable(true);
+            deselectAll();
+            removeAllSelections();
+            if (other) {
+                other->deselectAll();
+                other->removeAllSelections();
+            }
+            setDrawingDisable(saved);
+            mTableSelections.addSelection(QRect(column, row, 1, 1));
+            setNeedsDisplay();
+            if (other)
+                other->setNeedsDisplay();
+            tellSelectionDidChange();
             return;
         }
     } else if (row >= 0 && column < 0 && !hotSquareAtPoint(point).isEmpty()) {

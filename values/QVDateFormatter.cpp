@@ -808,6 +808,19 @@ QVDateFormatter::attributedStringForObjectValue(const QVariant &value,
 
 namespace {
 
+// A sign that no date is written with: a currency ("$8.50"), a percent, a
+// mathematical sign. Such a text is an amount or a formula typed in the
+// wrong column, not a date to be guessed from its numbers.
+bool holdsSignOfNoDate(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isSymbol() || c == u'%' || c == u'#' || c == u'@' || c == u'&' || c == u'\\' ||
+            c == u'_' || c == u'=')
+            return true;
+    }
+    return false;
+}
+
 // A date typed year first, as "2024-03-05" or "2024/3/5", perhaps with a
 // time: four digits are no day and no month, so such a date reads as year,
 // month and day whatever the column's order. Out-of-range fields are held
@@ -866,7 +879,7 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
             return true;
         }
     }
-    if (!formatted.isValid()) {
+    if (!formatted.isValid() && !holdsSignOfNoDate(trimmed)) {
         const QDateTime scanned = scanEntryString(text);
         if (scanned.isValid()) {
             *out = scanned;
@@ -903,7 +916,7 @@ bool QVDateFormatter::getObjectValueForSearchForString(QVariant *out, const QStr
     QDateTime date = dateFromFormat(trimmed);
     if (date.isValid() && !inFormatYears(date))
         date = QDateTime();
-    else if (!date.isValid())
+    else if (!date.isValid() && !holdsSignOfNoDate(trimmed))
         date = scanEntryString(text);
     const std::optional<QV_Date> day =
         date.isValid() ? QV_Date::dateWithYearMonthDay(QVDateAdditions::yearOfCommonEra(date.date()),
@@ -961,12 +974,17 @@ QDateTime QVDateFormatter::scanEntryString(const QString &text) const
     if (text.contains(u'*'))
         return QVClock::now();
 
-    Fields fields;
-    if (mAllowsNaturalLanguage)
-        fields = naturalLanguageSearch(text);
+    // Month names are read whatever the flag: they name a part of the date
+    // as its digits do. The flag allows the words relative to today.
+    Fields fields = naturalLanguageSearch(text, mAllowsNaturalLanguage);
     digitSearch(text, fields);
+    if (fields.refused)
+        return QDateTime();
     if (fields.year < 0 && fields.month < 0 && fields.day < 0 && fields.hour < 0 && fields.minute < 0 &&
         fields.second < 0)
+        return QDateTime();
+    // Written with its month's name, a date is held to the years the format's own reading takes.
+    if (fields.monthNamed && fields.year > kLargestFormatYear)
         return QDateTime();
 
     const QDate today = QVClock::today();
@@ -982,7 +1000,8 @@ QDateTime QVDateFormatter::scanEntryString(const QString &text) const
     return QVDateAdditions::localDateTime(date, time);
 }
 
-QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &text) const
+QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &text,
+                                                               bool relativeWords) const
 {
     Fields fields;
     const QDate today = QVClock::today();
@@ -995,20 +1014,20 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
         fields.day = day.day();
     };
 
-    if (folded.contains(u'*') || contains(values->thisDayWord)) {
+    if (relativeWords && (folded.contains(u'*') || contains(values->thisDayWord))) {
         setDay(today);
         return fields;
     }
     // The day after tomorrow is looked for first: its name holds tomorrow's in every language.
-    if (contains(values->nextNextDayWord)) {
+    if (relativeWords && contains(values->nextNextDayWord)) {
         setDay(today.addDays(2));
         return fields;
     }
-    if (contains(values->nextDayWord)) {
+    if (relativeWords && contains(values->nextDayWord)) {
         setDay(today.addDays(1));
         return fields;
     }
-    if (contains(values->priorDayWord)) {
+    if (relativeWords && contains(values->priorDayWord)) {
         setDay(today.addDays(-1));
         return fields;
     }
@@ -1031,9 +1050,12 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
         const int month = findIn(*names);
         if (month >= 0) {
             fields.month = month + 1;
+            fields.monthNamed = true;
             return fields;
         }
     }
+    if (!relativeWords)
+        return fields;
     for (const QStringList *names : {&values->foldedWeekdayNames, &values->foldedShortWeekdayNames}) {
         const int weekday = findIn(*names);
         if (weekday >= 0) {
@@ -1096,9 +1118,23 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
     const QStringList runs = componentsWithDigits(text);
     if (runs.isEmpty())
         return;
-    const QString &ordering = mOrderingString;
+    // A month written as its name leaves the numbers to the other fields:
+    // "5 mars 2030" is the day and the year.
+    QString ordering = mOrderingString;
+    if (fields.monthNamed)
+        ordering.remove(u'M');
     QStringList parts;
-    if (runs.size() == 1) {
+    if (runs.size() == 1 && fields.monthNamed) {
+        // One number beside a month's name: a year when it has more than
+        // two digits ("mars 2024"), else the day ("5 mars").
+        const QString &run = runs.front();
+        if (run.size() > 2) {
+            fields.year = int(runValue(run));
+            return;
+        }
+        parts = runs;
+        ordering = QStringLiteral("D");
+    } else if (runs.size() == 1) {
         const QString &run = runs.front();
         const qsizetype length = run.size();
         const auto timeLetters = std::count_if(ordering.begin(), ordering.end(), isTimeLetter);
@@ -1130,7 +1166,14 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
     for (qsizetype i = 0; i < count; ++i) {
         const QString &part = parts.at(i);
         const qint64 value = runValue(part);
-        switch (ordering.at(i).unicode()) {
+        const QChar letter = ordering.at(i);
+        // A day or a month has two digits at most: a longer number (a year
+        // where a month was expected) is no such field, not its largest value.
+        if ((letter == u'D' || letter == u'M') && part.size() > 2) {
+            fields.refused = true;
+            return;
+        }
+        switch (letter.unicode()) {
         case u'D':
             fields.day = value > 31 ? 31 : value == 0 ? 1 : int(value);
             break;

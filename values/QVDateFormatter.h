@@ -1,9 +1,9 @@
 #pragma once
 // The formatter of date columns and date fields. It writes a date through a
 // %-format and reads typed text back into a date leniently: what is missing
-// is taken from today, digits may be typed without separators, and with
-// natural language on, month and weekday names and the words for today,
-// tomorrow, the day after and yesterday are understood. It also reads the
+// is taken from today, digits may be typed without separators, month names
+// are understood, and with natural language on, weekday names and the words
+// for today, tomorrow, the day after and yesterday too. It also reads the
 // text of a search criterion into a full or partial date.
 //
 // Conversions (a conversion's code is its place in kConversionCharacters):
@@ -24,11 +24,18 @@
 //  2. text that reads in full through the format itself, with a year from 0
 //     to 2100, is that date (so that whatever the formatter writes reads
 //     back as the same date, whatever the order of its fields);
-//  3. the typed-date reader of QV_Date (day before month before year);
+//  3. the typed-date reader of QV_Date (numbers in the running order of
+//     day, month and year);
 //  4. text that reads through the format with a year outside 0-2100 is
 //     refused;
-//  5. otherwise the digits (and, with natural language, the words) are
-//     scanned and assigned to fields by the ordering string.
+//  5. otherwise the digits, the month names (and, with natural language,
+//     the other words) are scanned and assigned to fields by the ordering
+//     string; a month
+//     written as a name takes no number, so the numbers are the day and the
+//     year ("5 mars 2030"), and such a date past 2100 is refused, as the
+//     format's own reading refuses it. A text holding a sign no date has
+//     ("$8.50", "50 %") is no date, and neither is a number of three
+//     digits or more where a day or a month is expected.
 
 #include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
@@ -155,6 +162,8 @@ private:
     struct Fields
     {
         int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
+        bool monthNamed = false; // the month came from its name, not from a number
+        bool refused = false;    // a number that no field can take
     };
     struct Piece
     {
@@ -165,7 +174,9 @@ private:
     void divideDateFormat();
     void collectOrdering();
     void renderInto(QString &out, const QDateTime &date) const;
-    Fields naturalLanguageSearch(const QString &text) const;
+    // Month names always; the words for today and the days around it, and
+    // weekday names, with `relativeWords` alone.
+    Fields naturalLanguageSearch(const QString &text, bool relativeWords) const;
     void digitSearch(const QString &text, Fields &fields) const;
 
     QString mDateFormat;

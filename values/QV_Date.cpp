@@ -3,6 +3,7 @@
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVClock.h"
 #include "values/QVDateAdditions.h"
+#include "values/QVLocalization.h"
 
 #include <QByteArrayView>
 #include <QVarLengthArray>
@@ -163,6 +164,17 @@ std::optional<QV_Date> QV_Date::dateWithDATE(double secondsSince1800)
 
 std::optional<QV_Date> QV_Date::dateWithString(const QString &text)
 {
+    const int order = QVDateAdditions::dateOrdering();
+    if (std::optional<QV_Date> read = dateWithString(text, order))
+        return read;
+    // Numbers that make no date in the running order may make one day first.
+    if (order != QVLocalization::DMY)
+        return dateWithString(text, QVLocalization::DMY);
+    return std::nullopt;
+}
+
+std::optional<QV_Date> QV_Date::dateWithString(const QString &text, int dateOrder)
+{
     if (text.isEmpty())
         return std::nullopt;
     if (text.startsWith(QLatin1Char('*')))
@@ -185,13 +197,29 @@ std::optional<QV_Date> QV_Date::dateWithString(const QString &text)
             ++i;
         runs.append(QByteArrayView(bytes).sliced(start, i - start));
     }
+    if (runs.isEmpty())
+        return std::nullopt;
+
+    // The fields in the order of the running language: "DMY", "MDY", "YMD"...
+    const QString order = QVLocalization::dateOrderingString(dateOrder);
+    const auto without = [&order](QChar letter) {
+        QString fewer = order;
+        fewer.remove(letter);
+        return fewer;
+    };
 
     const QDate today = QVClock::today();
     int day = 0;
     int month = today.month();
     int year = QVDateAdditions::yearOfCommonEra(today);
-    if (runs.isEmpty())
-        return std::nullopt;
+    const auto take = [&](QChar letter, QByteArrayView digits) {
+        if (letter == u'D')
+            day = digitsValue(digits);
+        else if (letter == u'M')
+            month = digitsValue(digits);
+        else
+            year = typedYear(digits);
+    };
     if (runs.size() == 1) {
         const QByteArrayView run = runs[0];
         const qsizetype length = run.size();
@@ -201,17 +229,24 @@ std::optional<QV_Date> QV_Date::dateWithString(const QString &text)
             return std::nullopt;
         } else if (length >= 10) {
             return date();
+        } else if (length == 4) {
+            // Day and month, two digits each, in their running order.
+            const QString fields = without(u'Y');
+            take(fields.at(0), run.sliced(0, 2));
+            take(fields.at(1), run.sliced(2, 2));
         } else {
-            day = digitsValue(run.sliced(0, 2));
-            month = digitsValue(run.sliced(2, 2));
-            if (length > 4)
-                year = typedYear(run.sliced(4));
+            // Six digits are three fields of two; of eight, the year has four.
+            qsizetype at = 0;
+            for (const QChar letter : order) {
+                const qsizetype width = letter == u'Y' && length == 8 ? 4 : 2;
+                take(letter, run.sliced(at, width));
+                at += width;
+            }
         }
     } else {
-        day = digitsValue(runs[0]);
-        month = digitsValue(runs[1]);
-        if (runs.size() == 3)
-            year = typedYear(runs[2]);
+        const QString fields = runs.size() == 3 ? order : without(u'Y');
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            take(fields.at(i), runs[i]);
     }
 
     if (day < 1 || day > 31 || month < 1 || month > 12 || year > kLargestYear)

@@ -68,9 +68,14 @@ public:
     // The day that many seconds (86,400 a day) after 31 December 1799
     // begins, in every time zone; nothing unless the seconds are positive.
     static std::optional<QV_Date> dateWithDATE(double secondsSince1800);
-    // The typed-date reader: day before month before year, missing parts
-    // from today, "*" for today. Nothing when the text is not a date.
+    // The typed-date reader: numbers in the running order of day, month and
+    // year (QVLocalization), missing parts from today, "*" for today. Where
+    // that order is not day first and reads no date, day before month
+    // before year ("25/12/2024" is Christmas everywhere). Nothing when the
+    // text is not a date.
     static std::optional<QV_Date> dateWithString(const QString &text);
+    // The same in the order `dateOrder` (QVLocalization::DateOrder).
+    static std::optional<QV_Date> dateWithString(const QString &text, int dateOrder);
 
     // Keyed archive: the word as a 32-bit integer under "QV_Date".
     QString archiveClassName() const override { return QStringLiteral("QV_Date"); }

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 // Only this many characters of a search text are read.
 constexpr qsizetype kSearchReadLength = 20;
@@ -94,6 +96,20 @@ bool readPart(QByteArrayView token, PartKind kind, int *part)
     }
     *part = flag | amount;
     return true;
+}
+// Which of two tokens is the year of a month-and-year criterion: a plain
+// four-digit number beside a plain one of one or two digits; -1 when neither.
+int yearOfMonthToken(QByteArrayView first, QByteArrayView second)
+{
+    const auto plain = [](QByteArrayView token, qsizetype from, qsizetype to) {
+        return token.size() >= from && token.size() <= to &&
+               std::all_of(token.begin(), token.end(), [](char c) { return isDigit(c); });
+    };
+    if (plain(first, 1, 2) && plain(second, 4, 4))
+        return 1;
+    if (plain(first, 4, 4) && plain(second, 1, 2))
+        return 0;
+    return -1;
 }
 } // namespace
 
@@ -249,6 +265,16 @@ std::optional<QV_DateSearch> QV_DateSearch::dateWithStringForSearch(const QStrin
         } else {
             return date(); // a length that names no parts
         }
+    } else if (const int yearToken = tokens.size() == 2 ? yearOfMonthToken(tokens[0].text, tokens[1].text)
+                                                         : -1;
+               yearToken >= 0) {
+        // A month and a year of four digits, in either order ("01/2024",
+        // "2024-01"): that month of that year, any of its days.
+        if (!readPart(tokens[1 - yearToken].text, PartKind::Month, &month) ||
+            !readPart(tokens[yearToken].text, PartKind::Year, &year))
+            return std::nullopt;
+        day = 0;
+        group = 3;
     } else {
         // Numbers written apart follow the running order of day and month.
         const bool monthFirst = dateOrder == 4;

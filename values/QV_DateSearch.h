@@ -72,7 +72,9 @@ public:
     static QV_DateSearch date();
     // The search-field reader; nothing when the text is not accepted. The
     // numbers are read day first, or month first under the date order 4
-    // (month/day/year) when two or three are written apart.
+    // (month/day/year) when two or three are written apart. Two numbers of
+    // which one has four digits are a month and its year, any day of it
+    // ("01/2024": January 2024).
     static std::optional<QV_DateSearch> dateWithStringForSearch(const QString &text);
     static std::optional<QV_DateSearch> dateWithStringForSearch(const QString &text, int dateOrder);
 

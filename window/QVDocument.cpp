@@ -1,7 +1,9 @@
 #include "window/QVDocument.h"
 
 #include "appearance/QVRelief.h"
+#include "controls/QVDecorButton.h"
 #include "controls/QVSplitView.h"
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
@@ -228,9 +230,12 @@ void QVDocument::installSourceLists()
         else
             mSourceLists->deleteSelectedStyle();
     });
-    connect(mSourceLists, &QVDocumentSourceLists::styleButtonsNeedUpdate, this,
-            &QVDocument::adjustSourceHeadButtons);
+    connect(mSourceLists, &QVDocumentSourceLists::styleButtonsNeedUpdate, this, [this] {
+        adjustSourceHeadButtons();
+        stylesUpdateMenus();
+    });
     adjustSourceHeadButtons();
+    stylesUpdateMenus();
 
     // Leaving the styles' display types with a changed style asks about it;
     // the answers run the same commands as the lists.
@@ -258,6 +263,20 @@ void QVDocument::adjustSourceHeadButtons()
     mStylesSaveButton->setEnabled(!designs || designFamily(family));
     mStylesDeleteButton->setEnabled(designs ? mSourceLists->canDeleteSelectedDesigns(family)
                                             : mSourceLists->canDeleteSelectedStyles());
+}
+
+void QVDocument::stylesUpdateMenus()
+{
+    // The menus of the family buttons follow the designs (their arrows show
+    // once they hold some); each is filled again as it opens.
+    if (!mCommands)
+        return;
+    const std::pair<QVDecorButton *, int> buttons[] = {{mStylesStylePopUpMenu, QVComponentMenus::StyleMenuTag},
+                                                       {mStylesSheetPopUpMenu, QVComponentMenus::SheetMenuTag},
+                                                       {mStylesLabelPopUpMenu, QVComponentMenus::LabelMenuTag}};
+    for (const auto &[button, tag] : buttons)
+        if (button && button->menu())
+            mCommands->fillComponentMenu(button->menu(), tag, 0);
 }
 
 void QVDocument::designListsDidChange(quint32 family, bool rebuild)
@@ -428,6 +447,15 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
             const auto [table, column] = tableColumnOfLocation(quint32(selection.columns.front()));
             if (column >= 0 && column < table->numberOfColumns())
                 table->scrollColumnToVisible(column);
+        }
+        // One cell selected by a command, an undo or a redo (a cell's value
+        // given back) comes into view.
+        if (const QPoint cell = selection.singleCell(); cell.x() >= 0) {
+            const auto [table, column] = tableColumnOfLocation(quint32(cell.x()));
+            if (column >= 0 && column < table->numberOfColumns() && cell.y() < table->numberOfRows()) {
+                table->scrollRowToVisible(cell.y());
+                table->scrollColumnToVisible(column);
+            }
         }
         break;
     }

@@ -100,6 +100,7 @@ class QVTablePair;
 class QVTableView;
 class QVUndoActions;
 class QToolButton;
+class QVDecorButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -214,6 +215,10 @@ public:
         const auto found = mFamilies.find(family);
         return found == mFamilies.end() ? nullptr : &found->second;
     }
+    // The label or sheet editor on show writes its work into its design,
+    // staying as it is: whatever is saved next (the document, a task) holds
+    // it.
+    void recordDesignEditors();
     using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
     static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 
@@ -273,7 +278,9 @@ public:
     // The lower split of a type: the list's for 0, 1 and above 6, the
     // editor page's for 2, 4 and 6, none for 3 and 5.
     QVSplitView *lowerSplitForType(quint32 type) const;
-    QToolButton *stylesPopUpButton(quint32 family) const;
+    QVDecorButton *stylesPopUpButton(quint32 family) const;
+    // Fills the menus of the three family buttons with their designs.
+    void stylesUpdateMenus();
     // What the window adds to menu validation.
     void fillMenuState(QVMenuState &state) const;
     // A command the shown page performs itself; false when it does not.
@@ -400,6 +407,9 @@ public:
     void insertColumnAfter(quint32 type = 0);
     // Opens the insert-columns sheet.
     void insertColumns(quint32 type = 0);
+    // Inserts the columns, then shows the task editor's properties pane
+    // with the keyboard in the title field; false when nothing was inserted.
+    bool insertColumnsAndNameThem(const QVListDocument::InsertColumnsOptions &options);
     // Deletes the selected columns, asking first when they hold data or
     // formulas read them (the alert's "Supprimer" answers 0).
     void deleteColumn();
@@ -637,6 +647,9 @@ private:
     void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
+    // The label or sheet viewer or editor on show loads its design again
+    // (after Save As).
+    void reloadShownDesign();
     quint32 shownTypeOf(quint32 type) const;
     void confirmLeavingDesign(quint32 family, quint32 type, bool save, bool registerUndo);
     bool showEditor(quint32 identification, const QString &tab);
@@ -756,9 +769,9 @@ private:
     QVSplitView *mSplitViewSource = nullptr;
     QWidget *mTasksView = nullptr;
     QWidget *mStylesView = nullptr;
-    QToolButton *mStylesStylePopUpMenu = nullptr;
-    QToolButton *mStylesSheetPopUpMenu = nullptr;
-    QToolButton *mStylesLabelPopUpMenu = nullptr;
+    QVDecorButton *mStylesStylePopUpMenu = nullptr;
+    QVDecorButton *mStylesSheetPopUpMenu = nullptr;
+    QVDecorButton *mStylesLabelPopUpMenu = nullptr;
     QToolButton *mStylesSaveButton = nullptr;
     QToolButton *mStylesDeleteButton = nullptr;
     QVTabView *mStylesTabView = nullptr;

@@ -19,6 +19,7 @@
 #include "table/QVDataCell.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -221,12 +222,23 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
 
 void QVDocument::insertColumnBefore(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::Before});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::Before});
 }
 
 void QVDocument::insertColumnAfter(quint32 type)
 {
-    mDocument->commitInsertColumns({type, 1, QVListDocument::InsertColumnsOptions::After});
+    insertColumnsAndNameThem({type, 1, QVListDocument::InsertColumnsOptions::After});
+}
+
+bool QVDocument::insertColumnsAndNameThem(const QVListDocument::InsertColumnsOptions &options)
+{
+    if (!mDocument->commitInsertColumns(options))
+        return false;
+    // What is typed next names the new column: the task editor shows its
+    // properties with the keyboard in the title.
+    if (showTaskEditor(QStringLiteral("1")) && mEditor)
+        mEditor->makeFirstResponderColumnName();
+    return true;
 }
 
 void QVDocument::insertColumns(quint32 type)
@@ -247,7 +259,7 @@ void QVDocument::insertColumns(quint32 type)
         const QVListDocument::InsertColumnsOptions chosen = sheet->options();
         mInsertColumnsNumber = chosen.count;
         mInsertColumnsPosition = chosen.position;
-        mDocument->commitInsertColumns(chosen);
+        insertColumnsAndNameThem(chosen);
     });
 }
 
@@ -298,15 +310,17 @@ void QVDocument::confirmColumnType(const QString &identifier, quint32 type, bool
         return;
     }
     // "Annuler" is the default; "Convertir" converts.
-    const QVAlert alert = QVAlert::withButtons(
-        QVAlert::Style::Critical, qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
-        text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
-    sheetPresenter().beginAlert(alert, [this, identifier, type, formatter, ended = std::move(ended)](int returnCode) {
-        if (returnCode == QVAlert::AlternateReturn)
-            convertColumnType(identifier, type, formatter, ended);
-        else if (ended)
-            ended(false);
-    });
+    const QVAlert alert =
+        QVAlert::withButtons(QVAlert::Style::Critical,
+                             qvFormat(text("Confirm_Column_Type_Loss_Title"), {flattened(data->titre())}),
+                             text("Confirm_Column_Type_Loss_Message"), text("Annuler"), text("Convertir"));
+    sheetPresenter().beginAlert(
+        alert, [this, identifier, type, formatter, ended = std::move(ended)](int returnCode) {
+            if (returnCode == QVAlert::AlternateReturn)
+                convertColumnType(identifier, type, formatter, ended);
+            else if (ended)
+                ended(false);
+        });
 }
 
 void QVDocument::rebuildIndexOfSelectedColumn()
@@ -355,7 +369,16 @@ void QVDocument::adjustColumnWidth()
         const auto [table, column] = tableColumnOfLocation(location);
         if (column < 0 || column >= table->numberOfColumns())
             return 0;
-        qreal width = table->headerView()->headerCellOfColumn(column).defaultLineWidth();
+        // The title with room around it (12 points), and beside it the room
+        // its sort mark and rank take when the column is sorted.
+        const QVTableHeaderCell header = table->headerView()->headerCellOfColumn(column);
+        qreal width = std::max<qreal>(36, header.defaultLineWidth() + 12);
+        if (header.defaultLineWidth() > 0) {
+            const QRectF probe(0, 0, 1000, 100);
+            const qreal margins = probe.width() - QVTableHeaderCell::contentRectForFrameRect(probe).width();
+            const qreal taken = probe.width() - header.rectsForDrawingInFrame(probe).text.width();
+            width = std::max(width, header.defaultLineWidth() - margins + taken);
+        }
         const QVTableColumn &tableColumn = *table->tableColumnAt(column);
         const QFontMetricsF metrics(tableColumn.dataCell() ? tableColumn.dataCell()->font() : QFont());
         // The rows a few screens hold: enough to fit what the user sees,
@@ -515,11 +538,23 @@ void QVDocument::clearCells()
 
 void QVDocument::recopy()
 {
-    // While a cell's text is edited, the value above goes into the editor
-    // as text, to be checked and committed with the rest of the edit; the
-    // clipboard is left alone.
+    // The value above goes into the editor, to be checked and committed
+    // with the rest of the edit, or cancelled; the clipboard is left alone.
+    // A text goes in at the insertion point of a text being typed, over
+    // the whole of a number or a date; a check box or stars take it.
+    const auto putInto = [this](QVTableViewEditor &editor, quint32 location, const QVariant &value,
+                                bool wholeText) {
+        if (auto *text = dynamic_cast<QVTableViewEditionView *>(&editor)) {
+            const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
+            text->insertCopiedText(formatter ? formatter->stringForObjectValue(value) : value.toString(),
+                                   wholeText ||
+                                       mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
+        } else {
+            editor.setObjectValue(value);
+        }
+    };
     for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
-        auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
+        QVTableViewEditor *editor = table->editionView();
         if (!editor)
             continue;
         const quint32 location = locationOfColumn(*table, editor->editedColumn());
@@ -528,20 +563,23 @@ void QVDocument::recopy()
             mDocument->beep();
             return;
         }
-        const QVFormatterPtr formatter = mDocument->list().formatterOfColumnAtIndex(location);
-        // Into a text, at the insertion point; a number or a date is
-        // replaced whole.
-        editor->insertCopiedText(formatter ? formatter->stringForObjectValue(*value) : value->toString(),
-                                 mDocument->list().typeOfColumnAtIndex(location) != QVColumn::Text);
+        putInto(*editor, location, *value, false);
         return;
     }
-    // Without an edit in progress the value of the nearest data row above
-    // goes into the cell at once, as one typing step.
+    // Without an edit in progress the cell's editor opens with the value
+    // above in it in place of the cell's own; with only break rows above,
+    // with the cell's own value.
     const std::optional<QPoint> cell = mDocument->recopyCell();
     if (!cell)
         return;
+    const auto [table, column] = tableColumnOfLocation(quint32(cell->x()));
+    if (!table || !endEditing() || !table->editColumnRow(column, cell->y(), nullptr, true))
+        return;
+    QVTableViewEditor *editor = table->editionView();
+    if (!editor)
+        return;
     if (const std::optional<QVariant> value = mDocument->recopyValue(quint32(cell->y()), quint32(cell->x())))
-        mDocument->commitCellValue(quint32(cell->y()), quint32(cell->x()), *value);
+        putInto(*editor, quint32(cell->x()), *value, true);
 }
 
 void QVDocument::insertBreak()

@@ -179,7 +179,7 @@ void QVDocumentCommands::fillColumnsMenu(QMenu *menu, bool insertionItems)
                     return;
                 QVListDocument::InsertColumnsOptions options;
                 options.position = position;
-                mDocument.listDocument().commitInsertColumns(options);
+                mDocument.insertColumnsAndNameThem(options);
             };
         };
         addCommand(menu, "Inserer une colonne apres", C::InsertColumnAfter, 0,

@@ -212,7 +212,7 @@ void QVDocumentCommands::buildToolbar()
         QVListDocument::InsertColumnsOptions options;
         if (QVEventAdditions::isShiftKeyDown())
             options.position = QVListDocument::InsertColumnsOptions::Before;
-        mDocument.listDocument().commitInsertColumns(options);
+        mDocument.insertColumnsAndNameThem(options);
     });
     add("InsertRow", C::InsertRows, [this] {
         QVListDocument &document = mDocument.listDocument();

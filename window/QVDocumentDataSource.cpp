@@ -9,6 +9,8 @@
 #include "table/QVTableView.h"
 #include "values/QVClock.h"
 
+#include <QPointer>
+
 QVDocumentDataSource::QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout,
                                            QVTableView &main, QVTableView &locked)
     : QVListTableDataSource(document.list(), layout), mListDocument(document), mMain(main), mLocked(locked)
@@ -77,6 +79,24 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
         for (qint32 column : view->selectedColumnIndexes())
             selection.columns.append(column + shift);
     }
+    // The same selection again (a click on what is selected, the end of a
+    // click the editor held back) tells nothing: the editors keep what is
+    // typed in them.
+    if (selection == mListDocument.selection())
+        return;
+    // The docked editor may hold a change made for the selection shown (a
+    // formula typed for the column): it is asked first, and the tables show
+    // the document's selection again until it lets the new one come.
+    if (mEditorGate) {
+        QPointer<QVDocumentDataSource> self(this);
+        if (!mEditorGate([self, selection] {
+                if (self)
+                    self->applyDocumentSelection(selection);
+            })) {
+            showSelectionInTables(mListDocument.selection());
+            return;
+        }
+    }
     mListDocument.setSelection(selection);
     if (selection.columns.size() != 1)
         mSelectedColumnIdentifier.clear();
@@ -84,6 +104,13 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
 }
 
 void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &selection)
+{
+    showSelectionInTables(selection);
+    mListDocument.setSelection(selection);
+    emit selectionDidChange();
+}
+
+void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &selection)
 {
     mApplying = true;
     const qint32 lockedCount = mLocked.numberOfColumns();
@@ -111,8 +138,6 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
         view->setNeedsDisplay();
     }
     mApplying = false;
-    mListDocument.setSelection(selection);
-    emit selectionDidChange();
 }
 
 void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)

@@ -44,6 +44,8 @@ public:
 
     // The document's selection shown in the tables (after a command chose it).
     void applyDocumentSelection(const QVDocumentSelection &selection);
+    // The tables show the selection, the document told nothing.
+    void showSelectionInTables(const QVDocumentSelection &selection);
 
     // Header clicks (after the click selected): a click on the sole
     // selected column again within two seconds sorts by it, toggling its

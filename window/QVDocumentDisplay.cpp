@@ -10,6 +10,7 @@
 #include "window/QVDocument.h"
 
 #include "app/QVAppCommands.h"
+#include "controls/QVDecorButton.h"
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
 #include "document/QVComponentMenus.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -223,33 +225,31 @@ QWidget *QVDocument::buildSourcePane()
     mStylesView = head;
     mStylesView->setObjectName(QStringLiteral("mStylesView"));
     mStylesView->setFixedHeight(kFoldedStylesHeight + 6);
-    const auto popUp = [this](const char *name, const char *titleKey, int tag) {
-        auto *button = new QToolButton(mStylesView);
+    // The family's button: a click shows the family's viewer (the list for
+    // styles), a hold its menu of designs, filled as it opens.
+    const auto popUp = [this](const char *name, const char *titleKey, int tag, int displayType) {
+        auto *button = new QVDecorButton(text(titleKey), mStylesView);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(text(titleKey));
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setPopupMode(QToolButton::InstantPopup);
-        button->setAutoRaise(true);
         QFont font = button->font();
         font.setBold(true);
         button->setFont(font);
-        auto *menu = new QMenu(button);
+        QMenu *menu = button->menu();
         menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
-        button->setMenu(menu);
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, tag] {
+        connect(button, &QVDecorButton::willShowMenu, this, [this, menu, tag] {
             if (mCommands) {
                 mCommands->fillComponentMenu(menu, tag, 0);
                 mCommands->validateMenu(*menu);
             }
         });
+        connect(button, &QVDecorButton::clicked, this, [this, displayType] { stylesTypeAction(displayType); });
         return button;
     };
     mStylesStylePopUpMenu =
-        popUp("mStylesStylePopUpMenu", "QVStyles_Popup_Style", QVComponentMenus::StyleMenuTag);
+        popUp("mStylesStylePopUpMenu", "QVStyles_Popup_Style", QVComponentMenus::StyleMenuTag, 1);
     mStylesSheetPopUpMenu =
-        popUp("mStylesSheetPopUpMenu", "QVStyles_Popup_Sheet", QVComponentMenus::SheetMenuTag);
+        popUp("mStylesSheetPopUpMenu", "QVStyles_Popup_Sheet", QVComponentMenus::SheetMenuTag, 5);
     mStylesLabelPopUpMenu =
-        popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", QVComponentMenus::LabelMenuTag);
+        popUp("mStylesLabelPopUpMenu", "QVStyles_Popup_Label", QVComponentMenus::LabelMenuTag, 3);
     mStylesSaveButton =
         headButton(QStringLiteral("mStylesSaveButton"), QStringLiteral("+"), "QVStyles_New_Tooltip");
     mStylesDeleteButton = headButton(QStringLiteral("mStylesDeleteButton"), QStringLiteral("\u2212"),
@@ -319,7 +319,7 @@ void QVDocument::registerDisplayPage(quint32 type, QVDocumentPage page)
         former->deleteLater();
     }
     mTabView->addTabViewItem(page.widget, identifier);
-    if (page.lowerSplit && page.lowerPaneHeight > 0) {
+    if (page.lowerSplit && page.lowerPaneHeight > 0 && page.lowerPaneKey.isEmpty()) {
         // The editor's lower pane keeps its fixed height, without a divider.
         page.lowerSplit->qvSetDividerThickness(0);
         page.lowerSplit->qvSetStartReductionAtEnd(false);
@@ -355,7 +355,7 @@ QVSplitView *QVDocument::lowerSplitForType(quint32 type) const
     return found == mPages.end() ? nullptr : found->second.lowerSplit;
 }
 
-QToolButton *QVDocument::stylesPopUpButton(quint32 family) const
+QVDecorButton *QVDocument::stylesPopUpButton(quint32 family) const
 {
     return family == 3 ? mStylesLabelPopUpMenu : family == 5 ? mStylesSheetPopUpMenu : mStylesStylePopUpMenu;
 }
@@ -383,9 +383,9 @@ void QVDocument::qvSetDisplayModeUI32InRegisterUndo(quint32 mode, bool registerU
     // Hiding the docked editor of the list asks it first; a refusing editor
     // runs this again once it may.
     const bool hidesEditor = (mDisplayMode & kDisplayModeEditorPane) && !(mode & kDisplayModeEditorPane);
-    if (hidesEditor && mDisplayType == 1 && !shouldHideCurrentEditor([this, mode, registerUndo] {
-            qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo);
-        }))
+    if (hidesEditor && !QVDisplayType::isWorkType(mDisplayType) &&
+        !shouldHideCurrentEditor(
+            [this, mode, registerUndo] { qvSetDisplayModeUI32InRegisterUndo(mode, registerUndo); }))
         return;
     mDocument->setDisplayMode(mode, registerUndo);
 }
@@ -398,7 +398,8 @@ void QVDocument::qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(quint32 ty
         return;
     }
     const quint32 current = mDisplayType;
-    if (type != current && (mDisplayMode & kDisplayModeEditorPane) && current == 1 &&
+    // The list (type 0 before a list is installed counts as the list).
+    if (type != current && (mDisplayMode & kDisplayModeEditorPane) && !QVDisplayType::isWorkType(current) &&
         !shouldHideCurrentEditor([this, type, save, registerUndo, checkDecor] {
             qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, save, registerUndo, checkDecor);
         }))
@@ -442,7 +443,9 @@ void QVDocument::confirmLeavingDesign(quint32 family, quint32 type, bool save, b
                 self->qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, save, registerUndo, false);
             };
             if (code == QVAlert::DefaultReturn) {
-                if (family == 1 && leavingType == 2 && designs.saveEditor)
+                // The design is saved with what its editor holds: the label
+                // and sheet editors keep their work apart until they are left.
+                if (designs.saveEditor && (family != 1 || leavingType == 2))
                     designs.saveEditor();
                 const QString name = designs.name ? designs.name() : QString();
                 const QString untitled = QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -539,6 +542,16 @@ void QVDocument::layoutDisplayMode()
             lower->qvSetDividerThickness(0);
             lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, 0, 0, 0);
             lower->qvCollapseSubViewInSave(1, false);
+        } else if (QVListDocument::isEditorType(type) && page != mPages.end() &&
+                   !page->second.lowerPaneKey.isEmpty()) {
+            // Resizable: its divider shows, and it opens at the height given
+            // it last.
+            const QVDocumentPage &shown = page->second;
+            lower->qvRestoreOriginalDividerThickness();
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, kWorkAreaMinimum, 0);
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(
+                1, std::max(shown.lowerPaneDefaultHeight, shown.lowerPaneHeight), shown.lowerPaneHeight, 0);
+            lower->qvRestoreSubviewsSizeWithKeyInStartAtEnd(shown.lowerPaneKey, false);
         } else if (QVListDocument::isEditorType(type) && page != mPages.end()) {
             const int height = page->second.lowerPaneHeight;
             lower->qvSetDividerThickness(0);
@@ -737,7 +750,7 @@ void QVDocument::adjustStylesDisplayTypeButtons(bool redraw)
         return;
     const int width = mStylesView->width();
     const quint32 family = QVListDocument::displayTypeFamily(mDisplayType);
-    for (QToolButton *button : {mStylesStylePopUpMenu, mStylesSheetPopUpMenu, mStylesLabelPopUpMenu}) {
+    for (QVDecorButton *button : {mStylesStylePopUpMenu, mStylesSheetPopUpMenu, mStylesLabelPopUpMenu}) {
         const bool active = button == stylesPopUpButton(family);
         // The active family's pop-up leaves room for "+" and "-" on its right.
         button->setGeometry(2, 2, std::max(40, (active ? width - 42 : width) - 4), kFoldedStylesHeight + 2);

@@ -6,6 +6,7 @@
 #include "table/QVTableColumn.h"
 #include "table/QVTableDataSource.h"
 #include "table/QVTableView.h"
+#include "values/gui/QVDragExecution.h"
 #include "values/gui/QVEventAdditions.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocument.h"
@@ -101,8 +102,10 @@ private:
             return true;
         }
         if (offersCells(data)) {
-            // Pasted as a copy: the document does not move cells, so the
-            // source must not remove them.
+            // Cells dragged within this very table without Alt are a move,
+            // which the document does not make: the drop leaves them where
+            // they are. Any other drag of cells is a copy, pasted at the
+            // drop row (so the source must not remove them).
             const bool accepted = row >= 0 && decodedCells(data).has_value();
             // The drop place is marked across both tables of the pair.
             if (accepted && (!mTable.isDragging() || mTable.draggingRowDestination() != row)) {
@@ -112,7 +115,7 @@ private:
             } else if (!accepted) {
                 endDrag();
             }
-            event.setDropAction(Qt::CopyAction);
+            event.setDropAction(isMove(event) ? Qt::MoveAction : Qt::CopyAction);
             event.setAccepted(accepted);
             return true;
         }
@@ -121,6 +124,17 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Cells dragged from this very table, Alt not held.
+    bool isMove(const QDropEvent &event) const
+    {
+        QObject *source = event.source();
+        if (!source)
+            source = QVDragExecution::runningDragSource();
+        const auto *widget = qobject_cast<const QWidget *>(source);
+        return widget && (widget == &mTable || mTable.isAncestorOf(widget)) &&
+               !QVEventAdditions::isOptionKeyDown();
     }
 
     bool drop(QDropEvent &event)
@@ -142,7 +156,7 @@ private:
         if (offersCells(data)) {
             const std::optional<QVClipboardContents> &contents = decodedCells(data);
             const bool done =
-                row >= 0 && contents &&
+                row >= 0 && contents && !isMove(event) &&
                 mDocument.listDocument().pasteCells(*contents, quint32(row) + mTable.rowDelta());
             if (done) {
                 event.setDropAction(Qt::CopyAction);

@@ -5,17 +5,22 @@
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVTableSelection.h"
+#include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 #include "table/QVDataCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditor.h"
 #include "values/QVTextFormatter.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -433,15 +438,15 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one, where
-    // typing goes on from its first editable cell.
+    // Nothing editable below: a new row just under the edited one, its
+    // first editable cell selected and no editor open; typing there opens
+    // one.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
-    if (!mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
-                                                QVListDocument::RowSelection::FirstEditableCell))
-        return true;
-    return openTarget(&table, 0, row + 1, 1);
+    mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
+                                           QVListDocument::RowSelection::FirstEditableCell);
+    return true;
 }
 
 bool QVDocumentEditing::openTarget(QVTableView *t, qint32 c, qint32 r, qint32 s)
@@ -554,16 +559,33 @@ void QVDocumentEditing::tableViewEditActionTerminate(QVTableView &table, QVTable
     table.displaySelections();
 }
 
-void QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row)
+void QVDocumentEditing::tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor,
+                                                       qsizetype length, qsizetype most)
+{
+    (void)table;
+    (void)editor;
+    // Said in an alert; the edit goes on where it was once it is read.
+    QPointer<QVDocument> document(&mDocument);
+    mDocument.sheetPresenter().beginAlert(
+        QVAlert::applicationAlert(qvFormatCounts(QVLocalizedString(QStringLiteral("QVCell_Texte_Trop_Long")),
+                                                 {qint64(most), qint64(length)})),
+        [document](int) {
+            if (document)
+                document->editing().makeEditorKeyWindow();
+        });
+}
+
+bool QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row)
 {
     if (!shouldEdit(table, column, row)) {
         QVBeep();
-        return;
+        return false;
     }
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     const double value =
         mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble();
     commit(table, column, row, value == 0 ? 1.0 : 0.0);
+    return true;
 }
 
 // ---- completion

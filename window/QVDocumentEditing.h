@@ -76,7 +76,9 @@ public:
                                       char16_t character) override;
     const QVCompletionIndex *tableViewCompletionIndex(QVTableView &table, qint32 column) override;
     bool tableViewIsReadOnly(const QVTableView &table) const override;
-    void tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
+    void tableViewEditorRefusedLongText(QVTableView &table, QVTableViewEditor &editor, qsizetype length,
+                                        qsizetype most) override;
+    bool tableViewToggleCheckCell(QVTableView &table, qint32 column, qint32 row) override;
 
 private:
     QVTableView &locked() const;

@@ -13,12 +13,13 @@
 
 namespace {
 
-// A stored tab of the task editor from "3" on opens it on "1".
+// The task editor opens on the tab the list stores, its layout tab "3"
+// among them; a tab it does not have opens it on "1".
 QString taskTabOf(const QString &stored)
 {
     bool ok = false;
     const int value = stored.toInt(&ok);
-    return ok && value < 3 && !stored.isEmpty() ? stored : QStringLiteral("1");
+    return ok && value >= 1 && value <= 3 ? QString::number(value) : QStringLiteral("1");
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "io/QVVCardMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVExportSheet.h"
+#include "io/sheets/QVMappingTemplates.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
@@ -36,6 +37,7 @@
 #include "values/gui/QVSheetPresenter.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -75,6 +77,37 @@ QString proposedExportName(const QString &folder, const QString &name, const QSt
     for (int n = 2; QFileInfo::exists(dir.filePath(candidate)); ++n)
         candidate = named(QStringLiteral("%1 %2").arg(name).arg(n));
     return candidate;
+}
+
+// What an export could not write in its encoding, told once it is written:
+// how many characters became "?", which ones, and in which rows (as the
+// list shows them, from 1).
+QVAlert replacedCharactersAlert(const QVDelimitedTextExport::Report &report, int encoding)
+{
+    constexpr qsizetype kMostShown = 10;
+    QStringList characters;
+    for (const QString &character : report.unencodableCharacters.first(
+             std::min(report.unencodableCharacters.size(), qsizetype(2 * kMostShown))))
+        characters.append(qvFormat(text("Export_Caractere"), {character}));
+    if (report.unencodableCharacters.size() > 2 * kMostShown)
+        characters.append(QStringLiteral("…"));
+    QStringList rows;
+    if (report.inTitleRow)
+        rows.append(text("Export_Ligne_Titres"));
+    for (const quint32 row : report.rows.first(std::min(report.rows.size(), kMostShown)))
+        rows.append(qvFigure(qint64(row) + 1));
+    if (report.inTotalRow)
+        rows.append(text("Export_Ligne_Total"));
+    QString where = rows.join(QStringLiteral(", "));
+    if (report.rows.size() > kMostShown)
+        where += u' ' + QVLocalizedCount(report.rows.size() - kMostShown, "Export_Lignes_Autre",
+                                         "Export_Lignes_Autres");
+    return QVAlert::withButtons(
+        QVAlert::Style::Informational,
+        qvFormatCounts(text(report.unencodableCount == 1 ? "Export_Remplace_Un" : "Export_Remplaces"),
+                       {qint64(report.unencodableCount), QVExportOptions::titleOfEncoding(encoding)}),
+        qvFormat(text("Export_Remplaces_Detail"), {characters.join(QStringLiteral(", ")), where}),
+        QVAlert::okButtonTitle());
 }
 
 // What a job on the thread pool leaves for the window.
@@ -410,7 +443,30 @@ void QVDocument::qvImport()
 void QVDocument::importFile(const QString &path)
 {
     const QString type = QVDocumentController::typeForPath(path);
-    switch (QVConvertFiles::fileKindForType(type)) {
+    // The program's own documents and templates, and the earlier product's
+    // version 4 lists, are opened, never imported: choosing one does nothing.
+    if (type == u"Quirel" || type == u"Corvanel 4" || QVDocumentController::isTemplateType(type))
+        return;
+    const QVConvertFiles::FileKind kind = QVConvertFiles::fileKindForType(type);
+    const bool appends = kind == QVConvertFiles::FileKind::Text || kind == QVConvertFiles::FileKind::CSV ||
+                         kind == QVConvertFiles::FileKind::Corvanel3;
+    if (appends && QVMappingTemplates::fillableColumns(mDocument->list()).isEmpty()) {
+        // A list without columns to fill takes nothing: the file opened as a
+        // document of its own gets the columns its fields make.
+        QVAlert alert = QVAlert::withButtons(
+            QVAlert::Style::Warning, qvFormat(text("Import_Sans_Colonnes"), {QFileInfo(path).fileName()}),
+            text("Import_Sans_Colonnes_Conseil"), text("Import_Ouvrir_Fichier"), QVAlert::cancelButtonTitle());
+        alert.cancelReturn = QVAlert::AlternateReturn;
+        QPointer<QVDocument> self(this);
+        sheetPresenter().beginAlert(
+            alert,
+            [self, path](int answer) {
+                if (self && answer == QVAlert::DefaultReturn && self->mController)
+                    self->mController->openDocument(path);
+            });
+        return;
+    }
+    switch (kind) {
     case QVConvertFiles::FileKind::Text:
     case QVConvertFiles::FileKind::CSV:
         beginTextImport(path, type, true);
@@ -550,12 +606,20 @@ void QVDocument::qvExport()
             panel.directory = QFileInfo(self->filePath()).absolutePath();
         panel.fileName = proposedExportName(panel.directory, exportNameOf(*self), extension);
         panel.defaultSuffix = extension;
+        // A site is a folder the panel chooses whole, to replace it.
+        if (options.format == QVExportOptions::HTMLSite)
+            panel.packageSuffix = extension;
         self->sheetPresenter().beginSavePanel(panel, [self, options](const QString &path) {
             if (!self || path.isEmpty())
                 return;
             // The choices are kept for the next export only once confirmed.
             QVExportOptions chosen = options;
             chosen.path = path;
+            // A site's folder has the extension of its kind, however it was named.
+            const QString extension = options.extension();
+            if (options.format == QVExportOptions::HTMLSite &&
+                QFileInfo(path).suffix().compare(extension, Qt::CaseInsensitive) != 0)
+                chosen.path += u'.' + extension;
             chosen.remember();
             self->exportList(chosen);
         });
@@ -564,11 +628,13 @@ void QVDocument::qvExport()
 
 QByteArray QVDocument::reliefImage(const QVHTMLExport::Relief &relief) const
 {
-    // As tall as the grid draws the row; a strip, or a cell's width when
+    // As tall as the grid draws the row; a strip, or the cell's width when
     // the relief shades from side to side.
-    const QSize size(relief.acrossTheCell() ? 100 : 10, std::max(1, int(std::lround(relief.height))));
+    const QSize size(relief.acrossTheCell() ? std::max(1, int(std::lround(relief.width))) : 10,
+                     std::max(1, int(std::lround(relief.height))));
     const QImage image = QVRelief::sharedManager().buildBreakImageWithSize(
-        size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha);
+        size, relief.code, QVColorAdditions::qvColorFromValue(relief.color), relief.alpha, false,
+        relief.background ? QVColorAdditions::qvColorFromValue(*relief.background) : QColor());
     QByteArray png;
     QBuffer buffer(&png);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
@@ -587,6 +653,7 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     {
         bool written = false;
         QVError error;
+        QVDelimitedTextExport::Report report; // a text's characters its encoding lacks
     };
     auto outcome = std::make_shared<Outcome>();
     std::function<void(QVProgress &)> job;
@@ -595,7 +662,7 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
                text = options.textOptions(hasTotal)](QVProgress &progress) {
             // Break and total rows read as the grid shows them.
             const QVListRowTexts rowTexts(*list);
-            outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, nullptr,
+            outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, &outcome->report,
                                                                 &outcome->error, &progress);
         };
     } else {
@@ -614,10 +681,10 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
             // The reliefs are drawn here, on the window's thread, before the
             // job starts: the few images a site holds.
             QHash<QString, QByteArray> images;
-            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html.heights))
-                images.insert(relief.kind, reliefImage(relief));
+            for (const QVHTMLExport::Relief &relief : QVHTMLExport::reliefsOfList(*list, html))
+                images.insert(relief.fileName(), reliefImage(relief));
             html.drawRelief = [images](const QVHTMLExport::Relief &relief) {
-                return images.value(relief.kind);
+                return images.value(relief.fileName());
             };
         }
         job = [list, outcome, path = options.path, html](QVProgress &progress) {
@@ -629,8 +696,11 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     QPointer<QVDocument> self(this);
     const bool longJob = qint64(list->numberOfDisplayedRows()) >= kLongJobRows;
     runLongJob(qvFormat(text("Export_Progression"), {QFileInfo(options.path).fileName()}), longJob,
-               std::move(job), [self, outcome, done = std::move(done)](bool cancelled) {
+               std::move(job), [self, outcome, encoding = options.encoding, done = std::move(done)](bool cancelled) {
                    const bool written = outcome->written && !cancelled;
+                   // The file is written whole; what it could not hold is told.
+                   if (self && written && outcome->report.unencodableCount > 0)
+                       self->sheetPresenter().beginAlert(replacedCharactersAlert(outcome->report, encoding), {});
                    if (self && !written && !cancelled) {
                        // Every failed write is told; a cancelled export
                        // leaves the file as it was, and says nothing.

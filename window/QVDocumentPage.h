@@ -31,6 +31,12 @@ struct QVDocumentPage
     // editor, 180 for the label editor, 178 for the sheet editor.
     QVSplitView *lowerSplit = nullptr;
     int lowerPaneHeight = 0;
+    // A lower pane the person resizes with its divider (the sheet editor's
+    // inspector): lowerPaneHeight is then its least height, it opens at
+    // lowerPaneDefaultHeight, and the height given last is kept under this
+    // user-defaults key.
+    QString lowerPaneKey;
+    int lowerPaneDefaultHeight = 0;
     // What takes the keyboard when the type is entered.
     QWidget *focusView = nullptr;
     std::function<void()> enter;

@@ -2,6 +2,7 @@
 #include "window/QVDocument.h"
 
 #include "app/QVApplication.h"
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -118,6 +119,13 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
         return;
     }
     rememberEditor();
+    // The label or sheet editor ends its editing and its selection and
+    // writes its work into the design; it shows the design again after.
+    const quint32 shown = mDisplayType;
+    if (shown == QVDisplayType::LabelEditor || shown == QVDisplayType::SheetEditor)
+        if (const QVDesignFamily *designs = designFamily(shown == QVDisplayType::LabelEditor ? 3 : 5);
+            designs && designs->saveEditor)
+            designs->saveEditor();
     QVSavePanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Enregistrer le document"));
     panel.directory = filePath().isEmpty() ? QVFileManager::sharedManager().documentsFolderPath()
@@ -135,12 +143,17 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
         self->mDocumentSaving = false;
         self->synchronizeWindowTitle();
         if (chosen.isEmpty()) {
+            self->reloadShownDesign();
             answer(done, false);
             return;
         }
         const QString path = withDocumentExtension(chosen);
         QVFileManager::sharedManager().adjustAfterSaveDocument(path);
-        self->saveToPath(path, done);
+        self->saveToPath(path, [self, done](bool saved) {
+            if (self)
+                self->reloadShownDesign();
+            answer(done, saved);
+        });
     });
 }
 
@@ -148,9 +161,7 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
 {
     // The label or sheet editor on show keeps its work apart from the
     // design until it is left: the file must hold it.
-    for (const quint32 family : {3u, 5u})
-        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
-            designs->recordEditor();
+    recordDesignEditors();
     // The file keeps the dividers where they are.
     recordSplitPositions();
     // The archive goes straight onto a temporary file beside the document,
@@ -174,6 +185,22 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
         if (self)
             answer(done, false);
     });
+}
+
+void QVDocument::reloadShownDesign()
+{
+    if (!QVDisplayType::isPageType(mDisplayType))
+        return;
+    const auto page = mPages.find(mDisplayType);
+    if (page != mPages.end() && page->second.enter)
+        page->second.enter();
+}
+
+void QVDocument::recordDesignEditors()
+{
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = designFamily(family); designs && designs->recordEditor)
+            designs->recordEditor();
 }
 
 void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)

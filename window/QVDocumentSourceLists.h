@@ -123,6 +123,9 @@ signals:
     void taskMenusNeedUpdate();
 
 private:
+    // Whether the docked editor lets a task be used now; when it holds the
+    // choice back it runs `resume` once it may.
+    bool dockedEditorLetsTaskGo(std::function<void()> resume);
     // Re-marks the current task and style in the lists.
     void remarkLists();
     // A changed style recorded by the current task is kept or reverted

@@ -2,6 +2,7 @@
 // headless document uses, saves, deletes or copies tasks.
 #include "window/QVDocumentSourceLists.h"
 
+#include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -28,9 +29,23 @@ void QVDocumentSourceLists::useTask(const QString &name, int tag)
         useTaskFromSource(task);
 }
 
+bool QVDocumentSourceLists::dockedEditorLetsTaskGo(std::function<void()> resume)
+{
+    // Over the list, the docked editor may hold a change made under the
+    // present task (a formula typed): it is asked first, and runs the choice
+    // again once it lets go; meanwhile the lists mark the present task.
+    if (QVDisplayType::isWorkType(mDocument.qvDisplayType()) ||
+        mDocument.shouldReleaseCurrentEditor(std::move(resume)))
+        return true;
+    remarkLists();
+    return false;
+}
+
 void QVDocumentSourceLists::useEmptyTask()
 {
     quickSearchTimerStop();
+    if (!dockedEditorLetsTaskGo([this] { useEmptyTask(); }))
+        return;
     if (!listDocument().commitUseTask(listDocument().allRowsTask()))
         remarkLists();
 }
@@ -38,6 +53,8 @@ void QVDocumentSourceLists::useEmptyTask()
 void QVDocumentSourceLists::useTaskFromSource(const QVTaskPtr &task)
 {
     if (!task)
+        return;
+    if (!dockedEditorLetsTaskGo([this, task] { useTaskFromSource(task); }))
         return;
     QVListDocument &document = listDocument();
     if (!document.useTaskNeedsSaveConfirmation(task)) {
@@ -57,6 +74,8 @@ void QVDocumentSourceLists::useTaskFromSource(const QVTaskPtr &task)
                 saveTask();
                 return;
             }
+            // The task keeps the design as its editor holds it.
+            mDocument.recordDesignEditors();
             document.commitSaveTask(name, current->taskFlags());
             document.commitUseTask(task);
         } else if (code == QVAlert::AlternateReturn) {
@@ -126,10 +145,12 @@ void QVDocumentSourceLists::saveTaskWithName()
         const QString name = sheet->name();
         const quint32 flags = sheet->taskFlags();
         sheet->deleteLater();
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
+            mDocument.recordDesignEditors();
             listDocument().commitSaveTask(name, flags);
-        else
+        } else {
             remarkLists();
+        }
     });
 }
 
@@ -137,8 +158,10 @@ void QVDocumentSourceLists::recordTask()
 {
     if (confirmTaskDesign([this] { recordTask(); }))
         return;
-    if (const auto target = listDocument().recordTaskTarget())
+    if (const auto target = listDocument().recordTaskTarget()) {
+        mDocument.recordDesignEditors();
         listDocument().commitSaveTask(target->first, target->second);
+    }
     else
         saveTask();
 }

@@ -303,14 +303,19 @@ QMenu *QVOutlineView::menu()
 {
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("QVTaskOutlineViewMenu"));
-    const QVSourceListItem *item = selectedItem();
+    // The commands act on the menu's row, found again by its task's name
+    // when chosen (the rows may have been built again meanwhile).
+    const QVSourceListItem *item = menuItem();
     const bool renamable = item && item->isRenamable();
-    QAction *rename =
-        menu->addAction(text("QVTaskOutlineView_Action_Rename"), this, &QVOutlineView::qvRenameTask);
+    const QString name = renamable ? item->name() : QString();
+    QAction *rename = menu->addAction(text("QVTaskOutlineView_Action_Rename"), this, [this, name] {
+        if (QVOutlineView_Item *row = itemOfTaskName(name))
+            editItem(row);
+    });
     rename->setObjectName(QStringLiteral("qvRenameTask"));
     rename->setEnabled(renamable);
     QAction *remove =
-        menu->addAction(text("QVTaskOutlineView_Action_Delete"), this, &QVOutlineView::qvDeleteTask);
+        menu->addAction(text("QVTaskOutlineView_Action_Delete"), this, [this, name] { deleteTask(name); });
     remove->setObjectName(QStringLiteral("qvDeleteTask"));
     remove->setEnabled(renamable);
     return menu;
@@ -325,6 +330,20 @@ void QVOutlineView::qvRenameTask()
 void QVOutlineView::qvDeleteTask()
 {
     if (selectedItem())
+        mOwner.deleteCurrentTask();
+}
+
+void QVOutlineView::deleteTask(const QString &name)
+{
+    QVOutlineView_Item *row = itemOfTaskName(name);
+    if (!row)
+        return;
+    // The window deletes its current task: the row is chosen first, as a
+    // click would, and deleted once it is the current task (a question
+    // that holds the choice back leaves it for the person to ask again).
+    chooseItem(row);
+    const QVTaskPtr &current = mOwner.listDocument().list().currentTask();
+    if (current && current->taskName() == name)
         mOwner.deleteCurrentTask();
 }
 

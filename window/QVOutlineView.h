@@ -36,7 +36,9 @@ public:
     // The context menu's commands.
     void qvRenameTask();
     void qvDeleteTask();
-    // The context menu for the selected row (made anew each time).
+    // The context menu for the row right-clicked, or the selected row (made
+    // anew each time): renaming opens that row's name without choosing it;
+    // deleting chooses it, then deletes it.
     QMenu *menu();
 
     // QVSourceListView
@@ -60,6 +62,7 @@ protected:
 private:
     void updateTaskFolderItem(QVOutlineView_Item &folder);
     void updateTaskFolderItemSelection(QVOutlineView_Item &folder);
+    void deleteTask(const QString &name);
 
     QVSourceListsOwner &mOwner;
 };

@@ -47,7 +47,7 @@ QVQuickSearch::QVQuickSearch(QVDocument &document) : mDocument(document)
     });
     // The clear button empties the text without a key: search at once.
     connect(mField, &QLineEdit::textChanged, this, [this](const QString &now) {
-        if (now.isEmpty() && !mFilterString.isEmpty())
+        if (!mShowingText && now.isEmpty() && !mFilterString.isEmpty())
             start(false);
     });
     rebuildMenu();
@@ -176,12 +176,27 @@ bool QVQuickSearch::filterSet(bool execute)
     // keep telling the same thing.
     if (execute && !mDocument.endEditing()) {
         timerStop();
-        mField->blockSignals(true);
-        mField->setText(mFilterString);
-        mField->blockSignals(false);
+        showText(mFilterString);
         return false;
     }
     const QString now = quickSearchField();
+    // The rows a search shows change the selection, and with it what the
+    // docked editor shows: an editor holding a change (a formula typed) is
+    // asked first. Meanwhile the field shows the search in force; the text
+    // typed comes back and is searched once the editor lets go.
+    if (execute && now != mFilterString) {
+        QPointer<QVQuickSearch> self(this);
+        if (!mDocument.shouldReleaseCurrentEditor([self, now] {
+                if (!self)
+                    return;
+                self->showText(now);
+                self->filterSet(true);
+            })) {
+            timerStop();
+            showText(mFilterString);
+            return false;
+        }
+    }
     mFilterString = now;
     mFilterFlags = now.isEmpty() ? 0 : mCells ? 1 : 2;
     QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
@@ -207,9 +222,7 @@ void QVQuickSearch::synchronizeWithDocument()
     mFilterFlags = mFilterString.isEmpty() ? 0 : options.quickSearchFlags;
     if (mFilterFlags != 0)
         mCells = mFilterFlags == 1;
-    mField->blockSignals(true);
-    mField->setText(mFilterString);
-    mField->blockSignals(false);
+    showText(mFilterString);
     emit filterDidChange();
 }
 
@@ -259,10 +272,17 @@ void QVQuickSearch::search(const QVRowPipelineOptions &shown)
 void QVQuickSearch::reset()
 {
     timerStop();
-    mField->blockSignals(true);
-    mField->clear();
-    mField->blockSignals(false);
+    showText(QString());
     filterSet(false);
+}
+
+void QVQuickSearch::showText(const QString &text)
+{
+    // The field's own signals still run, so that its clear button comes and
+    // goes with the text; only the search they would start is held.
+    const bool was = std::exchange(mShowingText, true);
+    mField->setText(text);
+    mShowingText = was;
 }
 
 void QVQuickSearch::clear()

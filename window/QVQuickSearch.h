@@ -83,6 +83,8 @@ private:
     // The search itself, once no other is being worked out.
     void search(const QVRowPipelineOptions &shown);
     void rebuildMenu();
+    // Puts a text in the field without searching.
+    void showText(const QString &text);
     void recordRecent(const QString &text);
     void setRecentSearches(const QStringList &recents);
 
@@ -98,4 +100,5 @@ private:
     // time reads the list there), and another search was asked meanwhile.
     bool mSearching = false;
     bool mSearchAgain = false;
+    bool mShowingText = false;
 };

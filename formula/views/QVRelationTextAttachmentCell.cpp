@@ -2,6 +2,7 @@
 
 #include "formula/views/QVRelation_TextView.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVImageCache.h"
 #include "values/gui/QVMenuMnemonics.h"
@@ -37,7 +38,16 @@ QString QVRelationTextAttachmentCell::identifierOfFormat(const QTextFormat &form
 
 QString QVRelationTextAttachmentCell::titleOfFormat(const QTextFormat &format)
 {
+    // A token that names no column bears the title of its menu's selected
+    // item, not an empty capsule.
+    if (identifierOfFormat(format).isEmpty())
+        return unknownColumnTitle();
     return format.stringProperty(kTitleProperty);
+}
+
+QString QVRelationTextAttachmentCell::unknownColumnTitle()
+{
+    return QVLocalizedString(QString(kUnknownColumnTitle));
 }
 
 QString QVRelationTextAttachmentCell::sourceTextOfFormat(const QTextFormat &format)
@@ -108,7 +118,7 @@ QVRelationTextAttachmentCell::QVRelationTextAttachmentCell(QVRelation_TextView *
     const QVList *list = view ? view->list() : nullptr;
     int selected = -1;
     if (identifier.isEmpty()) {
-        QAction *unknown = mMenu->addAction(QString(kUnknownColumnTitle));
+        QAction *unknown = mMenu->addAction(unknownColumnTitle());
         unknown->setEnabled(false);
         unknown->setData(0);
         mMenu->addSeparator();

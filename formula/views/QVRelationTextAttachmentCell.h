@@ -34,8 +34,10 @@ public:
     static constexpr int kIdentifierProperty = QTextFormat::UserProperty + 370;
     static constexpr int kTitleProperty = QTextFormat::UserProperty + 371;
     static constexpr int kSourceTextProperty = QTextFormat::UserProperty + 372;
-    // The text of the menu item of a token whose column does not exist.
+    // The text of the menu item of a token whose column does not exist (the
+    // key of the running language's text), which is also its title.
     static constexpr QLatin1StringView kUnknownColumnTitle{"Colonne inconnue"};
+    static QString unknownColumnTitle();
 
     // Geometry, in points.
     static constexpr qreal kHeight = 20;

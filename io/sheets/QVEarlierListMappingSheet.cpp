@@ -109,9 +109,12 @@ QString QVEarlierListMappingSheet::shownValue(int row) const
     const QVColumnPtr column = mSource.columnWithIdentifier(mOptions.sourceIdentifiers()[row]);
     if (!column || quint32(mShownRow - 1) >= mSource.numberOfRecordedRows())
         return QString();
-    // As the earlier list shows it.
-    const QVFormatter *formatter =
-        column->columnPattern() ? column->columnPattern()->formatter().get() : nullptr;
+    // The value the import takes: a text as it is stored ("café", which the
+    // earlier list may show in capitals); a number or a date as the earlier
+    // list shows it.
+    const QVFormatter *formatter = column->type() != QVColumn::Text && column->columnPattern()
+                                       ? column->columnPattern()->formatter().get()
+                                       : nullptr;
     return column->stringValueAtLocationFormatter(quint32(mShownRow - 1), formatter);
 }
 

@@ -38,10 +38,9 @@ QVExportSheet::QVExportSheet(const QVExportOptions &options, bool hasTotal, QWid
     form->addRow(text("Import_Separateur"), mSeparator);
     mEncoding = new QComboBox(this);
     mEncoding->setObjectName(QStringLiteral("encoding"));
-    mEncoding->addItem(QStringLiteral("Unicode (UTF-8)"), int(QVDelimitedTextExport::UTF8));
-    mEncoding->addItem(QStringLiteral("Unicode (UTF-16)"), int(QVDelimitedTextExport::UTF16));
-    mEncoding->addItem(QStringLiteral("ISO Latin 1"), int(QVDelimitedTextExport::ISOLatin1));
-    mEncoding->addItem(QStringLiteral("Mac OS Roman"), int(QVDelimitedTextExport::MacOSRoman));
+    for (const int encoding : {QVDelimitedTextExport::UTF8, QVDelimitedTextExport::UTF16,
+                               QVDelimitedTextExport::ISOLatin1, QVDelimitedTextExport::MacOSRoman})
+        mEncoding->addItem(QVExportOptions::titleOfEncoding(encoding), encoding);
     form->addRow(text("Import_Encodage"), mEncoding);
     layout->addLayout(form);
     mHeader = new QCheckBox(text("Export_Titres"), this);

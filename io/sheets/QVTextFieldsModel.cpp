@@ -4,10 +4,12 @@
 
 #include "model/QVColumn.h"
 #include "platform/QVBundle.h"
+#include "values/gui/QVImageCache.h"
 
 #include <QDataStream>
 #include <QFont>
 #include <QMimeData>
+#include <QPainter>
 
 QVTextFieldsModel::QVTextFieldsModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -16,6 +18,44 @@ QList<QVTextFieldsModel::Choice> QVTextFieldsModel::typeChoices()
     return {{QVLocalized::text("Import_Type_Texte"), quint32(QVColumn::Text)},
             {QVLocalized::text("Import_Type_Nombre"), quint32(QVColumn::Number)},
             {QVLocalized::text("Import_Type_Date"), quint32(QVColumn::Date)}};
+}
+
+namespace {
+
+QString titleOfType(quint32 type)
+{
+    for (const QVTextFieldsModel::Choice &choice : QVTextFieldsModel::typeChoices())
+        if (choice.value.toUInt() == type)
+            return choice.title;
+    return QString();
+}
+
+} // namespace
+
+QPixmap QVTextFieldsModel::typeImage(quint32 type, bool error)
+{
+    QVImageCache &cache = QVImageCache::sharedCache();
+    const QImage image = cache.imageWithName(QString::fromLatin1(type == QVColumn::Number ? "Nombres"
+                                                                 : type == QVColumn::Date ? "Dates"
+                                                                                          : "Texte"));
+    if (image.isNull())
+        return QPixmap();
+    if (!error)
+        return QPixmap::fromImage(image);
+    // The alert image beside the type's, of the same height.
+    const QImage alert = cache.imageWithName(QStringLiteral("i_alert"));
+    const int gap = 2;
+    QImage both(image.width() * 2 + gap, image.height(), QImage::Format_ARGB32_Premultiplied);
+    both.setDevicePixelRatio(image.devicePixelRatio());
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    const qreal ratio = image.devicePixelRatio();
+    const QSizeF side = QSizeF(image.size()) / ratio;
+    painter.drawImage(QRectF(QPointF(0, 0), side), image);
+    if (!alert.isNull())
+        painter.drawImage(QRectF(QPointF(side.width() + gap / ratio, 0), side), alert);
+    painter.end();
+    return QPixmap::fromImage(both);
 }
 
 void QVTextFieldsModel::setRows(QList<Row> rows, QList<Choice> targets, QList<Choice> types)
@@ -81,7 +121,8 @@ QVariant QVTextFieldsModel::data(const QModelIndex &index, int role) const
     case FieldColumn:
         if (role == Qt::DisplayRole)
             return row.label;
-        if (role == Qt::CheckStateRole)
+        // Into columns, "Ne pas importer" says a field is left out.
+        if (role == Qt::CheckStateRole && !fillsColumns())
             return row.on ? Qt::Checked : Qt::Unchecked;
         break;
     case ExampleColumn:
@@ -105,8 +146,18 @@ QVariant QVTextFieldsModel::data(const QModelIndex &index, int role) const
         }
         break;
     case TypeColumn:
-        if (fillsColumns())
+        if (fillsColumns()) {
+            if (!row.typeShown)
+                break;
+            const QPixmap image = typeImage(row.type, row.typeError);
+            if (role == Qt::DecorationRole && !image.isNull())
+                return image;
+            if (role == Qt::DisplayRole && image.isNull())
+                return titleOfType(row.type);
+            if (role == Qt::ToolTipRole)
+                return row.typeError ? QVLocalized::text("Import_Type_Erreur") : titleOfType(row.type);
             break;
+        }
         if (role == Qt::DisplayRole)
             return titleOfChoice(TypeColumn, row.type);
         if (role == kChoiceRole || role == Qt::EditRole)
@@ -125,7 +176,7 @@ bool QVTextFieldsModel::setData(const QModelIndex &index, const QVariant &value,
     const int row = index.row();
     switch (index.column()) {
     case FieldColumn:
-        if (role != Qt::CheckStateRole || !onToggled)
+        if (role != Qt::CheckStateRole || !onToggled || fillsColumns())
             return false;
         onToggled(row, value.toInt() == Qt::Checked);
         return true;
@@ -159,7 +210,7 @@ Qt::ItemFlags QVTextFieldsModel::flags(const QModelIndex &index) const
                                    : Qt::NoItemFlags;
     switch (index.column()) {
     case FieldColumn:
-        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | drag | drop;
+        return Qt::ItemIsEnabled | (fillsColumns() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable) | drag | drop;
     case TargetColumn:
         return Qt::ItemIsEnabled | Qt::ItemIsEditable | drag | drop;
     case TypeColumn:

@@ -1,8 +1,10 @@
 #pragma once
 // The model of the fields table of the text mapping sheet: one row per field
-// of the file, with whether it is imported (a check box), an example of it,
-// and its column: a title and a type for a new list, a column of the list it
-// fills otherwise. It and one delegate (QVTextFieldsDelegate) serve every
+// of the file, with whether it is imported (a check box, for new columns),
+// an example of it, and its column: a title and a type for a new list; a
+// column of the list it fills otherwise ("Ne pas importer" for none), with
+// the image of that column's type, marked when the sample does not read as
+// that type. It and one delegate (QVTextFieldsDelegate) serve every
 // row: the cells are painted, and an editor (a line of text, a menu) is made
 // only for the cell being edited, so that a file of many fields costs no
 // widget per field.
@@ -12,6 +14,7 @@
 // and give the rows back.
 
 #include <QAbstractTableModel>
+#include <QPixmap>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,7 +31,7 @@ public:
         FieldColumn = 0,   // "Field n", checkable
         ExampleColumn = 1, // the field in the first data line
         TargetColumn = 2,  // the new column's title, or the list column it fills
-        TypeColumn = 3,    // the new column's type
+        TypeColumn = 3,    // the new column's type; the image of the filled column's
     };
     // What a menu cell holds: the type, or the identifier of the column.
     static constexpr int kChoiceRole = Qt::UserRole + 1;
@@ -40,7 +43,11 @@ public:
         QString example;
         bool exampleMissing = false; // the shown line lacks the field
         QString title;    // new columns: the title shown and edited
-        quint32 type = 0; // new columns
+        quint32 type = 0; // new columns; into columns, the type of the column filled
+        // Into columns: the field fills one (its type's image shows), and
+        // the sample does not read as its type (the image is marked).
+        bool typeShown = false;
+        bool typeError = false;
         QString target;   // into a list: the identifier of the column filled
     };
     struct Choice
@@ -52,6 +59,10 @@ public:
     explicit QVTextFieldsModel(QObject *parent = nullptr);
     // The types a new column may take: text, number, date.
     static QList<Choice> typeChoices();
+    // The image of a column's type (its theme's "Texte", "Nombres" or
+    // "Dates"), with the alert image beside it when marked; null when the
+    // theme has none.
+    static QPixmap typeImage(quint32 type, bool error);
 
     // `targets`: the columns a field may fill (the first choice is none);
     // empty for new columns, whose types are `types`.

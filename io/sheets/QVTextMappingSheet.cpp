@@ -2,6 +2,8 @@
 
 #include "io/QVImportProfiles.h"
 #include "io/QVTextCodec.h"
+#include "io/QVImportPairing.h"
+#include "io/sheets/QVEncodingMenu.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -14,6 +16,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
+#include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
 
 #include <QCheckBox>
@@ -39,33 +42,6 @@ namespace {
 
 using QVLocalized::text;
 
-// The encodings offered, by their string-encoding codes.
-const QList<quint32> kEncodings{
-    QVTextCodec::UTF8,  QVTextCodec::WindowsCP1252,     QVTextCodec::ISOLatin1,     QVTextCodec::MacOSRoman,
-    QVTextCodec::UTF16, QVTextCodec::UTF16LittleEndian, QVTextCodec::UTF16BigEndian};
-
-QString encodingName(quint32 encoding)
-{
-    switch (encoding) {
-    case QVTextCodec::UTF8:
-        return QStringLiteral("Unicode (UTF-8)");
-    case QVTextCodec::WindowsCP1252:
-        return QStringLiteral("Windows Latin 1");
-    case QVTextCodec::ISOLatin1:
-        return QStringLiteral("ISO Latin 1");
-    case QVTextCodec::MacOSRoman:
-        return QStringLiteral("Mac OS Roman");
-    case QVTextCodec::UTF16:
-        return QStringLiteral("Unicode (UTF-16)");
-    case QVTextCodec::UTF16LittleEndian:
-        return QStringLiteral("Unicode (UTF-16LE)");
-    case QVTextCodec::UTF16BigEndian:
-        return QStringLiteral("Unicode (UTF-16BE)");
-    default:
-        return QStringLiteral("0x%1").arg(encoding, 0, 16);
-    }
-}
-
 QString separatorName(const QString &separator)
 {
     if (separator == QLatin1String("\t"))
@@ -76,7 +52,7 @@ QString separatorName(const QString &separator)
         return text("Import_Virgule");
     if (separator.isEmpty())
         return text("Import_Aucun");
-    return QStringLiteral("« %1 »").arg(separator);
+    return QStringLiteral("«\u00A0%1\u00A0»").arg(separator);
 }
 
 // The separators the menu names; "Autre" stands for any other.
@@ -98,6 +74,7 @@ QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, con
     else
         mOptions.buildFieldsFor(*mParser);
     mGuesses = mOptions;
+    mTitlesWanted = mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     mShownLine = firstShownLine();
     buildInterface();
     reloadControls();
@@ -112,6 +89,27 @@ QVTextMappingSheet::~QVTextMappingSheet()
     mFieldsModel->onTypeChosen = nullptr;
     mFieldsModel->onTargetChosen = nullptr;
     mFieldsModel->onDropped = nullptr;
+}
+
+void QVTextMappingSheet::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    fitWrappedNotes();
+}
+
+void QVTextMappingSheet::fitWrappedNotes()
+{
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int width = contentsRect().width() - margins.left() - margins.right();
+    if (width <= 0)
+        return;
+    for (QLabel *note : {mNotTextLabel, mGuessLabel, mMarksLabel}) {
+        if (!note)
+            continue;
+        const int height = note->text().isEmpty() ? 0 : note->heightForWidth(width);
+        if (height > 0 && note->minimumHeight() != height)
+            note->setMinimumHeight(height);
+    }
 }
 
 bool QVTextMappingSheet::warnsNotText() const
@@ -145,8 +143,8 @@ void QVTextMappingSheet::buildInterface()
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     mEncoding = new QComboBox(reading);
     mEncoding->setObjectName(QStringLiteral("encoding"));
-    for (const quint32 encoding : kEncodings)
-        mEncoding->addItem(encodingName(encoding), encoding);
+    for (const quint32 encoding : mappingSheetEncodings())
+        mEncoding->addItem(mappingSheetEncodingName(encoding), encoding);
     form->addRow(text("Import_Encodage"), mEncoding);
     auto *row = new QHBoxLayout;
     buildSeparatorChoice(row, reading);
@@ -359,21 +357,31 @@ void QVTextMappingSheet::accept()
     if (mAskingToLose)
         return;
     bool wholeFile = true;
-    const qsizetype lost = mOptions.lostValues(*mParser, columnsTarget(), kCountedLines, &wholeFile);
-    if (lost == 0) {
+    const QVImportPairing::Losses losses = mOptions.losses(*mParser, columnsTarget(), kCountedLines, &wholeFile);
+    mLongValues = mOptions.longValues(*mParser, columnsTarget());
+    if (!losses.any() && mLongValues.count == 0) {
         QDialog::accept();
         return;
     }
     mAskingToLose = true;
+    // New columns may be made text columns, which keep every value as written.
+    const bool offersText = columnsTarget() == nullptr;
     QPointer<QVTextMappingSheet> self(this);
     presenter().beginAlert(
-        lostValuesAlert(lost, wholeFile ? std::nullopt : std::optional<qint64>(kCountedLines)),
-        [self](int answer) {
+        lostValuesAlert(losses, wholeFile || !losses.any() ? std::nullopt : std::optional<qint64>(kCountedLines),
+                        offersText, longValuesNote()),
+        [self, fields = losses.fields](int answer) {
             if (!self)
                 return;
             self->mAskingToLose = false;
-            if (answer == kImportLosingValues)
+            if (answer == kImportKeepingText) {
+                self->mOptions.keepFieldsAsText(fields);
+                self->changed();
+                self->reloadControls();
                 self->QDialog::accept();
+            } else if (answer == kImportLosingValues) {
+                self->QDialog::accept();
+            }
         });
 }
 
@@ -439,6 +447,7 @@ void QVTextMappingSheet::setLineStart(quint32 line)
 
 void QVTextMappingSheet::setFirstLineTitles(bool titles)
 {
+    mTitlesWanted = titles;
     mOptions.mapping.setTargetMode(titles ? QVImportMapping::FirstLineTitles
                                           : QVImportMapping::AutomaticTitles);
     mShownLine = std::max(mShownLine, firstShownLine());
@@ -628,6 +637,8 @@ bool QVTextMappingSheet::applyProfile(const QString &name)
     mOptions.dateOrder = applied.dateOrder;
     mOptions.mapping.setLineStart(std::min(applied.mapping.lineStart(), std::max<quint32>(1, mParser->lineCount())));
     mOptions.mapping.setTargetMode(applied.mapping.targetMode());
+    if (applied.mapping.targetMode() != QVImportMapping::Template)
+        mTitlesWanted = applied.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     chooseTemplateOfProfile(*profile);
     mOptions.applyFormats();
     mChosenColumns.clear();
@@ -668,6 +679,7 @@ void QVTextMappingSheet::resetToGuesses()
     mTemplate = -1;
     mTemplateList.reset();
     mOptions = mGuesses;
+    mTitlesWanted = mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     mShownLine = firstShownLine();
     mOptions.applyFormats();
     rebuildFields();
@@ -681,16 +693,14 @@ void QVTextMappingSheet::reloadControls()
     const auto select = [](QComboBox *box, const QVariant &value) {
         box->setCurrentIndex(box->findData(value));
     };
-    if (mEncoding->findData(mOptions.encoding) < 0)
-        mEncoding->addItem(encodingName(mOptions.encoding), mOptions.encoding);
-    select(mEncoding, mOptions.encoding);
+    selectMappingSheetEncoding(*mEncoding, mOptions.encoding);
     reloadSeparator();
     select(mQuote, mOptions.quote);
     mLineStart->setMaximum(int(std::max<quint32>(1, mParser->lineCount())));
     mLineStart->setValue(int(mOptions.mapping.lineStart()));
-    if (mOptions.mapping.targetMode() != QVImportMapping::Template)
-        mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
-    // A template's columns are titled already: no line of the file titles them.
+    // A template's columns are titled already: no line of the file titles
+    // them, and the first line imported is data, which the box shows.
+    mTitles->setChecked(mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles);
     mTitles->setEnabled(mTemplate < 0);
     reloadTemplateChoice();
     mNumberFormat->reload(*mOptions.mapping.numberFormatter(),
@@ -733,6 +743,14 @@ void QVTextMappingSheet::reloadFields()
     const QVList *target = columnsTarget();
     const QStringList shown = mParser->fieldsAtLine(mShownLine - 1);
     mLineText->setText(qvFormatCounts(text("Ligne %d/%d"), {qint64(mShownLine), qint64(mParser->lineCount())}));
+    // Into columns, each row shows the type of the column it fills, marked
+    // when the sample, the field on the middle data line, does not read as
+    // it.
+    QStringList sample;
+    if (target) {
+        const quint32 first = std::min(mOptions.mapping.firstDataLine() - 1, mParser->lineCount());
+        sample = mParser->fieldsAtLine(first + (mParser->lineCount() - first) / 2);
+    }
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
@@ -746,6 +764,13 @@ void QVTextMappingSheet::reloadFields()
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
         row.type = field.type;
         row.target = field.templateIdentifier;
+        if (target && !field.templateIdentifier.isEmpty() && target->columnWithIdentifier(field.templateIdentifier)) {
+            row.typeShown = true;
+            row.type = target->typeOfColumnWithIdentifier(field.templateIdentifier);
+            row.typeError = field.fieldIndex < sample.size() &&
+                            QVImportPairing::fateOfValue(mOptions.mapping, sample[field.fieldIndex], row.type) !=
+                                QVImportPairing::Fate::Kept;
+        }
     }
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
@@ -762,11 +787,31 @@ void QVTextMappingSheet::reloadFields()
                                    text(mTarget  ? "Import_Colonne_Liste"
                                         : target ? "Import_Colonne_Modele"
                                                  : "Import_Titre"),
-                                   target ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, target != nullptr);
+                                   text("Import_Type")});
     mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 220);
+}
+
+QString QVTextMappingSheet::longValuesNote() const
+{
+    if (mLongValues.count == 0)
+        return QString();
+    const QVList *target = columnsTarget();
+    QStringList places;
+    for (const QVTextImportOptions::LongValue &place : mLongValues.first) {
+        const QVImportMapping::Field &field = mOptions.mapping.fields()[place.row];
+        const QString title = target ? target->titleOfColumnWithIdentifier(field.templateIdentifier)
+                              : field.typedTitle.isEmpty() ? field.title
+                                                           : field.typedTitle;
+        places.append(qvFormatCounts(text("Import_Lieu_Valeur_Longue"),
+                                     {qint64(place.line), QVStringAdditions::qvFlattenedColumnTitle(title)}));
+    }
+    QString where = places.join(text("Import_Lieux_Separateur"));
+    if (mLongValues.count > mLongValues.first.size())
+        where += QChar(0x2026);
+    return qvFormatCounts(text(mLongValues.count == 1 ? "Import_Valeur_Trop_Longue" : "Import_Valeurs_Trop_Longues"),
+                          {qint64(mLongValues.count), qvFigure(QVStringArray::kMaxStringLength), where});
 }
 
 QString QVTextMappingSheet::guessNote() const
@@ -786,6 +831,7 @@ void QVTextMappingSheet::reloadPreview()
     const qsizetype fieldsOn = contents.fieldsOn;
     mUnreadable = counts.unreadable;
     mAmbiguous = counts.ambiguous;
+    mReplaced = counts.replaced;
     // Columns as wide as their title or their longest line of text, that
     // one measured rather than every cell laid out; rows one line high but
     // those whose fields hold line breaks.
@@ -824,8 +870,14 @@ void QVTextMappingSheet::reloadPreview()
         marks.append(qvFormatCounts(text("Import_Apercu_Borne"), {qint64(kPreviewColumns), qint64(fieldsOn)}));
     if (mUnreadable > 0)
         marks.append(QVLocalizedCount(mUnreadable, "Import_Marque_Illisible", "Import_Marques_Illisibles"));
+    mLongValues = mOptions.longValues(*mParser, columnsTarget());
+    if (mLongValues.count > 0)
+        marks.append(longValuesNote());
+    if (mReplaced > 0)
+        marks.append(QVLocalizedCount(mReplaced, "Import_Marque_Remplacee", "Import_Marques_Remplacees"));
     if (mAmbiguous > 0)
         marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));
     mMarksLabel->setVisible(!marks.isEmpty());
+    fitWrappedNotes();
 }

@@ -135,6 +135,13 @@ public:
     bool warnsNotText() const;
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
+    // Cells of the preview that would be read as another value.
+    int replacedPreviewCells() const { return mReplaced; }
+    // The values longer than a cell holds, which the import cuts: how many
+    // and where the first stand, as the sheet tells them under the preview
+    // and before importing (empty when there are none).
+    const QVTextImportOptions::LongValues &longValues() const { return mLongValues; }
+    QString longValuesNote() const;
 
     // OK: when values would be lost (their columns' types do not read them)
     // the user is told how many first, and may go back.
@@ -146,7 +153,14 @@ signals:
     // "Définir…" in the number-format menu: the preferences' number formats.
     void defineNumberFormatRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The wrapped notes (not text, the guesses, the marks) take the lines
+    // their texts need at the sheet's width: the sheet's least height holds
+    // them, and nothing is drawn over the tables.
+    void fitWrappedNotes();
     void buildInterface();
     quint32 firstShownLine() const;
     void buildSeparatorChoice(class QHBoxLayout *row, QWidget *parent);
@@ -187,6 +201,8 @@ private:
     bool mAskingToLose = false;
     int mUnreadable = 0;
     int mAmbiguous = 0;
+    int mReplaced = 0;
+    QVTextImportOptions::LongValues mLongValues;
 
     QComboBox *mEncoding = nullptr;
     QComboBox *mSeparator = nullptr;
@@ -194,6 +210,9 @@ private:
     QComboBox *mQuote = nullptr;
     QSpinBox *mLineStart = nullptr;
     QCheckBox *mTitles = nullptr;
+    // Whether a line titles new columns, as last chosen: the box shows it
+    // again when a template's columns give way to new ones.
+    bool mTitlesWanted = true;
     QVNumberFormatMenu *mNumberFormat = nullptr;
     QComboBox *mDateOrder = nullptr;
     QVProfileBar *mProfiles = nullptr;

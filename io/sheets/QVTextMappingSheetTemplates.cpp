@@ -56,7 +56,7 @@ bool QVTextMappingSheet::setTemplate(int index)
         mChosenColumns.clear();
         mTemplate = kNewColumnsChoice;
         mTemplateList.reset();
-        mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
+        mOptions.mapping.setTargetMode(mTitlesWanted ? QVImportMapping::FirstLineTitles
                                                             : QVImportMapping::AutomaticTitles);
         changed();
         rebuildFields();
@@ -100,7 +100,7 @@ void QVTextMappingSheet::chooseTemplateOfProfile(const QVariantMap &profile)
         // automatically.
         mOptions.mapping.setTargetMode(QVImportMapping::AutomaticTitles);
     } else if (mTemplate < 0 && mOptions.mapping.targetMode() == QVImportMapping::Template) {
-        mOptions.mapping.setTargetMode(mTitles->isChecked() ? QVImportMapping::FirstLineTitles
+        mOptions.mapping.setTargetMode(mTitlesWanted ? QVImportMapping::FirstLineTitles
                                                             : QVImportMapping::AutomaticTitles);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "io/sheets/QVShownText.h"
 
+#include "io/QVImportPairing.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 
@@ -55,31 +56,30 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
         for (const Shown &column : shown) {
             QString value = column.fieldIndex < fields.size() ? fields[column.fieldIndex] : QString();
             quint8 mark = Plain;
-            if (column.type == QVColumn::Date) {
-                // Most dates are read from their digits; the others in full.
-                if (const std::optional<QVImportMapping::DigitsDate> day = mapping.dateOfDigits(value)) {
-                    if (others->readDifferently(value, *day)) {
-                        ++counted.ambiguous;
-                        mark = Ambiguous;
-                    }
-                } else if (!value.trimmed().isEmpty()) {
-                    const std::optional<QVariant> read = mapping.readValue(value, column.type);
-                    if (!read) {
-                        ++counted.unreadable;
-                        mark = Unreadable;
-                    } else if (others->readDifferently(value, read)) {
-                        ++counted.ambiguous;
-                        mark = Ambiguous;
-                    }
-                }
-            } else if (column.type != QVColumn::Text && !value.trimmed().isEmpty()) {
-                const std::optional<QVariant> read = mapping.readValue(value, column.type);
-                if (!read) {
+            if (column.type != QVColumn::Text && !value.trimmed().isEmpty()) {
+                switch (QVImportPairing::fateOfValue(mapping, value, column.type)) {
+                case QVImportPairing::Fate::Lost:
                     ++counted.unreadable;
                     mark = Unreadable;
-                } else if (column.type == QVColumn::Date && others->readDifferently(value, read)) {
-                    ++counted.ambiguous;
-                    mark = Ambiguous;
+                    break;
+                case QVImportPairing::Fate::Replaced:
+                    ++counted.replaced;
+                    mark = Replaced;
+                    break;
+                case QVImportPairing::Fate::Kept:
+                    if (column.type != QVColumn::Date)
+                        break;
+                    // Most dates are read from their digits; the others in full.
+                    if (const std::optional<QVImportMapping::DigitsDate> day = mapping.dateOfDigits(value)) {
+                        if (others->readDifferently(value, *day)) {
+                            ++counted.ambiguous;
+                            mark = Ambiguous;
+                        }
+                    } else if (others->readDifferently(value, mapping.readValue(value, column.type))) {
+                        ++counted.ambiguous;
+                        mark = Ambiguous;
+                    }
+                    break;
                 }
             }
             contents.marks.push_back(mark);
@@ -132,6 +132,8 @@ QVariant QVTextPreviewModel::data(const QModelIndex &index, int role) const
             return QColor(255, 205, 205);
         case Ambiguous:
             return QColor(255, 240, 175);
+        case Replaced:
+            return QColor(255, 215, 160);
         default:
             return QVariant();
         }
@@ -144,6 +146,8 @@ QVariant QVTextPreviewModel::data(const QModelIndex &index, int role) const
             return QVLocalizedString(QStringLiteral("Import_Illisible"));
         case Ambiguous:
             return QVLocalizedString(QStringLiteral("Import_Date_Ambigue"));
+        case Replaced:
+            return QVLocalizedString(QStringLiteral("Import_Remplacee"));
         default:
             return QVariant();
         }

@@ -2,8 +2,9 @@
 // The rows the text mapping sheet previews, as a table model over the
 // fields already read: the view asks only for the cells it paints, so the
 // preview costs no widget per cell. A cell that will not read as its
-// column's type, or a date that reads differently in another order, is
-// marked by its background and a tool tip.
+// column's type, one it would read as another value (a telephone number as
+// a date), or a date that reads differently in another order, is marked by
+// its background and a tool tip.
 
 #include "io/QVTextImportOptions.h"
 
@@ -24,6 +25,8 @@ public:
         Plain = 0,
         Unreadable = 1,
         Ambiguous = 2,
+        // Read as a number or a date the value does not write.
+        Replaced = 3,
     };
     struct Contents
     {
@@ -45,6 +48,7 @@ public:
     {
         int unreadable = 0;
         int ambiguous = 0;
+        int replaced = 0;
     };
     static Contents contentsOf(const QVFileParser &parser, const QVTextImportOptions &options,
                                const QVList *target, int rows, Marks *marks = nullptr,

@@ -2,6 +2,8 @@
 
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportProfiles.h"
+#include "io/QVImportPairing.h"
+#include "io/sheets/QVEncodingMenu.h"
 #include "io/sheets/QVLostValuesAlert.h"
 #include "io/sheets/QVNumberFormatMenu.h"
 #include "io/sheets/QVProfileBar.h"
@@ -10,6 +12,7 @@
 #include "io/sheets/QVTextFieldsModel.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 
 #include <QCheckBox>
@@ -42,6 +45,11 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
+    mEncoding = new QComboBox(this);
+    mEncoding->setObjectName(QStringLiteral("encoding"));
+    for (const quint32 encoding : mappingSheetEncodings())
+        mEncoding->addItem(mappingSheetEncodingName(encoding), encoding);
+    form->addRow(text("Import_Encodage"), mEncoding);
     mName = new QComboBox(this);
     mName->setObjectName(QStringLiteral("nameTreatment"));
     mName->addItem(text("VCard_Nom_Parties"), quint32(QVVCardMappingOptions::NameParts));
@@ -56,8 +64,8 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     form->addRow(text("Import_Colonnes"), mTemplateChoice);
     layout->addLayout(form);
     buildProfiles(layout);
-    mTasks =
-        new QCheckBox(qvFormatCounts(text("VCard_Taches_Categories"), {mParser->categories().size()}), this);
+    mTasks = new QCheckBox(
+        QVLocalizedCount(mParser->categories().size(), "VCard_Tache_Categorie", "VCard_Taches_Categories"), this);
     mTasks->setObjectName(QStringLiteral("categoryTasks"));
     layout->addWidget(mTasks);
 
@@ -91,6 +99,10 @@ QVVCardMappingSheet::QVVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser
     layout->addWidget(mFieldsTable, 1);
     addSheetButtons(this, layout, text("D'accord"));
 
+    connect(mEncoding, &QComboBox::activated, this, [this] {
+        if (!mReloading && !setEncoding(mEncoding->currentData().toUInt()))
+            reloadTreatments(); // the file does not read in it: the choice goes back
+    });
     connect(mName, &QComboBox::activated, this, [this] {
         if (!mReloading && mOptions.setNameTreatment(mName->currentData().toUInt())) {
             changed();
@@ -142,6 +154,23 @@ void QVVCardMappingSheet::setOptions(const QVVCardMappingOptions &options)
     optionsChanged();
 }
 
+quint32 QVVCardMappingSheet::encoding() const
+{
+    return mParser->fileEncoding();
+}
+
+bool QVVCardMappingSheet::setEncoding(quint32 encoding)
+{
+    if (encoding == mParser->fileEncoding())
+        return true;
+    if (!mParser->validateFileEncoding(encoding))
+        return false;
+    mParser->setFileEncoding(encoding);
+    changed();
+    optionsChanged();
+    return true;
+}
+
 void QVVCardMappingSheet::changed()
 {
     mProfileChanged = true;
@@ -174,20 +203,30 @@ void QVVCardMappingSheet::accept()
 {
     if (mAskingToLose)
         return;
-    const qsizetype lost = mOptions.lostValues(*mParser);
-    if (lost == 0) {
+    const QVImportPairing::Losses losses = mOptions.losses(*mParser);
+    if (!losses.any()) {
         QDialog::accept();
         return;
     }
     mAskingToLose = true;
+    // New columns may be made text columns, which keep every value as written.
+    const bool offersText = mTemplate < 0;
     QPointer<QVVCardMappingSheet> self(this);
-    presenter().beginAlert(lostValuesAlert(lost), [self](int answer) {
-        if (!self)
-            return;
-        self->mAskingToLose = false;
-        if (answer == kImportLosingValues)
-            self->QDialog::accept();
-    });
+    presenter().beginAlert(lostValuesAlert(losses, std::nullopt, offersText),
+                           [self, fields = losses.fields](int answer) {
+                               if (!self)
+                                   return;
+                               self->mAskingToLose = false;
+                               if (answer == kImportKeepingText) {
+                                   self->mOptions.keepFieldsAsText(fields);
+                                   self->changed();
+                                   self->reloadTreatments();
+                                   self->reloadFields();
+                                   self->QDialog::accept();
+                               } else if (answer == kImportLosingValues) {
+                                   self->QDialog::accept();
+                               }
+                           });
 }
 
 // ---- the table
@@ -257,6 +296,11 @@ void QVVCardMappingSheet::reloadFields()
     const QVFileParserVCF::Card card = mParser->fieldsForCard(mShownCard - 1);
     const QList<QVImportMapping::Field> &fields = mOptions.mapping.fields();
     const QList<QVFileParserVCF::Field> description = mParser->fieldsDescription();
+    // Into a template's columns, each row shows the type of the column it
+    // fills, marked when the first value the cards give the field does not
+    // read as it.
+    const QVFileParserVCF::Card sample = mTemplateList ? mParser->fieldsForValidation() : QVFileParserVCF::Card();
+    const QVImportMapping reading = mOptions.readingMapping();
     QList<QVTextFieldsModel::Row> rows;
     rows.reserve(fields.size());
     for (const QVImportMapping::Field &field : fields) {
@@ -270,6 +314,14 @@ void QVVCardMappingSheet::reloadFields()
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
         row.type = field.type;
         row.target = field.templateIdentifier;
+        if (mTemplateList && !field.templateIdentifier.isEmpty() &&
+            mTemplateList->columnWithIdentifier(field.templateIdentifier)) {
+            row.typeShown = true;
+            row.type = mTemplateList->typeOfColumnWithIdentifier(field.templateIdentifier);
+            row.typeError = field.fieldIndex >= 0 && field.fieldIndex < sample.size() &&
+                            QVImportPairing::fateOfValue(reading, sample[field.fieldIndex].value.value_or(QString()),
+                                                         row.type) != QVImportPairing::Fate::Kept;
+        }
     }
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
@@ -283,8 +335,7 @@ void QVVCardMappingSheet::reloadFields()
     mFieldsModel->setRows(std::move(rows), std::move(targets), std::move(types));
     mFieldsModel->setHeaderTitles({text("Import_Champ"), text("Import_Exemple"),
                                    text(mTemplateList ? "Import_Colonne_Modele" : "Import_Titre"),
-                                   mTemplateList ? QString() : text("Import_Type")});
-    mFieldsTable->setColumnHidden(QVTextFieldsModel::TypeColumn, mTemplateList != nullptr);
+                                   text("Import_Type")});
     mFieldsTable->resizeColumnToContents(QVTextFieldsModel::FieldColumn);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::ExampleColumn, 200);
     mFieldsTable->setColumnWidth(QVTextFieldsModel::TargetColumn, 200);

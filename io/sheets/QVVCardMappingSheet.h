@@ -47,6 +47,12 @@ public:
     void setOptions(const QVVCardMappingOptions &options);
     void setPresenter(QVSheetPresenter *presenter);
 
+    // The encoding the cards are read in: the one found in the file, or
+    // one chosen (nothing changes for an encoding the file does not decode
+    // in); the cards are read again, the fields keeping what the user chose.
+    quint32 encoding() const;
+    bool setEncoding(quint32 encoding);
+
     // What the table's cells do, for the cells and for tests.
     void setFieldOn(int row, bool on);
     void setFieldTitle(int row, const QString &title);
@@ -110,6 +116,7 @@ private:
     bool mProfileChanged = false;
     bool mResetEnabled = false;
     QVNestedPresenter mPresenter;
+    QComboBox *mEncoding = nullptr;
     QComboBox *mName = nullptr;
     QComboBox *mMail = nullptr;
     QComboBox *mTel = nullptr;

@@ -5,6 +5,7 @@
 #include "io/QVFileParserVCF.h"
 #include "io/QVImportProfileKeys.h"
 #include "io/QVImportProfiles.h"
+#include "io/sheets/QVEncodingMenu.h"
 #include "io/sheets/QVProfileBar.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using QVImportProfileKeys::kColumnMenuKey;
+using QVImportProfileKeys::kEncodingKey;
 using QVImportProfileKeys::kModelKey;
 // The items of the column menu a profile names.
 constexpr int kVCardFieldsItem = 1;
@@ -85,6 +87,7 @@ void QVVCardMappingSheet::reloadTreatments()
         menu->setCurrentIndex(std::max(0, menu->findData(tag)));
     };
     const quint32 mode = QVVCardMappingOptions::kModeMask;
+    selectMappingSheetEncoding(*mEncoding, mParser->fileEncoding());
     select(mName, mOptions.nameTreatment);
     select(mMail, mOptions.mailTreatment & mode);
     select(mTel, mOptions.telTreatment & mode);
@@ -124,6 +127,7 @@ void QVVCardMappingSheet::saveProfile(const QString &name)
     if (name.trimmed().isEmpty())
         return;
     QVariantMap profile = mOptions.profile();
+    profile.insert(kEncodingKey, mParser->fileEncoding());
     profile.insert(kColumnMenuKey, mTemplate >= 0 ? kTemplateItem : kVCardFieldsItem);
     if (mTemplate >= 0 && !mTemplates[mTemplate].path.isEmpty())
         profile.insert(kModelKey, mTemplates[mTemplate].path);
@@ -143,6 +147,12 @@ bool QVVCardMappingSheet::applyProfile(const QString &name)
     // user is told and the fields make new columns.
     mTemplate = QVMappingTemplates::templateOfProfile(mTemplates, profile->value(kModelKey).toString(), presenter(),
                                                       mTemplateList);
+    // The profile's encoding, when the file reads in it, before the cards
+    // are read under its treatments.
+    bool ok = false;
+    if (const uint encoding = profile->value(kEncodingKey).toUInt(&ok);
+        ok && encoding > 0 && encoding != mParser->fileEncoding() && mParser->validateFileEncoding(encoding))
+        mParser->setFileEncoding(encoding);
     mOptions.applyProfile(*profile, *mParser, templateColumns());
     mProfileInForce = name;
     mProfileChanged = false;
@@ -171,5 +181,11 @@ void QVVCardMappingSheet::reset()
     mProfileInForce.clear();
     mProfileChanged = false;
     mResetEnabled = false;
+    // The encoding found in the file again.
+    const quint32 chosen = mParser->fileEncoding();
+    mParser->loadFileEncoding();
+    const quint32 found = mParser->fileEncoding();
+    if (found != chosen)
+        mParser->setFileEncoding(found); // the cards read again in it
     optionsChanged();
 }

@@ -61,6 +61,31 @@ TEST_F(QVHoldButtonTest, AShortClickSendsTheActionOnceAndShowsNoMenu)
     EXPECT_FALSE(menu->isVisible());
 }
 
+// The owner refills the menu before a click's action as before the menu
+// (the label editor's first column, say, is the click's).
+TEST_F(QVHoldButtonTest, TheActionMenuButtonTellsItsOwnerBeforeAClicksActionToo)
+{
+    QStringList order;
+    QObject::connect(actionMenu, &QVHoldButton::willShowMenu, [&] { order << QStringLiteral("menu"); });
+    QObject::connect(actionMenu, &QAbstractButton::clicked, [&] { order << QStringLiteral("action"); });
+    QTest::mouseClick(actionMenu, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("menu"), QStringLiteral("action")}));
+    EXPECT_FALSE(menu->isVisible());
+    // A hold tells it once.
+    order.clear();
+    QTest::mousePress(actionMenu, Qt::LeftButton, Qt::NoModifier, inside);
+    clock.advance(QVActionMenuButton::kHoldTime);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(order, QStringList{QStringLiteral("menu")});
+    menu->close();
+    QTest::mouseRelease(actionMenu, Qt::LeftButton, Qt::NoModifier, inside);
+    // The decor button's click tells nothing.
+    int decorAsked = 0;
+    QObject::connect(decor, &QVHoldButton::willShowMenu, [&] { ++decorAsked; });
+    QTest::mouseClick(decor, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+    EXPECT_EQ(decorAsked, 0);
+}
+
 TEST_F(QVHoldButtonTest, HoldingShowsTheMenuAtTheFirstTickAfterTheHoldTimeAndSendsNoAction)
 {
     QSignalSpy clicked(actionMenu, &QAbstractButton::clicked);

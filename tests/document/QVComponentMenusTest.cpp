@@ -79,7 +79,7 @@ std::vector<TaskMenuCase> taskMenuCases()
          [](QVList &list) { list.setCurrentTaskDirty(true); },
          0,
          false,
-         {"custom:Customised*", "-", "all:All rows", "-"}},
+         {"custom:Customised (All rows)*", "-", "all:All rows", "-"}},
         // A list saved in another language keeps its all-rows task's name.
         {"AllRowsSavedInFrench",
          [](QVList &list) { list.currentTask()->setTaskName(QStringLiteral("Toutes les lignes")); },
@@ -98,7 +98,7 @@ std::vector<TaskMenuCase> taskMenuCases()
          },
          0,
          false,
-         {"custom:Customised*", "-", "all:All rows", "-"}},
+         {"custom:Customised (All rows)*", "-", "all:All rows", "-"}},
         // A saved task that bears such a name is that task.
         {"SavedTaskNamedAsAllRowsElsewhere",
          [](QVList &list) {

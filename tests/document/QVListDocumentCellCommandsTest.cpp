@@ -13,11 +13,13 @@
 // selections cover whole columns, parts of a column, several columns and a
 // few cells (each way a column is written: cell by cell, merged into the
 // index, sorted again).
+#include "../model/QVListFixtures.h"
 #include "DocumentFixtures.h"
 #include "support/ProgressRecorder.h"
 #include "support/TestNames.h"
 
 #include "document/QVFindOptions.h"
+#include "model/QVSearchColumnPattern.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextFolding.h"
@@ -845,4 +847,147 @@ TEST(CellCommandSlices, AColumnPastedFromTheValuesItKeptIsTheCopyPastedCellByCel
             expectSameState(DocumentState(*doc), after, "redone " + std::to_string(round));
         }
     }
+}
+
+namespace {
+
+// What a list shows around the columns of a round trip: subtotals after
+// each key (the fixture's), the same under a search that hides some rows,
+// or breaks put in by hand, one of them above the first row.
+enum class RoundTripTask
+{
+    Subtotals,
+    Searched,
+    HandBreaks,
+};
+
+struct ColumnRoundTrip
+{
+    const char *name;
+    quint32 rows;
+    RoundTripTask task;
+    QList<int> columns; // 0 key (the sort's), 1 amount, 2 date
+};
+
+const ColumnRoundTrip kColumnRoundTrips[] = {
+    {"amounts of 15 rows", 15, RoundTripTask::Subtotals, {1}},
+    {"keys of 15 rows", 15, RoundTripTask::Subtotals, {0}},
+    {"dates of 15 rows searched", 15, RoundTripTask::Searched, {2}},
+    {"amounts of 15 rows under hand breaks", 15, RoundTripTask::HandBreaks, {1}},
+    {"amounts and dates of 1200 rows", 1200, RoundTripTask::Subtotals, {1, 2}},
+    {"keys and dates of 1200 rows", 1200, RoundTripTask::Subtotals, {0, 2}},
+    {"amounts of 1200 rows searched", 1200, RoundTripTask::Searched, {1}},
+    {"keys of 1200 rows under hand breaks", 1200, RoundTripTask::HandBreaks, {0}},
+    {"amounts of 40000 rows", 40000, RoundTripTask::Subtotals, {1}},
+    {"keys and amounts of 40000 rows searched", 40000, RoundTripTask::Searched, {0, 1}},
+};
+
+// The grid's texts of the data rows in a column, top to bottom.
+QStringList dataTextsOf(QVListDocument &doc, quint32 column)
+{
+    QStringList texts;
+    const QVIntegerArray &rows = doc.list().currentRows();
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p)
+        if (rows.intAtLocation(p) >= 0)
+            texts << doc.gridCellText(column, p);
+    return texts;
+}
+
+} // namespace
+
+// Whole columns copied or cut while break rows are shown hold their data
+// rows' cells only, and pasted back over the same columns each goes into
+// the data row it came from: the round trip leaves every cell, index,
+// displayed row, break value, total and grid text as it was, adds no row,
+// and undo gives back the cut and then the list before it, redo the same.
+TEST(CellCommandSlices, AColumnCutUnderBreakRowsPastesBackIntoItsOwnRows)
+{
+    Language english{QStringLiteral("English")};
+    for (const ColumnRoundTrip &c : kColumnRoundTrips) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QVListDocument> doc = commandDocument(c.rows);
+        if (c.task == RoundTripTask::Searched)
+            doc->commitUseSearch(QVListFixtures::searchOf(doc->list().columnAtIndex(1)->identifier(),
+                                                          QVSearchColumnPattern::Greater,
+                                                          QStringLiteral("10")));
+        if (c.task == RoundTripTask::HandBreaks) {
+            ASSERT_TRUE(doc->commitAddBreak(0, QVBreakLine::EmptyLine));
+            ASSERT_TRUE(doc->commitAddBreak(3, QVBreakLine::Subtotal));
+            ASSERT_TRUE(doc->commitAddBreak(4, QVBreakLine::RunningSum));
+        }
+        doc->undoManager().removeAllActions();
+        const quint32 stored = doc->list().numberOfRecordedRows();
+        ASSERT_LT(doc->list().currentRows().numberOfPositiveValues(),
+                  doc->list().currentRows().numberOfItems())
+            << "break rows shown";
+        QVDocumentSelection columns;
+        columns.columns = c.columns;
+        doc->setSelection(columns);
+        const DocumentState before(*doc);
+
+        // The copy: a line per data row, each cell as the grid shows it.
+        const std::optional<QVClipboardContents> copied = doc->copyCells();
+        ASSERT_TRUE(copied);
+        const QStringList lines = copied->tabSeparatedText().split(QLatin1Char('\n'));
+        const QStringList firstColumn = dataTextsOf(*doc, quint32(c.columns.front()));
+        EXPECT_EQ(lines.size(), firstColumn.size());
+        for (qsizetype k = 0; k < std::min(lines.size(), firstColumn.size()); ++k)
+            ASSERT_EQ(lines[k].section(QLatin1Char('\t'), 0, 0), firstColumn[k]) << "line " << k;
+
+        const std::optional<QVClipboardContents> cut = doc->cutCells();
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->tabSeparatedText(), copied->tabSeparatedText());
+        doc->undoManager().closeImplicitGroup();
+        const DocumentState afterCut(*doc);
+        EXPECT_EQ(doc->selection(), columns);
+        ASSERT_TRUE(doc->pasteCells(*cut));
+        doc->undoManager().closeImplicitGroup();
+        EXPECT_EQ(doc->list().numberOfRecordedRows(), stored) << "no row added";
+        expectSameState(DocumentState(*doc), before, "pasted back");
+
+        doc->undoManager().undo();
+        expectSameState(DocumentState(*doc), afterCut, "paste undone");
+        doc->undoManager().undo();
+        expectSameState(DocumentState(*doc), before, "cut undone");
+        EXPECT_FALSE(doc->undoManager().canUndo());
+        doc->undoManager().redo();
+        doc->undoManager().redo();
+        expectSameState(DocumentState(*doc), before, "redone");
+
+        // The copy pasted over the same columns changes nothing.
+        doc->setSelection(columns);
+        doc->pasteCells(*copied);
+        expectSameState(DocumentState(*doc), before, "copy pasted back");
+    }
+}
+
+// A column copied with its total row and no break row, pasted over the same
+// column once break rows show: each data row takes its own value again, the
+// break rows nothing, and the total's line, with no data row left for it,
+// adds no row.
+TEST(CellCommandSlices, AColumnPastedOverBreakRowsAddsNoRow)
+{
+    Language english{QStringLiteral("English")};
+    std::unique_ptr<QVListDocument> doc = unbrokenDocument(40, false, true);
+    QVDocumentSelection amounts;
+    amounts.columns = {1};
+    doc->setSelection(amounts);
+    const std::optional<QVClipboardContents> copied = doc->copyCells();
+    ASSERT_TRUE(copied);
+    ASSERT_EQ(copied->tabSeparatedText().count(QLatin1Char('\n')), 40) << "the total's line";
+    const DocumentState before(*doc);
+    ASSERT_TRUE(doc->clearSelection());
+    ASSERT_TRUE(doc->commitAddBreak(10, QVBreakLine::EmptyLine));
+    ASSERT_TRUE(doc->commitAddBreak(41, QVBreakLine::Subtotal));
+    doc->undoManager().closeImplicitGroup();
+    const DocumentState cleared(*doc);
+
+    doc->setSelection(amounts);
+    ASSERT_TRUE(doc->pasteCells(*copied));
+    EXPECT_EQ(doc->list().numberOfRecordedRows(), 40u);
+    const DocumentState pasted(*doc);
+    EXPECT_TRUE(pasted.cells == before.cells) << firstDifference(pasted.cells, before.cells);
+    EXPECT_TRUE(pasted.rows == cleared.rows);
+    doc->undoManager().undo();
+    expectSameState(DocumentState(*doc), cleared, "undone");
 }

@@ -2,9 +2,13 @@
 // strict reading of the cells type, pasted text, and one undo for all.
 #include "EditFixture.h"
 #include "support/ProgressRecorder.h"
+#include "support/TestPaths.h"
 
 #include "model/QVTableSelections.h"
 #include "platform/QVKeyedArchiver.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <limits>
@@ -401,3 +405,130 @@ TEST_F(EditFixture, ALargePasteOfNewValuesKeepsEveryIndexRight)
 }
 
 } // namespace
+
+namespace {
+
+// The cells type naming one selection of `cells` `listings` times, each
+// cell carrying its text "r,c".
+QByteArray listedSelection(const QRect &cells, qsizetype listings)
+{
+    auto selection = std::make_shared<QVTableSelection>(cells);
+    for (int r = cells.top(); r <= cells.bottom(); ++r)
+        for (int c = cells.left(); c <= cells.right(); ++c)
+            selection->setCellStringValueAtRowAtColumn(QStringLiteral("%1,%2").arg(r).arg(c), r, c);
+    auto selections = std::make_shared<QVTableSelections>();
+    selections->setSelections(std::vector<QVTableSelectionPtr>(size_t(listings), selection));
+    return QVKeyedArchiver::archivedDataWithRootObject(selections);
+}
+
+} // namespace
+
+// A selection named many times over in the cells type pastes as named once;
+// a type that names more selections than any copy holds is refused and the
+// text pasted instead.
+TEST_F(EditFixture, TheCellsTypeNamingOneSelectionOverAndOverPastesItOnce)
+{
+    select({QRect(0, 0, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells({listedSelection(QRect(0, 0, 2, 2), 1), QString(), nullptr}));
+    const QStringList once = grid();
+    doc.undoManager().undo();
+    select({QRect(0, 0, 1, 1)});
+    const QVClipboardContents many{listedSelection(QRect(0, 0, 2, 2), 5000), QString(), nullptr};
+    EXPECT_TRUE(doc.canPaste(many));
+    ASSERT_TRUE(doc.pasteCells(many));
+    EXPECT_EQ(grid(), once);
+    doc.undoManager().undo();
+
+    select({QRect(1, 1, 1, 1)});
+    const QVClipboardContents tooMany{listedSelection(QRect(0, 0, 1, 1), (1 << 17) + 1), QStringLiteral("T"),
+                                      nullptr};
+    ASSERT_TRUE(doc.pasteCells(tooMany));
+    EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("a1|T|c1"));
+    doc.undoManager().undo();
+    EXPECT_FALSE(doc.canPaste({tooMany.cells, QString(), nullptr}));
+}
+
+// Paste is enabled from a look at the cells type bounded in size: past the
+// bound, an archive is taken at its word, and pasting what does not decode
+// changes nothing (or pastes the text beside it).
+TEST_F(EditFixture, PasteIsEnabledFromABoundedLookAtTheCellsType)
+{
+    select({QRect(1, 1, 1, 1)});
+    QByteArray large("bplist00");
+    large.append(QByteArray((1 << 20) + 1, 'x'));
+    EXPECT_TRUE(doc.canPaste({large, QString(), nullptr}));
+    const QStringList before = grid();
+    EXPECT_FALSE(doc.pasteCells({large, QString(), nullptr}));
+    EXPECT_EQ(grid(), before);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+    ASSERT_TRUE(doc.pasteCells({large, QStringLiteral("T"), nullptr}));
+    EXPECT_EQ(grid().at(1).section(QLatin1Char('|'), 0, 2), QStringLiteral("a1|T|c1"));
+    // Not an archive at all: decoded (and refused) as before.
+    EXPECT_FALSE(doc.canPaste({QByteArray((1 << 20) + 9, 'x'), QString(), nullptr}));
+}
+
+// The seeds of the fuzz target of the cells type (tests/data/cellspasteboard),
+// written with QUIREL_WRITE_REFERENCES=1, replayed by every test run: this
+// program's copies (a block of every kind of cell, two rectangles, a block
+// with an empty line), one selection named again and again, and refusals.
+TEST_F(EditFixture, TheSeedsOfTheCellsTypeFuzzTargetAreWritten)
+{
+    const auto copyOf = [this](std::initializer_list<QRect> rects) {
+        select(rects);
+        const std::optional<QVClipboardContents> copied = doc.copyCells();
+        return copied ? copied->cellsData() : QByteArray();
+    };
+    const QByteArray block = copyOf({QRect(0, 0, 4, 3)});
+    const QByteArray two = copyOf({QRect(0, 0, 1, 2), QRect(2, 1, 2, 3)});
+    EXPECT_TRUE(doc.commitAddBreak(2, QVBreakLine::EmptyLine));
+    const QByteArray overBreak = copyOf({QRect(1, 0, 2, 5)});
+    const std::pair<const char *, QByteArray> seeds[] = {
+        {"block.bplist", block},
+        {"two-rectangles.bplist", two},
+        {"over-a-break-row.bplist", overBreak},
+        {"one-selection-named-2000-times.bplist", listedSelection(QRect(0, 0, 2, 3), 2000)},
+        {"claim-without-values.bplist", archiveOf(QRect(0, 0, 65536, 512), {})},
+        {"key-outside-its-rectangle.bplist",
+         archiveOf(QRect(0, 0, 1, 1), {{"0, 9, S", QStringLiteral("v")}})},
+        {"not-an-archive.txt", QByteArray("bplist00 not really")},
+    };
+    const QString folder = quirelTestData(QStringLiteral("/cellspasteboard"));
+    const bool write = !qEnvironmentVariableIsEmpty("QUIREL_WRITE_REFERENCES");
+    for (const auto &[name, data] : seeds) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(data.isEmpty());
+        const QString path = folder + u'/' + QLatin1String(name);
+        if (write) {
+            QDir().mkpath(folder);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(data);
+            continue;
+        }
+        EXPECT_TRUE(QFile::exists(path)) << "run with QUIREL_WRITE_REFERENCES=1 to write the seeds";
+    }
+}
+
+// A pasted text longer than a cell holds is refused whole, with a message
+// that says how long a cell's text may be, rather than kept cut short.
+TEST_F(EditFixture, ATextLongerThanACellHoldsIsRefusedAndSaysWhy)
+{
+    const QString most(65535, u'x');
+    select({QRect(0, 1, 1, 1)});
+    ASSERT_TRUE(doc.pasteCells(textOf(most + QStringLiteral("\tY"))));
+    EXPECT_EQ(a->objectValueAtLocation(1).toString(), most);
+    doc.undoManager().undo();
+
+    const QStringList before = grid();
+    const QVClipboardContents longer = textOf(QStringLiteral("X\n") + most + QStringLiteral("yz"));
+    EXPECT_TRUE(doc.canPaste(longer)) << "the paste says why";
+    QVError error;
+    EXPECT_FALSE(doc.pasteCells(longer, {}, &error));
+    EXPECT_EQ(error.code(), QVError::PasteTextTooLongError);
+    EXPECT_EQ(error.description(),
+              QStringLiteral("Nothing was pasted: a cell holds at most 65,535 characters, "
+                             "and a pasted text has 65,537."));
+    EXPECT_FALSE(doc.pasteCells(longer, 2u, &error)) << "nor dropped";
+    EXPECT_EQ(grid(), before);
+    EXPECT_FALSE(doc.undoManager().canUndo());
+}

@@ -107,20 +107,20 @@ INSTANTIATE_TEST_SUITE_P(
         // an empty line takes its background wherever the colour lands, not with Shift
         RowColorCase{"dded", 2, true, false, 0, "LigneVideBackground LigneVideBackgroundColor"},
         RowColorCase{"dded", 2, false, true, 0, ""}, RowColorCase{"ddpd", 2, false, false, 0, ""},
-        RowColorCase{"dddd", 1, true, false, 0, "Foreground ForegroundColor"},
-        // without alternate rows (the built-in style has them) a row's
-        // background is the list's background
-        RowColorCase{"dddd", 1, false, false, 0, "Background BackgroundColor"},
+        // a data row takes the colour alone, its switch left as it is
+        RowColorCase{"dddd", 1, true, false, 0, "ForegroundColor"},
+        // without alternate rows, beside the text is the alternate colour
+        RowColorCase{"dddd", 1, false, false, 0, "AlternateBackgroundColor"},
         // every 3 rows: rows 2, 5, 8 of a group are the alternate ones
         RowColorCase{"dddddddd", 5, false, false, 3, "AlternateBackgroundColor"},
-        RowColorCase{"dddddddd", 4, false, false, 3, "Background BackgroundColor"},
-        RowColorCase{"dddddddd", 0, false, false, 3, "Background BackgroundColor"},
+        RowColorCase{"dddddddd", 4, false, false, 3, "BackgroundColor"},
+        RowColorCase{"dddddddd", 0, false, false, 3, "BackgroundColor"},
         // a break row at 3 starts a new group: 6 is its third row
         RowColorCase{"dddsdddd", 6, false, false, 3, "AlternateBackgroundColor"},
-        RowColorCase{"dddsdddd", 5, false, false, 3, "Background BackgroundColor"},
+        RowColorCase{"dddsdddd", 5, false, false, 3, "BackgroundColor"},
         // a frequency out of 2 to 10 counts as 10
         RowColorCase{"dddddddddddd", 9, false, false, 40, "AlternateBackgroundColor"},
-        RowColorCase{"dddddddddddd", 8, false, false, 40, "Background BackgroundColor"}),
+        RowColorCase{"dddddddddddd", 8, false, false, 40, "BackgroundColor"}),
     TestNames::by<RowColorCase>([](const RowColorCase &c) -> std::string {
         return std::string(c.layout) + " row " + std::to_string(c.row) +
                (c.onValue ? " text" : " background") + (c.shift ? " shift" : "") +
@@ -165,16 +165,17 @@ TEST(StyleColors, ARowDropIsOneStepUndoneAndRedone)
     EXPECT_FALSE(doc->undoManager().canUndo());
 }
 
-TEST(StyleColors, TheGridLinesTakeTheColourAndShowIt)
+TEST(StyleColors, TheGridLinesTakeTheColourAlone)
 {
     std::unique_ptr<QVListDocument> doc = styleColorsDocument("dd", false);
     QVList &list = doc->editableList();
     list.setCurrentStyleAttribute(QString(A::kGridVerticalLine), false);
+    const QVariant before = list.currentStyleAttribute(QString(A::kGridVerticalLineColor));
     ASSERT_TRUE(doc->commitGridLineColor(kDropped));
-    EXPECT_TRUE(A::isOn(list.currentStyleAttribute(QString(A::kGridVerticalLine))));
+    EXPECT_FALSE(A::isOn(list.currentStyleAttribute(QString(A::kGridVerticalLine))));
     EXPECT_EQ(list.currentStyleAttribute(QString(A::kGridVerticalLineColor)).value<QVColorValue>(), kDropped);
     doc->undoManager().undo();
-    EXPECT_FALSE(A::isOn(list.currentStyleAttribute(QString(A::kGridVerticalLine))));
+    EXPECT_EQ(list.currentStyleAttribute(QString(A::kGridVerticalLineColor)), before);
 }
 
 TEST(StyleColors, AnEditThatRefusesToEndStopsTheDrop)

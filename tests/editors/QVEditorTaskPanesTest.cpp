@@ -34,6 +34,7 @@
 
 #include "values/QVDurations.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -225,6 +227,58 @@ TEST(QVEditorTaskProperties, WidthsUnder40AreNotApplied)
     pane->widthField().setText(QStringLiteral("40"));
     pane->widthDidEndEditing();
     EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 40.0f);
+}
+
+// A width outside 40 to 5000 is refused and the field shows the column's
+// width again; one inside is applied.
+TEST(QVEditorTaskProperties, ARefusedWidthShowsTheColumnsWidthAgain)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    const float width = window.list().widthOfColumnAtIndex(kReference);
+    const QString shown = QString::number(int(width));
+    ASSERT_EQ(pane->widthField().text(), shown);
+    window.doc().mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.doc().mainWindow()));
+    for (const char *refused : {"39", "5001", "0"}) {
+        SCOPED_TRACE(refused);
+        pane->widthField().setFocus();
+        pane->widthField().selectAll();
+        QTest::keyClicks(&pane->widthField(), QString::fromLatin1(refused));
+        QTest::keyClick(&pane->widthField(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), width);
+        EXPECT_EQ(pane->widthField().text().toStdString(), shown.toStdString());
+    }
+    pane->widthField().selectAll();
+    QTest::keyClicks(&pane->widthField(), QStringLiteral("140"));
+    QTest::keyClick(&pane->widthField(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 140.0f);
+    EXPECT_EQ(pane->widthField().text().toStdString(), "140");
+}
+
+// The format and total buttons show the chosen item as a name: no letter
+// of theirs is underlined, whatever marker the menus gave the item.
+TEST(QVEditorTaskProperties, TheFormatAndTotalButtonsShowNoMarker)
+{
+    QVMenuMnemonics::setInstalled(true);
+    const auto off = qScopeGuard([] { QVMenuMnemonics::setInstalled(false); });
+    EditorWindow window(20);
+    for (const int column : {int(kReference), int(kMontant), int(kDate)}) {
+        SCOPED_TRACE(column);
+        selectColumns(window, {column});
+        auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+        ASSERT_NE(pane, nullptr);
+        for (QToolButton *button : {&pane->formatPopup(), &pane->totalPopup()}) {
+            const QString title = button->text();
+            EXPECT_FALSE(title.trimmed().isEmpty()) << button->objectName().toStdString();
+            EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(title).isEmpty()) << title.toStdString();
+            EXPECT_FALSE(QString(title).remove(QStringLiteral("&&")).contains(u'&')) << title.toStdString();
+        }
+    }
 }
 
 TEST(QVEditorTaskProperties, TotalsThatDifferShowABlankFirstItem)
@@ -422,6 +476,57 @@ TEST(QVEditorTaskStyle, TwoColumnsGetAnOwnHeaderColourFromAMixedState)
     settle();
     EXPECT_EQ(looks(), redLooks);
     EXPECT_EQ(snapshot(window.list()), red);
+}
+
+// The share of the first row's cell of the column at a location that the
+// grid paints in `color`, with nothing selected.
+double gridShareOfColumn(EditorWindow &window, quint32 location, const QColor &color)
+{
+    selectColumns(window, {});
+    QVTableView &locked = window.doc().tableViewLocked();
+    const bool inLocked = qint32(location) < locked.numberOfColumns();
+    QVTableView &table = inLocked ? locked : window.doc().tableView();
+    const qint32 column = inLocked ? qint32(location) : qint32(location) - locked.numberOfColumns();
+    table.viewport()->repaint();
+    const QImage shown = table.viewport()->grab().toImage();
+    const QRect cell =
+        table.frameOfCellAtColumnRow(column, 0).translated(-table.visibleRect().topLeft()).toAlignedRect() &
+        shown.rect();
+    int same = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            same += shown.pixelColor(x, y).rgb() == color.rgb() ? 1 : 0;
+    return cell.isEmpty() ? 0 : double(same) / (cell.width() * cell.height());
+}
+
+TEST(QVEditorTaskStyle, AnAlternativeLookKeepsAColumnsOwnBackground)
+{
+    EditorWindow window(20);
+    const QColor own(250, 200, 40);
+    selectColumns(window, {int(kVille)});
+    window.core().setColumnBackgroundColor(QVColorAdditions::qvColorValueFromColor(own));
+    window.core().undoManager().removeAllActions();
+    ASSERT_GT(gridShareOfColumn(window, kVille, own), 0.5);
+    ASSERT_EQ(gridShareOfColumn(window, kReference, own), 0);
+
+    // Both columns, one with a colour of its own, take an alternative look
+    // whose background is off.
+    selectColumns(window, {int(kVille), int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Style>(window, 1);
+    ASSERT_NE(pane, nullptr);
+    using S = QVEditor_Task_Column_Facette_Style;
+    EXPECT_EQ(pane->settingButton(S::ContentBackground).checkState(), Qt::PartiallyChecked);
+    QTest::mouseClick(&pane->alternativeCell(2), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(window.list().alternativeOfColumnAtIndex(kVille), 2);
+    EXPECT_EQ(pane->settingButton(S::ContentBackground).checkState(), Qt::PartiallyChecked);
+    // The column's own colour comes first; the other column has none.
+    EXPECT_GT(gridShareOfColumn(window, kVille, own), 0.5);
+    EXPECT_EQ(gridShareOfColumn(window, kReference, own), 0);
+    window.core().undoManager().undo();
+    settle();
+    EXPECT_EQ(window.list().alternativeOfColumnAtIndex(kVille), 0);
+    EXPECT_GT(gridShareOfColumn(window, kVille, own), 0.5);
 }
 
 TEST(QVEditorTaskStyle, FontTitlesAndNoSelection)
@@ -636,6 +741,48 @@ TEST(QVEditorTaskSortSearch, ClearTheSortsIsUndoable)
     EXPECT_EQ(window.list().currentSort()->columnsSortedNumber(), 0u);
     EXPECT_FALSE(task.sortSearchClearSortsButton().isEnabled());
     undoRedoCompare(window, before, 1);
+}
+
+// "Seul tri" on a column that is not sorted sorts by that column alone,
+// ascending, in the columns tab's pane as in the sort-and-search tab's.
+TEST(QVEditorTaskSortSearch, OnlySortOnAnUnsortedColumnSortsByItAlone)
+{
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "sort-and-search tab" : "columns tab");
+        EditorWindow window(40, QStringLiteral("1"));
+        QVEditor_Task &task = window.task();
+        const QString amount = window.list().identifierOfColumnAtIndex(kMontant);
+        ASSERT_EQ(window.list().currentSort()->columnsSortedNumber(), 1u); // by town
+        const auto entry = window.list().currentSort()->columnWithIdentifier(amount);
+        ASSERT_TRUE(!entry || entry->sortOrder() == 0);
+        Controls *controls = nullptr;
+        if (tab) {
+            task.selectTabViewItemWithIdentifier(QStringLiteral("2"));
+            task.sortSearchSelectColumnWithIdentifier(amount);
+            settle();
+            auto *pane =
+                dynamic_cast<QVEditor_Task_Sort_Search_Facette_Sort_Search *>(task.sortSearchFacetteEditor());
+            ASSERT_NE(pane, nullptr);
+            controls = &pane->controls();
+        } else {
+            selectColumns(window, {int(kMontant)});
+            auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
+            ASSERT_NE(pane, nullptr);
+            controls = &pane->controls();
+        }
+        ASSERT_TRUE(controls->clearSortsButton().isEnabled());
+        const QByteArray before = snapshot(window.list());
+        QTest::mouseClick(&controls->clearSortsButton(), Qt::LeftButton);
+        settle();
+        const QVSortPatternPtr &sort = window.list().currentSort();
+        ASSERT_TRUE(sort);
+        EXPECT_EQ(sort->columnsSortedNumber(), 1u);
+        const auto sorted = sort->columnWithIdentifier(amount);
+        ASSERT_TRUE(sorted);
+        EXPECT_EQ(sorted->sortOrder(), -1);
+        EXPECT_EQ(sorted->sortRank(), 1u);
+        undoRedoCompare(window, before, 1);
+    }
 }
 
 // Whatever changes the sort (a command of the pane, "Aucun tri", undo,

@@ -15,6 +15,9 @@
 #include "platform/QVUserDefaults.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -153,6 +156,127 @@ TEST_F(NoteEditorTest, AFormattedNoteSurvivesSaveAndReopen)
     ASSERT_FALSE(shown.runs.isEmpty());
     EXPECT_EQ(shown.runs.last().font, last.font);
     EXPECT_EQ(shown.runs.last().color, last.color);
+}
+
+// What a rich text pasted into the note shows, each at the first
+// character of its words.
+struct PastedLook
+{
+    const char *words;
+    std::function<bool(const QTextCharFormat &)> shown;
+    std::function<bool(const QVAttributedRun &)> stored;
+};
+
+const std::vector<PastedLook> &pastedLooks()
+{
+    static const std::vector<PastedLook> looks = {
+        {"le site web",
+         [](const QTextCharFormat &f) { return f.isAnchor() && f.anchorHref() == "https://example.com/x"; },
+         [](const QVAttributedRun &r) { return r.link == "https://example.com/x"; }},
+        {"gras", [](const QTextCharFormat &f) { return f.fontWeight() >= QFont::Bold; },
+         [](const QVAttributedRun &r) { return r.hasFont && r.font.name.endsWith("-Bold"); }},
+        {"penché", [](const QTextCharFormat &f) { return f.fontItalic(); },
+         [](const QVAttributedRun &r) { return r.hasFont && r.font.name.endsWith("-Italic"); }},
+        {"souligné", [](const QTextCharFormat &f) { return f.fontUnderline(); },
+         [](const QVAttributedRun &r) { return r.underline == 1; }},
+        {"barré", [](const QTextCharFormat &f) { return f.fontStrikeOut(); },
+         [](const QVAttributedRun &r) { return r.strikethrough == 1; }},
+        {"surligné", [](const QTextCharFormat &f) { return f.background().color() == QColor(255, 255, 0); },
+         [](const QVAttributedRun &r) {
+             return r.hasBackgroundColor && r.backgroundColor.red == 1 && r.backgroundColor.blue == 0;
+         }},
+        {"rouge", [](const QTextCharFormat &f) { return f.foreground().color() == QColor(204, 0, 0); },
+         [](const QVAttributedRun &r) { return r.hasColor && std::abs(r.color.red - 0.8) < 0.01; }},
+        {"exposant",
+         [](const QTextCharFormat &f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; },
+         [](const QVAttributedRun &r) { return r.superscript == 1; }},
+    };
+    return looks;
+}
+
+// The character format at the first letter of `words` in the view.
+QTextCharFormat formatAtWords(const QVTextViewHTML &view, const QString &words)
+{
+    const int at = int(view.document()->toPlainText().indexOf(words));
+    if (at < 0)
+        return {};
+    QTextCursor cursor(view.document());
+    cursor.setPosition(at + 1);
+    return cursor.charFormat();
+}
+
+const QVAttributedRun *runAtWords(const QVAttributedString &text, const QString &words)
+{
+    const qsizetype at = text.string.indexOf(words);
+    qsizetype start = 0;
+    for (const QVAttributedRun &run : text.runs) {
+        if (at >= start && at < start + run.length)
+            return &run;
+        start += run.length;
+    }
+    return nullptr;
+}
+
+TEST_F(NoteEditorTest, WhatAPastedNoteShowsSurvivesSaveReopenAndUndo)
+{
+    editor->selectTabViewItemWithIdentifier(QStringLiteral("2"));
+    QVTextViewHTML *note = editor->noteTextView();
+    auto *pasted = new QMimeData;
+    pasted->setHtml(QStringLiteral(
+        "Voir <a href=\"https://example.com/x\">le site web</a>, <b>gras</b>, <i>penché</i>, "
+        "<u>souligné</u>, <s>barré</s>, <span style=\"background-color:#ffff00\">surligné</span>, "
+        "<span style=\"color:#cc0000\">rouge</span>, x<sup>exposant</sup>."));
+    QGuiApplication::clipboard()->setMimeData(pasted);
+    note->setFocus();
+    QTest::keyClick(note, Qt::Key_V, Qt::ControlModifier);
+    for (const PastedLook &look : pastedLooks())
+        ASSERT_TRUE(look.shown(formatAtWords(*note, QString::fromUtf8(look.words)))) << look.words;
+
+    // Saved, then read back as a reopened document reads it.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Lien.quirel"));
+    window->presenter.answerSavePanel(path);
+    std::optional<bool> saved;
+    doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
+    window->presenter.deliverAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
+    ASSERT_TRUE(*saved);
+    const QVDocumentReadResult read = QVDocumentFiles::readFile(path);
+    ASSERT_TRUE(read.list && read.list->note());
+    for (const PastedLook &look : pastedLooks()) {
+        const QVAttributedRun *run = runAtWords(*read.list->note(), QString::fromUtf8(look.words));
+        ASSERT_TRUE(run) << look.words;
+        EXPECT_TRUE(look.stored(*run)) << look.words;
+    }
+    // The words around the link lead nowhere.
+    EXPECT_TRUE(runAtWords(*read.list->note(), QStringLiteral("Voir"))->link.isEmpty());
+    EXPECT_TRUE(runAtWords(*read.list->note(), QStringLiteral(", "))->link.isEmpty());
+
+    OpenedWindow reopened(std::make_unique<QVListDocument>(read.list));
+    ASSERT_TRUE(reopened.doc().showNoteEditor(QStringLiteral("2")));
+    auto *again = qobject_cast<QVEditor_Note *>(reopened.doc().qvEditor());
+    ASSERT_TRUE(again);
+    for (const PastedLook &look : pastedLooks())
+        EXPECT_TRUE(look.shown(formatAtWords(*again->noteTextView(), QString::fromUtf8(look.words))))
+            << look.words;
+
+    // The other page and back: the note is shown again from the list; a
+    // change typed then and undone gives it back as it showed.
+    editor->noteSegmentedControlAction(0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->tabView()->isAnimating(); }));
+    editor->noteSegmentedControlAction(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->tabView()->isAnimating(); }));
+    for (const PastedLook &look : pastedLooks())
+        EXPECT_TRUE(look.shown(formatAtWords(*note, QString::fromUtf8(look.words)))) << look.words;
+    typeInto(note, QStringLiteral(" Fin"));
+    ASSERT_TRUE(note->toPlainText().endsWith(QStringLiteral(" Fin")));
+    for (int i = 0; i < 8 && !note->toPlainText().endsWith(QLatin1Char('.')); ++i)
+        QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(note->toPlainText().endsWith(QStringLiteral("exposant.")));
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(note, Qt::Key_Z, Qt::ControlModifier);
+    for (const PastedLook &look : pastedLooks())
+        EXPECT_TRUE(look.shown(formatAtWords(*note, QString::fromUtf8(look.words)))) << look.words;
 }
 
 TEST_F(NoteEditorTest, TheWindowsUndoAfterAPageChangeLeavesTheTextAlone)

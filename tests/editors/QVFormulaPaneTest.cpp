@@ -19,6 +19,7 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVTask.h"
 #include "platform/QVFormat.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableHeaderView.h"
@@ -27,7 +28,11 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
+#include "window/QVQuickSearch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +45,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWindow>
+
+#include <cmath>
 
 using namespace EditorTest;
 using Pane = QVEditor_Task_Column_Facette_Formule;
@@ -99,6 +106,17 @@ struct PaneWindow : EditorWindow
         return pane;
     }
 };
+
+void typeInto(PaneWindow &w, Pane &pane, const QString &typed)
+{
+    w.focusText(pane);
+    QTest::keyClicks(&w.text(pane), typed);
+}
+
+QVColumnFormulaPtr formulaOf(PaneWindow &w, int visibleIndex)
+{
+    return w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(quint32(visibleIndex)));
+}
 
 } // namespace
 
@@ -244,6 +262,39 @@ TEST(QVFormulaPane, TypingUndoStaysInTheTextView)
     EXPECT_FALSE(w.text(pane).document()->isUndoAvailable());
 }
 
+// Right after a formula is applied the text has no typing to undo: Ctrl+Z
+// in it undoes the formula as Édition > Annuler does, and Ctrl+Maj+Z gives
+// it back; once something is typed, the keys undo the typing again.
+TEST(QVFormulaPane, CtrlZInTheTextWithNothingTypedUndoesTheAppliedFormula)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    const QByteArray before = snapshot(w.list());
+    QTest::keyClicks(&w.text(pane), QStringLiteral("4"));
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.cell(kDiscount, 0), 4);
+    const QByteArray applied = snapshot(w.list());
+    w.focusText(pane);
+    ASSERT_FALSE(w.text(pane).document()->isUndoAvailable());
+    QWindow *window = w.doc().mainWindow().windowHandle();
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(w.list()), before);
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(snapshot(w.list()), applied);
+    // Typing again: the keys are the text's.
+    w.focusText(pane);
+    QTextCursor end(w.text(pane).document());
+    end.movePosition(QTextCursor::End);
+    w.text(pane).setTextCursor(end);
+    QTest::keyClicks(&w.text(pane), QStringLiteral("+1"));
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.text(pane).storedText(), QStringLiteral("4"));
+    EXPECT_EQ(snapshot(w.list()), applied);
+}
+
 TEST(QVFormulaPane, CompileErrorsAreReportedWithTheFaultySelected)
 {
     PaneWindow w;
@@ -328,6 +379,38 @@ TEST(QVFormulaPane, BlankTextLeavesADataColumnAndWarnsOfAFormulaTotal)
     EXPECT_EQ(w.cell(kQuantity, 0), 7);
 }
 
+// Applying an empty formula to a column that computes one takes the
+// formula away with its results: every row shows the empty value, not the
+// last results as if typed; undo gives the formula and its results back.
+TEST(QVFormulaPane, RemovingAFormulaEmptiesItsColumnAndUndoGivesItBack)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    w.text(pane).setFormule(QStringLiteral("[%1]*2").arg(w.list().identifierOfColumnAtIndex(kAmount)));
+    ASSERT_TRUE(pane.applyRelationAction());
+    QCoreApplication::processEvents(); // the step ends with the event
+    const quint32 rows = w.list().numberOfRecordedRows();
+    const QByteArray computed = snapshot(w.list());
+    std::vector<double> results;
+    for (quint32 row = 0; row < w.list().numberOfRecordedRows(); ++row)
+        results.push_back(w.cell(kDiscount, row));
+    w.focusText(pane);
+    QTest::keyClick(&w.text(pane), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&w.text(pane), Qt::Key_Delete);
+    ASSERT_TRUE(w.text(pane).storedText().isEmpty());
+    QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(!formulaOf(w, kDiscount) ||
+                formulaOf(w, kDiscount)->relationType() == QVColumnFormula::kNoFormula);
+    for (quint32 row = 0; row < rows; ++row)
+        EXPECT_TRUE(std::isnan(w.cell(kDiscount, row))) << row;
+    w.core().undoManager().undo();
+    for (quint32 row = 0; row < rows; ++row)
+        EXPECT_EQ(w.cell(kDiscount, row), results[row]) << row;
+    EXPECT_EQ(formulaOf(w, kDiscount)->relationType(), QVColumnFormula::kCompiled);
+    EXPECT_EQ(snapshot(w.list()), computed);
+}
+
 TEST(QVFormulaPane, SeveralColumnsShowAMessageAndDisableEverything)
 {
     PaneWindow w;
@@ -387,6 +470,38 @@ TEST(QVFormulaPane, SavingOnLeavingAppliesThenGoesOn)
     EXPECT_EQ(w.cell(kDiscount, 3), 5);
 }
 
+// A function or a column chosen from the pane's pull-down menus gives the
+// keyboard back to the formula text: what is typed next goes there.
+TEST(QVFormulaPane, AMenuChoiceGivesTheKeyboardBackToTheText)
+{
+    PaneWindow w;
+    Pane &pane = w.unlockedDiscountPane();
+    const QString quantity = w.list().identifierOfColumnAtIndex(kQuantity);
+    QAction *min = nullptr;
+    for (QAction *family : pane.functionsButton().menu()->actions())
+        if (family->menu())
+            for (QAction *item : family->menu()->actions())
+                if (item->data().toString() == QStringLiteral("Min"))
+                    min = item;
+    QAction *column = nullptr;
+    for (QAction *item : pane.columnsButton().menu()->actions())
+        if (item->data().toString() == quantity)
+            column = item;
+    ASSERT_TRUE(min && column);
+    for (QAction *item : {min, column}) {
+        SCOPED_TRACE(item->text().toStdString());
+        w.text(pane).setString(QString());
+        // The keyboard elsewhere, as a menu leaves it.
+        w.doc().tableView().setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.doc().tableView().hasFocus(); }));
+        item->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.text(pane).hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        EXPECT_TRUE(w.text(pane).displayedText().contains(u'7'))
+            << w.text(pane).displayedText().toStdString();
+    }
+}
+
 TEST(QVFormulaPane, FunctionWindowInsertsTheChosenFunction)
 {
     PaneWindow w;
@@ -437,24 +552,6 @@ TEST(QVFormulaPane, AFormulaShowsItsTokensAndTheColumnsMenuInsertsOne)
     EXPECT_FALSE(pane.applyButton().isEnabled());
     EXPECT_EQ(pane.columnRelationType(), QVColumnFormula::kCompiled);
 }
-
-// Pictures for a person to look at, written only when QUIREL_GALLERY names
-// a folder: the pane over a formula, over a data column, and the function
-// window.
-namespace {
-
-void typeInto(PaneWindow &w, Pane &pane, const QString &typed)
-{
-    w.focusText(pane);
-    QTest::keyClicks(&w.text(pane), typed);
-}
-
-QVColumnFormulaPtr formulaOf(PaneWindow &w, int visibleIndex)
-{
-    return w.list().relationOfColumnWithIdentifier(w.list().identifierOfColumnAtIndex(quint32(visibleIndex)));
-}
-
-} // namespace
 
 // A column named by its title between brackets binds to that column.
 TEST(QVFormulaPane, AColumnTitleTypedBetweenBracketsBindsToItsColumn)
@@ -671,6 +768,117 @@ TEST(QVFormulaPane, TheObjetMenusPlaceholderItemsAndKeysWorkInTheFormulaText)
     EXPECT_TRUE(w.presenter.requests().isEmpty());
 }
 
+// Every way of leaving the pane with an unapplied formula asks first:
+// "Annuler" keeps the pane, its text and the column; "Ne pas enregistrer"
+// lets the way go on, the formula left as it was.
+TEST(QVFormulaPane, EveryWayOutAsksFirst)
+{
+    enum Way
+    {
+        QuickSearch,
+        OtherCell,
+        OtherTask,
+        DisplaySwitch,
+        Close
+    };
+    const struct
+    {
+        Way way;
+        const char *name;
+    } ways[] = {{QuickSearch, "the quick search after Tab"},
+                {OtherCell, "a click on another column's cell"},
+                {OtherTask, "a click on another task"},
+                {DisplaySwitch, "the label viewer"},
+                {Close, "closing"}};
+    const QString question = QVLocalizedString(QStringLiteral("QVColumn_Formule_Save_Relation_Title"));
+    for (const auto &way : ways) {
+        for (const int answer : {int(QVAlert::OtherReturn), int(QVAlert::AlternateReturn)}) {
+            SCOPED_TRACE(std::string(way.name) + (answer == QVAlert::OtherReturn ? ", Annuler" : ", Ne pas"));
+            ObjetMenuWindow w; // the label pages: a display to switch to
+            ASSERT_TRUE(w.core().commitSaveTask(QStringLiteral("Autre"), QVTask::SortFlag));
+            ASSERT_TRUE(w.core().commitUseTask(w.core().allRowsTask()));
+            QCoreApplication::processEvents();
+            w.core().undoManager().removeAllActions();
+            const quint32 display = w.doc().qvDisplayType();
+            Pane &pane = w.unlockedDiscountPane();
+            QTest::keyClicks(&w.text(pane), QStringLiteral("1+1"));
+            const quint32 shown = w.list().currentRows().numberOfItems();
+            w.presenter.answerAlert(question, answer);
+            bool closed = false;
+            QObject::connect(&w.doc().mainWindow(), &QObject::destroyed, [&closed] { closed = true; });
+            switch (way.way) {
+            case QuickSearch: {
+                QTest::keyClick(&w.text(pane), Qt::Key_Tab);
+                QLineEdit &field = w.doc().commands().quickSearch()->field();
+                field.setFocus();
+                QTest::keyClicks(&field, w.core().gridCellText(1, 0).left(3));
+                QTest::keyClick(&field, Qt::Key_Return);
+                break;
+            }
+            case OtherCell: {
+                QVTableView &table = w.doc().tableView();
+                const QRectF cell = table.rectOfRow(2).intersected(table.rectOfColumn(GridTest::Amount));
+                QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                                  (cell.center() - QPointF(table.horizontalScrollBar()->value(),
+                                                           table.verticalScrollBar()->value()))
+                                      .toPoint());
+                break;
+            }
+            case OtherTask: {
+                QVOutlineView *tasks = w.doc().sourceLists().taskList();
+                QVSourceListItem *row = tasks->itemOfTaskName(QStringLiteral("Autre"));
+                ASSERT_TRUE(row);
+                QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {},
+                                  tasks->visualRect(tasks->indexOfItem(row)).center());
+                break;
+            }
+            case DisplaySwitch:
+                w.doc().qvSetDisplayType(3);
+                break;
+            case Close:
+                w.doc().performClose();
+                break;
+            }
+            w.presenter.deliverAnswers();
+            QCoreApplication::processEvents();
+            if (w.presenter.requests().isEmpty()) {
+                ADD_FAILURE() << "no question";
+                continue;
+            }
+            EXPECT_EQ(w.presenter.requests().first().title.toStdString(), question.toStdString());
+            if (answer == QVAlert::OtherReturn) {
+                // Nothing happened: the pane holds the text over the column.
+                EXPECT_FALSE(closed);
+                EXPECT_EQ(w.text(pane).storedText().toStdString(), "1+1");
+                EXPECT_EQ(w.core().selection().columns, QList<int>{kDiscount});
+                EXPECT_EQ(w.list().currentRows().numberOfItems(), shown);
+                EXPECT_NE(w.list().currentTask()->taskName().toStdString(), "Autre");
+                EXPECT_EQ(w.doc().qvDisplayType(), display);
+            } else {
+                // The way went on; the formula stayed as it was.
+                const auto relation = formulaOf(w, kDiscount);
+                EXPECT_TRUE(!relation || relation->relationType() == QVColumnFormula::kNoFormula);
+                switch (way.way) {
+                case QuickSearch:
+                    EXPECT_LT(w.list().currentRows().numberOfItems(), shown);
+                    break;
+                case OtherCell:
+                    EXPECT_TRUE(w.core().selection().columns.isEmpty());
+                    break;
+                case OtherTask:
+                    EXPECT_EQ(w.list().currentTask()->taskName().toStdString(), "Autre");
+                    break;
+                case DisplaySwitch:
+                    EXPECT_EQ(w.doc().qvDisplayType(), 3u);
+                    break;
+                case Close:
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // Applying a formula and renaming a column, with the list wider than the
 // window and scrolled to its far right and down: the grid stays where the
 // person works, the selected column in view.
@@ -735,8 +943,8 @@ TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
         {"This formula computes numbers, but the column “Notes” holds text.",
          "Where: “%1”, character %2 of the formula.", "The column “Ville” does not hold numbers.",
          "Texts are compared with the function %1."},
-        {"Cette formule calcule des nombres, mais la colonne « Notes » contient du texte.",
-         "Où : « %1 », caractère %2 de la formule.", "La colonne « Ville » ne contient pas de nombres.",
+        {"Cette formule calcule des nombres, mais la colonne «\u00A0Notes\u00A0» contient du texte.",
+         "Où : «\u00A0%1\u00A0», caractère %2 de la formule.", "La colonne «\u00A0Ville\u00A0» ne contient pas de nombres.",
          "Les textes se comparent avec la fonction %1."},
         {"Esta fórmula calcula números, pero la columna «Notes» contiene texto.",
          "Dónde: «%1», carácter %2 de la fórmula.", "La columna «Ville» no contiene números.",
@@ -816,6 +1024,47 @@ TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
                                              where(QStringLiteral("Ville"), ifName.size() + 2));
         EXPECT_EQ(shown.mid(ifName.size() + 1, 1), QString(QChar(QChar::ObjectReplacementCharacter)));
         EXPECT_EQ(alert.buttons.size(), 2);
+    }
+    QLocale::setDefault(locale);
+}
+
+// A number written with the other language's decimal mark ("2.5" where
+// the mark is ",") is reported as such, the mark selected, not as a
+// bracket missing at the end of the formula; in every language.
+TEST(QVFormulaPane, AWrongDecimalMarkIsNamedAndSelected)
+{
+    const QLocale locale;
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+        const QChar mark = QVExpression_Compiler::defaultDecimalSeparator();
+        const QChar wrong = mark == u'.' ? u',' : u'.';
+        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+        ASSERT_TRUE(functions);
+        const QString text = functions->findFunctionInFunctionCode(3, 2)->name; // number to text
+        PaneWindow w;
+        w.selectColumns({int(GridTest::Comment) + 1});
+        ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(GridTest::Comment) + 1), quint32(QVColumn::Text));
+        Pane &pane = w.showPane();
+        QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+        const QString formula = text + QStringLiteral("(2") + wrong + QStringLiteral("5)");
+        w.text(pane).setFormule(formula);
+        w.text(pane).setOriginalText(QString());
+        w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        EXPECT_FALSE(pane.applyRelationAction());
+        w.presenter.deliverAnswers();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        const QString message = w.presenter.requests().first().alert.informativeText;
+        const QString said =
+            qvFormat(QVLocalizedString(QStringLiteral("ErrDecimalSeparator")), {QString(mark)});
+        EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
+        EXPECT_TRUE(
+            message.endsWith(qvFormat(QVLocalizedString(QStringLiteral("QVColumn_Formule_Error_Where")),
+                                      {QString(wrong), QString::number(text.size() + 3)})))
+            << message.toStdString();
+        const Range selection = w.text(pane).selectedRange();
+        EXPECT_EQ(w.text(pane).displayedText().mid(selection.location, selection.length), QString(wrong));
     }
     QLocale::setDefault(locale);
 }

@@ -1,6 +1,7 @@
 // The function selection window: its filter as a table over a small
 // catalogue of our own, and the real window over the bundle's catalogue.
 #include "editors/QVFunctionSelectionWindow.h"
+#include "controls/QVTextViewHTML.h"
 #include "editors/QVFunctionFamilyOutlineView.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "formula/QVFunctions.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -128,52 +131,36 @@ TEST(QVFunctionSelectionWindow, SearchByDescriptionThenReturnInsertsAndIsRemembe
         QVFunctionSelectionWindow::showFunctionSelectionWindow(&parent, presenter, &delegate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == window && window->isVisible(); }));
     EXPECT_EQ(window->windowModality(), Qt::WindowModal);
-    // All the functions, family by family, each family sorted by name and
-    // set apart from the next by a separator row that cannot be selected;
-    // the first function selected and described.
+    // All the functions together, sorted by name, every row a function; the
+    // first function selected and described.
     QVFunctionOutlineView *functions = window->functionOutlineView();
     EXPECT_EQ(window->familyOutlineView()->selectedItem()->itemType(), 0u);
     EXPECT_GT(functions->numberOfRows(), 50);
-    const auto families = [functions] {
-        QList<QStringList> runs(1);
+    const auto rows = [functions] {
+        QStringList names;
         for (int row = 0; row < functions->numberOfRows(); ++row) {
             QVFunctionOutlineViewItem *item = functions->itemAtIndex(row);
-            if (item->itemType() == QVFunctionOutlineViewItem::kSeparatorType) {
-                EXPECT_FALSE(item->flags() & Qt::ItemIsSelectable);
-                runs.append(QStringList());
-            } else {
-                runs.last() << item->name();
-            }
+            EXPECT_EQ(item->itemType(), QVFunctionOutlineViewItem::kFunctionType) << row;
+            names << item->name();
         }
-        return runs;
+        return names;
     };
-    const QList<QStringList> groups = QVFunctionOutlineView::filteredFunctionGroups(
-        QVFunctions::sharedManager().functions(), 0, 3, QString());
-    QList<QStringList> runs = families();
-    ASSERT_EQ(runs.size(), groups.size());
-    ASSERT_GT(runs.size(), 2);
-    const auto byName = [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    };
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        QStringList sorted = groups.at(i);
-        std::sort(sorted.begin(), sorted.end(), byName);
-        EXPECT_EQ(runs.at(i), sorted) << i;
-    }
+    QStringList sorted = QVFunctionOutlineView::filteredFunctionNames(QVFunctions::sharedManager().functions(),
+                                                                      0, 3, QString());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(rows(), sorted);
     EXPECT_NE(functions->selectedItem(), nullptr);
     EXPECT_TRUE(window->selectButton()->isEnabled());
     EXPECT_FALSE(window->descriptionView()->toPlainText().isEmpty());
 
-    // A click on the header flips the order in each family, the selection staying.
+    // A click on the header flips the whole list, the selection staying.
     functions->setCurrentIndex(functions->itemWithName(QStringLiteral("Racine"))->index());
     functions->changeSortColumn();
-    runs = families();
-    for (qsizetype i = 0; i < runs.size(); ++i) {
-        QStringList sorted = groups.at(i);
-        std::sort(sorted.begin(), sorted.end(), byName);
-        std::reverse(sorted.begin(), sorted.end());
-        EXPECT_EQ(runs.at(i), sorted) << i;
-    }
+    QStringList reversed = sorted;
+    std::stable_sort(reversed.begin(), reversed.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
+    EXPECT_EQ(rows(), reversed);
     EXPECT_EQ(functions->selectedItem()->name(), QStringLiteral("Racine"));
     functions->changeSortColumn();
 
@@ -218,4 +205,42 @@ TEST(QVFunctionSelectionWindow, SearchByDescriptionThenReturnInsertsAndIsRemembe
     EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == nullptr; }));
     EXPECT_EQ(delegate.names.size(), 1);
     QVUserDefaults::setIntValueForKey(3, QStringLiteral("Function Selector Search Mode"));
+}
+
+// The help text is the program's reading view: the function's heading, its
+// parameters in their types' colours, the text below; a link a description
+// may hold never loads anything.
+TEST(QVFunctionSelectionWindow, TheHelpTextIsTheReadingView)
+{
+    ASSERT_TRUE(QVFunctions::sharedManager().loadFunctions());
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    Recorder delegate;
+    QVFunctionSelectionWindow *window =
+        QVFunctionSelectionWindow::showFunctionSelectionWindow(&parent, presenter, &delegate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == window && window->isVisible(); }));
+    QVFunctionOutlineView *functions = window->functionOutlineView();
+    functions->setCurrentIndex(functions->itemWithName(QStringLiteral("Racine"))->index());
+    QVTextViewHTML *view = window->descriptionView();
+    ASSERT_TRUE(view->inherits("QVTextViewHTML"));
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("Racine(")));
+    EXPECT_FALSE(view->anchorList());
+    // The parameter, after "Racine(", in the number type's blue.
+    QTextCursor cursor(view->document());
+    cursor.setPosition(int(QStringLiteral("Racine(").size()) + 1);
+    EXPECT_NE(cursor.charFormat().foreground().color(), QColor(Qt::black));
+    // A page set as HTML keeps its anchors and loads nothing from outside.
+    view->setContentWithHTML("<html><body><p><a href=\"#fin\">fin</a><img src=\"https://example.org/x.png\"></p>"
+                             "<p><a name=\"fin\">Fin</a></p></body></html>");
+    ASSERT_TRUE(view->anchorList());
+    EXPECT_TRUE(view->anchorList()->contains(QStringLiteral("fin")));
+    EXPECT_TRUE(
+        view->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("https://example.org/x.png")))
+            .isNull());
+    window->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presenter.shownDialog() == nullptr; }));
 }

@@ -259,7 +259,14 @@ TEST(Compiler, DecimalSeparatorOfTheLocale)
     EXPECT_EQ(french->evaluateNumberRowInListInColumn(0, list, Num), 3);
     const QVExpressionPtr arguments = compile(list, Num, "Min(1,5;2)", u',');
     EXPECT_EQ(arguments->evaluateNumberRowInListInColumn(0, list, Num), 1.5);
-    EXPECT_EQ(asError(compile(list, Num, "1,5", u'.'))->errorKey(), "ErrSyntaxe");
+    // The other mark is named, where it stands: not a bare syntax error.
+    const QVExpressionPtr wrong = compile(list, Num, "1,5", u'.');
+    EXPECT_EQ(asError(wrong)->errorKey(), "ErrDecimalSeparator");
+    EXPECT_EQ(asError(wrong)->errorRange().location, 1);
+    EXPECT_EQ(asError(wrong)->errorRange().length, 1);
+    // A comma that is no decimal mark (between a name and a number) is left
+    // to the syntax error.
+    EXPECT_EQ(asError(compile(list, Num, "Min(1;x1,5)", u'.'))->errorKey(), "ErrSyntaxe");
 
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     EXPECT_EQ(QVExpression_Compiler::defaultDecimalSeparator(), u',');

@@ -13,6 +13,8 @@
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 
+#include <cmath>
+
 using namespace QVListFixtures;
 
 namespace {
@@ -209,11 +211,13 @@ TEST(Recomputation, FormulaChangeIsUndoableAndComputesHiddenRows)
     EXPECT_EQ(snapshot(list), before);
     doc.undoManager().redo();
 
-    // Removing the formula keeps every stored value, displayed or not.
+    // Removing the formula leaves no result behind as typed data: every
+    // stored value is emptied, displayed or not; undo gives the formula and
+    // its results back.
     doc.commitUseColumnRelation(visibleIndex(list, b), formula(QStringLiteral("  ")));
     EXPECT_EQ(b->relationType(), QVColumnFormula::kNoFormula);
     for (qint32 row = 0; row < 5; ++row)
-        EXPECT_EQ(number(b, row), row + 2.0) << row;
+        EXPECT_TRUE(std::isnan(number(b, row))) << row;
     doc.undoManager().undo();
     EXPECT_EQ(snapshot(list), with);
     EXPECT_EQ(b->relationType(), QVColumnFormula::kCompiled);

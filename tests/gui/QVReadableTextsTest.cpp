@@ -8,10 +8,12 @@
 #include "../window/WindowSheets.h"
 
 #include "controls/QVPopupButtonArrow.h"
+#include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Style.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette_Sort_Search.h"
 #include "graphics/QVLabelRectangle.h"
+#include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInStyles.h"
 #include "model/QVFormats.h"
 #include "services/QVDocumentModel.h"
@@ -36,7 +38,12 @@
 #include "support/RunningLanguage.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStyleOptionFrame>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
@@ -289,6 +296,75 @@ TEST_P(ReadableTextsTest, TheLabelInspectorAndItsPictures)
     expectReadable(texts, &window.doc().mainWindow());
 }
 
+// The inspector's pop-up of designs shows a changed design by its whole
+// name and its mark ("Dirección con banda (Personalizado)"), in every
+// language.
+TEST_P(ReadableTextsTest, TheInspectorShowsAChangedDesignsWholeName)
+{
+    InLanguage language(GetParam());
+    ReadableTexts texts(folder());
+    LabelTest::LabelWindow window(12);
+    texts.allow(titlesOf(window.list()));
+    // The built-in label of the longest name, chosen, then changed.
+    const QString banner = QVBundle::mainBundle().stringForKeyInLanguage(
+        QStringLiteral("Adresse Avec Bandeau"), QString(), QStringLiteral("QVLabel"), folder());
+    ASSERT_FALSE(banner.isEmpty());
+    QVLabelPtr builtIn;
+    for (const QVLabelPtr &label : QVBuiltInLabels::sharedManager().labels())
+        if (QVComponentMenus::shownLabelName(*label) == banner)
+            builtIn = label;
+    ASSERT_TRUE(builtIn);
+    window.showEditor();
+    window.side().useLabel(builtIn);
+    window.settle();
+    window.list().setCurrentLabelDirty(true);
+    QVGraphicViewInspector *inspector = window.side().inspector();
+    ASSERT_NE(inspector, nullptr);
+    inspector->update();
+    window.settle();
+    QComboBox *designs = inspector->formatPopUpButton();
+    ASSERT_TRUE(designs->isVisible());
+    QStringList items;
+    for (int i = 0; i < designs->count(); ++i)
+        items.append(designs->itemText(i));
+    ASSERT_TRUE(std::any_of(items.cbegin(), items.cend(),
+                            [&](const QString &item) { return item.startsWith(banner) && item != banner; }))
+        << report(items);
+    expectReadable(texts, &window.doc().mainWindow());
+}
+
+// The label pages' pane shows each page's whole name in its name field.
+TEST_P(ReadableTextsTest, ThePagesOfLabelsShowTheirWholeNames)
+{
+    InLanguage language(GetParam());
+    QVScriptedSheetPresenter presenter;
+    QVPreferencesController controller;
+    controller.setSheetPresenter(&presenter);
+    controller.showPreferencesWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.preferencesWindow()));
+    const QStringList panes = controller.panesOrder();
+    const auto pages = std::find_if(panes.cbegin(), panes.cend(), [&](const QString &pane) {
+        return controller.loadPreferencePaneNamed(pane) &&
+               controller.preferencesWindow()->findChild<QLineEdit *>(QStringLiteral("formatName"));
+    });
+    ASSERT_NE(pages, panes.cend());
+    QTest::qWait(20);
+    auto *name = controller.preferencesWindow()->findChild<QLineEdit *>(QStringLiteral("formatName"));
+    auto *list = qobject_cast<QListView *>(controller.preferencesWindow()->findChild<QListView *>());
+    ASSERT_TRUE(name && list);
+    ASSERT_GT(list->model()->rowCount(), 5);
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        list->setCurrentIndex(list->model()->index(row, 0));
+        QCoreApplication::processEvents();
+        QStyleOptionFrame option;
+        option.initFrom(name);
+        option.lineWidth = name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, name);
+        const QRect room = name->style()->subElementRect(QStyle::SE_LineEditContents, &option, name);
+        const int needed = name->fontMetrics().horizontalAdvance(name->text()) + 4;
+        EXPECT_LE(needed, room.width()) << '"' << name->text().toStdString() << "\" is cut";
+    }
+}
+
 TEST_P(ReadableTextsTest, TheTemplateChooser)
 {
     InLanguage language(GetParam());
@@ -327,4 +403,24 @@ TEST_P(ReadableTextsTest, TheSheetsOfTheWindow)
         dialog->reject();
         delete dialog.data();
     }
+}
+
+// A French quotation keeps its guillemets on the line of its words: the
+// spaces inside them do not break (« Code postal » never ends a line with
+// its « alone, nor begins one with its »).
+TEST(ReadableTexts, FrenchGuillemetsHoldToTheirWords)
+{
+    const QDir folder(QVBundle::mainBundle().resourcePath() + QStringLiteral("/French"));
+    int quotes = 0;
+    for (const QString &file : folder.entryList({QStringLiteral("*.strings")}, QDir::Files)) {
+        const QHash<QString, QString> table =
+            QVBundle::mainBundle().tableInLanguage(QFileInfo(file).completeBaseName(), QStringLiteral("French"));
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            const QString &text = it.value();
+            quotes += int(text.count(u'«'));
+            EXPECT_FALSE(text.contains(QStringLiteral("« ")) || text.contains(QStringLiteral(" »")))
+                << file.toStdString() << ": " << it.key().toStdString();
+        }
+    }
+    EXPECT_GT(quotes, 50);
 }

@@ -63,12 +63,16 @@ bool hasLetters(const QString &text)
     return letters >= 2;
 }
 
-// Every text of every table of a language folder and of the shared folder.
+// Every text of every table of a language folder, of its region's spelling
+// (American English) and of the shared folder.
 QSet<QString> textsOfLanguage(const QString &languageFolder)
 {
     QSet<QString> texts;
     const QString root = QVBundle::mainBundle().resourcePath();
-    for (const QString &folder : {root + u'/' + languageFolder, root}) {
+    QStringList folders{root + u'/' + languageFolder, root};
+    if (const QString regional = QVBundle::regionalFolder(languageFolder); !regional.isEmpty())
+        folders << root + u'/' + regional;
+    for (const QString &folder : folders) {
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.strings")}, QDir::Files);
         for (const QString &file : files) {
             QFile in(folder + u'/' + file);

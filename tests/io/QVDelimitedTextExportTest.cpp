@@ -90,12 +90,42 @@ TEST(QVDelimitedTextExport, FieldsThatWouldSplitAreQuoted)
         {"plain", ";", "plain"},        {"a;b", ";", "\"a;b\""},     {"a;b", "\t", "a;b"},
         {"a\tb", "\t", "\"a\tb\""},     {"x\"y", ";", "\"x\"\"y\""}, {"l1\nl2", ";", "\"l1\nl2\""},
         {"l1\rl2", "\t", "\"l1\rl2\""},
+        // What another program would take for a formula, or drop.
+        {"=1+1", ";", "\"=1+1\""},    {"@SUM(A1:A2)", "\t", "\"@SUM(A1:A2)\""},
+        {"+33 6", ";", "\"+33 6\""},  {"-12,50", ";", "\"-12,50\""},
+        {"\tx", ";", "\"\tx\""},      {"\rx", ";", "\"\rx\""},
+        {"a=b-c", ";", "a=b-c"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Export::quotedField(QString::fromUtf8(c.field), QString::fromUtf8(c.separator)),
                   QString::fromUtf8(c.written))
             << c.field;
     EXPECT_EQ(Export::flattenedTitle(QStringLiteral(" a\rb\nc ")), "a b c");
+}
+
+// What is quoted reads back as it was, by each separator; a quote that
+// does not close a field where it ends is text.
+TEST(QVDelimitedTextExport, QuotedFieldsReadBackAsTheyWere)
+{
+    const QStringList fields{QStringLiteral("plain"),   QStringLiteral("a;b,c"), QStringLiteral("x\"y"),
+                             QStringLiteral("l1\r\nl2"), QStringLiteral("\t@x"),  QStringLiteral("-5"),
+                             QStringLiteral("\""),       QString()};
+    for (const QString separator : {QStringLiteral(";"), QStringLiteral("\t"), QStringLiteral(",")}) {
+        QString text;
+        for (int row = 0; row < 2; ++row) {
+            if (row > 0)
+                text += QStringLiteral("\r\n");
+            for (qsizetype k = 0; k < fields.size(); ++k) {
+                if (k > 0)
+                    text += separator;
+                Export::appendField(text, fields[k], separator);
+            }
+        }
+        EXPECT_EQ(Export::recordsOfText(text, separator.front()), (QList<QStringList>{fields, fields}))
+            << text.toStdString();
+    }
+    EXPECT_EQ(Export::recordsOfText(u"\"Yes\" she said\tb\n\"open\tc", u'\t'),
+              (QList<QStringList>{{"\"Yes\" she said", "b"}, {"\"open", "c"}}));
 }
 
 TEST(QVDelimitedTextExport, LinesEndWithLineFeedsAndEmptyRowsStay)
@@ -210,6 +240,43 @@ TEST(QVDelimitedTextExport, UnencodableCharactersAreReported)
         EXPECT_EQ(report.unencodableCount, c.count) << c.encoding;
         EXPECT_EQ(report.unencodableCharacters, c.characters) << c.encoding;
         EXPECT_FALSE(bytes.isEmpty());
+    }
+}
+
+// The rows a character was replaced in, by their place among the displayed
+// rows, in every encoding and over rows written in slices side by side.
+TEST(QVDelimitedTextExport, TheRowsOfUnencodableCharactersAreReported)
+{
+    QList<QPair<QString, double>> rows(30000, {QStringLiteral("ok"), 1});
+    rows[1].first = QString::fromUtf8("Łódź");
+    rows[20000].first = QStringLiteral("x") + QChar(0xD800); // a lone surrogate
+    rows[29999].first = QString::fromUtf8("\u20AC");
+    const auto list = makeList(rows);
+    list->columnAtIndex(1)->setTitre(QString::fromUtf8("Prix \u20AC"));
+    const struct
+    {
+        int encoding;
+        qsizetype count;
+        bool inTitles;
+        QList<quint32> rows;
+    } cases[] = {
+        {Export::MacOSRoman, 3, false, {1, 20000}}, // "Ł", "ź" and the surrogate
+        {Export::ISOLatin1, 5, true, {1, 20000, 29999}},
+        {Export::UTF8, 1, false, {20000}},
+        {Export::UTF16, 1, false, {20000}},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        Export::Options options;
+        options.encoding = c.encoding;
+        options.header = true;
+        Export::Report report;
+        ASSERT_TRUE(Export::writeList(*list, dir.filePath(QStringLiteral("rows.txt")), options, nullptr, &report));
+        EXPECT_EQ(report.unencodableCount, c.count);
+        EXPECT_EQ(report.inTitleRow, c.inTitles);
+        EXPECT_EQ(report.rows, c.rows);
+        EXPECT_FALSE(report.inTotalRow);
     }
 }
 

@@ -1,5 +1,6 @@
 // The options of an import of an earlier product's list into the open list:
-// columns paired by title, each list column filled once, and profiles that
+// columns paired by title, then by place into columns whose type keeps
+// their values, each list column filled once, and profiles that
 // give back the destinations and the titles of the list columns, stored as
 // they are in the user defaults.
 #include "io/QVEarlierListMappingOptions.h"
@@ -29,7 +30,7 @@ std::unique_ptr<QVList> shownColumnsList(const QList<quint32> &types, const QStr
 
 } // namespace
 
-TEST(QVEarlierListMappingOptions, ColumnsOfTheSameTitleArePairedAndEachListColumnIsFilledOnce)
+TEST(QVEarlierListMappingOptions, ColumnsArePairedByTitleThenByPlaceAndEachListColumnIsFilledOnce)
 {
     const auto source =
         shownColumnsList({QVColumn::Text, QVColumn::Number, QVColumn::Text}, {"nom", "Somme", "Notes"});
@@ -41,7 +42,10 @@ TEST(QVEarlierListMappingOptions, ColumnsOfTheSameTitleArePairedAndEachListColum
     const QString nom = target->identifierOfColumnAtIndex(0), montant = target->identifierOfColumnAtIndex(1);
     EXPECT_EQ(options.targetIdentifiers(), (QStringList{nom, montant}));
     EXPECT_EQ(options.destination(0), nom);
-    EXPECT_EQ(options.unmappedColumns(), (QStringList{"Somme", "Notes"}));
+    // "Somme" fills the list column left after "Nom"; nothing is left for "Notes".
+    EXPECT_EQ(options.destination(1), montant);
+    EXPECT_EQ(options.unmappedColumns(), (QStringList{"Notes"}));
+    ASSERT_TRUE(options.setDestination(1, QString()));
     EXPECT_FALSE(options.setDestination(1, target->identifierOfColumnAtIndex(2)));
     EXPECT_FALSE(options.setDestination(3, montant));
     ASSERT_TRUE(options.setDestination(1, montant));

@@ -64,7 +64,7 @@ TEST(ExportFullDisk, AnExportOntoAFullDiskFailsAndLeavesWhatStoodThere)
     for (const Writer &writer : writers()) {
         QTemporaryDir folder;
         const QString path =
-            folder.filePath(writer.site ? QStringLiteral("Clients") : QStringLiteral("Clients.txt"));
+            folder.filePath(writer.site ? QStringLiteral("Clients.site") : QStringLiteral("Clients.txt"));
         const QString kept = writer.site ? path + QStringLiteral("/Clients.html") : path;
         const auto putOld = [&] {
             QDir().mkpath(QFileInfo(kept).path());

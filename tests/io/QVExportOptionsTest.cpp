@@ -117,7 +117,7 @@ TEST(QVExportOptions, TheWritersOptionsFollowTheFormat)
     for (const Case &c :
          {Case{ExportOptions::SemicolonText, ";", "csv", false},
           Case{ExportOptions::TabText, "\t", "txt", false}, Case{ExportOptions::HTMLPage, "", "html", false},
-          Case{ExportOptions::HTMLSite, "", "", true}}) {
+          Case{ExportOptions::HTMLSite, "", "site", true}}) {
         options.format = c.format;
         EXPECT_EQ(options.isText(), *c.separator != 0) << c.format;
         EXPECT_EQ(options.separator(), QLatin1String(c.separator)) << c.format;

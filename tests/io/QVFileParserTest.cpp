@@ -306,6 +306,9 @@ TEST(QVFileParser, QuoteDetection)
         {"after spaces after a separator", "a;  \"b\"", "\""},
         {"inside a field only", "5\" disk;b", ""},
         {"no quote", "a;b", ""},
+        {"a field quoted whole between tabs", "a\t\"The City's \"\"Last\"\" King\"\tb", "\""},
+        {"a field quoted whole before a line end", "\"x\ty\"\nb\tc", "\""},
+        {"a quote opening text between tabs", "\"Yes\" she said\tb\n\"Hello\tc", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

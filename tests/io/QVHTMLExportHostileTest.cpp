@@ -105,7 +105,7 @@ void expectASoundStyleSheet(const QString &rules, int columns)
         QStringLiteral("^\\d+\\.\\dpx \"[\\p{L}\\p{N}\\p{M} ._-]{1,100}\"$"));
     static const QRegularExpression color(QStringLiteral("^#[0-9A-F]{6}$"));
     static const QRegularExpression image(QStringLiteral(
-        "^#[0-9A-F]{6} url\\(Images/(tete|total|cumul|sous_total|ligne_vide)_1\\.png\\) repeat-x$"));
+        "^#[0-9A-F]{6} url\\(Images/(tete|total|cumul|sous_total|ligne_vide)_[0-9]+\\.png\\) repeat-x$"));
     static const QRegularExpression length(QStringLiteral("\\b(nan|inf)\\b"));
     const HTMLPage::Rules parsed = HTMLPage::rulesOf(rules);
     EXPECT_EQ(parsed.size(), selectors.size());
@@ -162,9 +162,14 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
                 // The site holds the files it makes, under their own names.
                 EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                           (QStringList{"Images", "Site.html", "style.css"}));
-                EXPECT_EQ(QDir(path + QStringLiteral("/Images"))
-                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                          (QStringList{"tete_1.png", "total_1.png"}));
+                // An image under each title and total cell, named by its class.
+                QSet<QString> images;
+                for (int k = 0; k < columns; ++k)
+                    images << QStringLiteral("tete_%1.png").arg(1 + k)
+                           << QStringLiteral("total_%1.png").arg(5 * columns + 1 + k);
+                const QStringList drawn = QDir(path + QStringLiteral("/Images"))
+                                              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                EXPECT_EQ(QSet<QString>(drawn.cbegin(), drawn.cend()), images);
             } else {
                 // One style element, ended where the writer ends it.
                 EXPECT_EQ(page.count(QStringLiteral("<style"), Qt::CaseInsensitive), 1);

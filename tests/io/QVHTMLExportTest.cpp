@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -82,10 +87,11 @@ TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
     ownStyle(*list);
     QVHTMLExport::Options options;
     const QString html = QVHTMLExport::htmlOfList(*list, options);
-    // The page's own title is empty; the version of its format follows the generator.
+    // The page's own title is empty; the program's version, as About tells
+    // it, follows the generator.
     EXPECT_TRUE(
         html.contains(QStringLiteral("  <title></title>\n  <meta name=\"Generator\" content=\"Quirel\">\n"
-                                     "  <meta name=\"QuirelVersion\" content=\"1.0\">\n")))
+                                     "  <meta name=\"QuirelVersion\" content=\"" QUIREL_VERSION "\">\n")))
         << html.toStdString();
     // Two columns: the titles are classes 1 and 2, ordinary rows 3 and 4.
     EXPECT_TRUE(html.contains(QStringLiteral("<td class=\"td1\"><p class=\"p1\">Nom &lt;1&gt;</p></td>")))
@@ -101,34 +107,121 @@ TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), html.count(QStringLiteral("</tr>")));
 }
 
-TEST(HTMLExport, SiteIsBuiltBesideAndRenamedIntoPlace)
+namespace {
+
+// Every file and link under a folder, with what the files hold; links are
+// not followed.
+QMap<QString, QByteArray> contentsUnder(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        const QString name = QDir(folder).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            contents.insert(name, "-> " + QFile::encodeName(entry.symLinkTarget()));
+        else if (entry.isFile())
+            contents.insert(name, readAll(entry.filePath()).toUtf8());
+        else
+            contents.insert(name, "folder");
+    }
+    return contents;
+}
+
+} // namespace
+
+// A site is built beside its target and renamed into place. It replaces
+// only a site the export made, entirely: its ".site" folder holding a page,
+// its style sheet and the images of its reliefs. A folder or a file of the
+// person's, a folder holding anything else, and a link (whatever it points
+// to) are left as they are, with what they hold or point to, and the export
+// says why.
+TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
 {
     QTemporaryDir folder;
+    const QDir at(folder.path());
     const auto list = sampleList();
-    const QString target = folder.filePath(QStringLiteral("Site"));
-    // What the user chose as target stands there already.
-    ASSERT_TRUE(QDir().mkpath(target));
-    QFile old(target + QStringLiteral("/ancien.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
     QVHTMLExport::Options options;
     options.site = true;
+    const QString target = at.filePath(QStringLiteral("Site.site"));
     QVError error;
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
-    EXPECT_TRUE(QFile::exists(target + QStringLiteral("/Site.html")));
+    // Again over it, an image of an earlier site in it: replaced whole.
+    ASSERT_TRUE(at.mkpath(QStringLiteral("Site.site/Images")));
+    QFile former(target + QStringLiteral("/Images/tete_9.png"));
+    ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    former.close();
+    ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
+    EXPECT_EQ(contentsUnder(target).keys(), (QStringList{"Site.html", "style.css"}));
     const HTMLPage::Rules rules = HTMLPage::rulesOf(readAll(target + QStringLiteral("/style.css")));
     EXPECT_TRUE(rules.contains(QStringLiteral("td.td4")));
     EXPECT_TRUE(rules.contains(QStringLiteral("p.p18")));
     EXPECT_TRUE(
         readAll(target + QStringLiteral("/Site.html")).contains(QStringLiteral("href=\"style.css\"")));
-    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/ancien.txt")));
     // Nothing of the building is left beside it.
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"Site"});
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Site.site"});
+
+    // What the person keeps elsewhere, and what a link may point to.
+    ASSERT_TRUE(at.mkpath(QStringLiteral("ailleurs/www/Images")));
+    for (const char *name : {"ailleurs/www/index.html", "ailleurs/www/Images/photo.png", "ailleurs/texte.txt"}) {
+        QFile file(at.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(name);
+    }
+    const auto put = [&](const char *name, const QByteArray &bytes) {
+        ASSERT_TRUE(at.mkpath(QFileInfo(at.filePath(QString::fromUtf8(name))).path()));
+        QFile file(at.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const auto link = [&](const char *name, const char *to) {
+        ASSERT_TRUE(QFile::link(at.filePath(QString::fromLatin1(to)), at.filePath(QString::fromUtf8(name))));
+    };
+    struct Case
+    {
+        const char *label;
+        const char *target;
+        std::function<void()> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a folder of the person's", "Documents", [&] { put("Documents/notes.txt", "mes notes"); },
+         "Export_Site_Etranger"},
+        {"a site's folder holding a file of the person's", "Ancien.site",
+         [&] {
+             put("Ancien.site/Ancien.html", "<html></html>");
+             put("Ancien.site/notes.txt", "mes notes");
+         },
+         "Export_Site_Etranger"},
+        {"a file", "Fichier.site", [&] { put("Fichier.site", "un fichier"); }, "Export_Site_Etranger"},
+        {"a link to a folder", "Lien.site", [&] { link("Lien.site", "ailleurs/www"); }, "Export_Site_Lien"},
+        {"a link to a file", "Texte.site", [&] { link("Texte.site", "ailleurs/texte.txt"); }, "Export_Site_Lien"},
+        {"a dangling link", "Perdu.site", [&] { link("Perdu.site", "ailleurs/absent"); }, "Export_Site_Lien"},
+        {"a site whose images are a link", "Relie.site",
+         [&] {
+             put("Relie.site/Relie.html", "<html></html>");
+             link("Relie.site/Images", "ailleurs/www/Images");
+         },
+         "Export_Site_Etranger"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        const QMap<QString, QByteArray> before = contentsUnder(folder.path());
+        const QString path = at.filePath(QString::fromUtf8(c.target));
+        error = QVError();
+        EXPECT_FALSE(QVHTMLExport::writeList(*list, path, options, nullptr, &error));
+        EXPECT_EQ(error.code(), int(QVError::FolderUnwritableError));
+        EXPECT_EQ(error.folderPath(), path);
+        EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(),
+                  QVLocalizedString(QString::fromLatin1(c.reason)));
+        EXPECT_EQ(contentsUnder(folder.path()), before);
+    }
 
     // A target that cannot be written is reported.
-    EXPECT_FALSE(QVHTMLExport::writeList(*list, folder.filePath(QStringLiteral("absent/page.html")), {},
-                                         nullptr, &error));
+    EXPECT_FALSE(QVHTMLExport::writeList(*list, at.filePath(QStringLiteral("absent/page.html")), {}, nullptr,
+                                         &error));
     EXPECT_EQ(error.code(), int(QVError::FileUnwritableError));
 }
 
@@ -172,7 +265,8 @@ TEST(HTMLExport, ALargeListWrittenInSlicesReadsAsWrittenRowByRow)
     const qsizetype end = html.indexOf(QStringLiteral("</tbody>"));
     ASSERT_GT(start, 6);
     EXPECT_TRUE(QStringView(html).mid(start, end - start) == rows);
-    EXPECT_TRUE(html.endsWith(QStringLiteral("</tbody>\n</table>\n</body>\n</html>\n")));
+    // The closing spacer paragraph ends the page.
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</tbody>\n</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n")));
 
     // The file holds the same bytes.
     QTemporaryDir folder;

@@ -27,7 +27,7 @@ QByteArray bytesOfFile(const QString &path)
 
 QByteArray reliefPNG(const QVHTMLExport::Relief &relief)
 {
-    return QByteArray("PNG ") + relief.kind.toUtf8();
+    return QByteArray("PNG ") + relief.fileName().toUtf8();
 }
 
 // Reliefs under the header and the total, drawn in a site.
@@ -86,7 +86,7 @@ void expectPiecesMakeThePage(HTMLExportFixture &x, const std::vector<Case> &case
                 const QVHTMLExport::Options options = optionsOf(c, pieceBytes, site);
                 const QByteArray whole = QVHTMLExport::htmlBytesOfList(*x.list, options, &texts);
                 const QString path =
-                    folder.filePath(site ? QStringLiteral("Membres") : QStringLiteral("m.html"));
+                    folder.filePath(site ? QStringLiteral("Membres.site") : QStringLiteral("m.html"));
                 ProgressRecorder progress;
                 ASSERT_TRUE(QVHTMLExport::writeList(*x.list, path, options, &texts, nullptr, &progress));
                 EXPECT_EQ(progress.completed(), qint64(x.list->currentRows().numberOfItems()));
@@ -96,15 +96,13 @@ void expectPiecesMakeThePage(HTMLExportFixture &x, const std::vector<Case> &case
                     continue;
                 }
                 EXPECT_TRUE(bytesOfFile(path + QStringLiteral("/Membres.html")) == whole);
-                const QList<QVHTMLExport::Relief> reliefs =
-                    QVHTMLExport::reliefsOfList(*x.list, options.heights);
-                ASSERT_EQ(reliefs.size(), 2);
+                // An image under each title and total cell.
+                const QList<QVHTMLExport::Relief> reliefs = QVHTMLExport::reliefsOfList(*x.list, options);
+                ASSERT_EQ(reliefs.size(), 2 * qsizetype(x.list->numberOfVisibleColumns()));
                 EXPECT_EQ(bytesOfFile(path + QStringLiteral("/style.css")),
                           QVHTMLExport::pageOfList(*x.list, options, reliefs).rules.toUtf8());
                 for (const QVHTMLExport::Relief &relief : reliefs)
-                    EXPECT_EQ(bytesOfFile(path + QStringLiteral("/Images/") + relief.kind +
-                                          QStringLiteral("_1.png")),
-                              reliefPNG(relief));
+                    EXPECT_EQ(bytesOfFile(path + QStringLiteral("/Images/") + relief.fileName()), reliefPNG(relief));
             }
         }
     }
@@ -138,7 +136,7 @@ TEST(HTMLExportWriting, ACancelledOrFailedExportLeavesWhatStoodThere)
     for (const bool site : {false, true}) {
         QTemporaryDir folder;
         const QString path =
-            folder.filePath(site ? QStringLiteral("Membres") : QStringLiteral("Membres.html"));
+            folder.filePath(site ? QStringLiteral("Membres.site") : QStringLiteral("Membres.html"));
         const QString kept = site ? path + QStringLiteral("/Membres.html") : path;
         const auto putOld = [&] {
             if (site) {

@@ -1,7 +1,7 @@
 // The pairing of a file's fields with a list's columns before the user
-// chooses: by code, title, kind and place, never into a column whose type
-// would lose most of a field's values; and the count of what a pairing
-// would lose.
+// chooses: by code and title, a card's field by what it holds, then by
+// place, never into a column whose type would lose most of a field's
+// values; and the count of what a pairing would lose.
 #include "io/QVImportPairing.h"
 
 #include "io/QVFileParserVCF.h"
@@ -21,7 +21,7 @@ const QList<Column> kShopColumns{{"artist", "Interprète", QVColumn::Text, 0},
 
 } // namespace
 
-TEST(ImportPairing, FieldsGoByCodeTitleKindAndPlaceIntoColumnsThatKeepTheirValues)
+TEST(ImportPairing, FieldsGoByCodeTitleAndPlaceIntoColumnsThatKeepTheirValues)
 {
     const QVImportMapping mapping;
     struct Case
@@ -32,13 +32,13 @@ TEST(ImportPairing, FieldsGoByCodeTitleKindAndPlaceIntoColumnsThatKeepTheirValue
         QStringList paired;
     };
     const QList<Case> cases{
-        {"a shop is no date, an e-mail address no number; the birthday goes to the date column",
+        {"by place after the titles: a shop is no date nor a number; no column is left after the last one taken",
          {{"Nom complet", 0, {"Anne Roy", "Bruno Lac"}},
           {"Société", 0, {"Disques Martin 2", "Vinyles 12"}},
           {"e-mail", 0, {"anne@ici.fr"}},
           {"Anniversaire", 0, {"04/05/1990"}, QVColumn::Date}},
          kShopColumns,
-         {"artist", "shop", "mail", "bought"}},
+         {"artist", "shop", "mail", ""}},
         {"by place, never back: a field no later column keeps stays unpaired",
          {{"", 0, {"a"}}, {"", 0, {"12", "13,5"}}, {"", 0, {"mot"}}},
          {{"t", "T", QVColumn::Text, 0}, {"n", "N", QVColumn::Number, 0}, {"d", "D", QVColumn::Date, 0}},
@@ -77,9 +77,9 @@ TEST(ImportPairing, LostValuesAreThoseTheColumnsTypeDoesNotReadAsWritten)
 
 // A column's title pairs it with a field whose title begins or holds it (or
 // is begun or held by it), before any pairing by place; a column whose title
-// tells what it holds never takes a field that holds something else, by
-// title or by place, and a field that tells what it holds goes to the
-// column of that meaning.
+// tells what it holds never takes a card's field that holds something else,
+// by title or by place, and a card's field goes to the column of what it
+// holds. A line's field goes by place to any column that keeps its values.
 TEST(ImportPairing, TitlesThatGoOnAndWhatAColumnHoldsDecideBeforePlace)
 {
     const QVImportMapping mapping;
@@ -120,10 +120,10 @@ TEST(ImportPairing, TitlesThatGoOnAndWhatAColumnHoldsDecideBeforePlace)
          {{"CP", 0, {"75001"}}},
          textColumns({"Notes", "CPAM"}),
          {"Notes"}},
-        {"a line's field by its values: telephones are no postcodes, names neither, nor e-mail addresses",
+        {"a line's untitled fields go by place, whatever the columns' titles",
          {{"", 0, {"06 12 34 56 78"}}, {"", 0, {"Anne Roy", "Bruno Lac"}}, {"", 0, {"anne@ici.fr"}}},
          textColumns({"Code postal", "Téléphone", "Courriel", "Notes"}),
-         {"Téléphone", "Notes", "Courriel"}},
+         {"Code postal", "Téléphone", "Courriel"}},
         {"a number column's title says nothing its type does not",
          {{"", 0, {"3"}}},
          {{"n", "Nombre", QVColumn::Number, 0}},

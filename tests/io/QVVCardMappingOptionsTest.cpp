@@ -180,12 +180,20 @@ TEST(QVVCardMappingOptions, CategoryTasksAreMadeOnlyWhereTheyCanBe)
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->tasks().empty());
 
-    // Nor for cards of one category.
+    // Cards of one category get its task when the choice asks for it.
     auto single =
         cardsParser("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Roy\r\nCATEGORIES:Amis\r\nEND:VCARD\r\n");
     CardOptions one;
     one.readCards(*single);
-    EXPECT_FALSE(one.categoryTasksOffered(*single));
+    EXPECT_TRUE(one.categoryTasksOffered(*single));
+    list = one.buildList(*single);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tasks().size(), 1u);
+    EXPECT_EQ(list->tasks().front()->taskName(), QStringLiteral("Amis"));
+    one.setCategoryTasks(false);
+    list = one.buildList(*single);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->tasks().empty());
 }
 
 TEST(QVVCardMappingOptions, TheListIsBuiltWithTheTreatmentsOfTheOptions)

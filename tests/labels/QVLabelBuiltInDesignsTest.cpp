@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
@@ -99,6 +100,29 @@ TEST(QVLabelBuiltInDesigns, TheAddressLabelPrintsTheRowsValues)
         EXPECT_TRUE(page.contains(name->objectValueAtLocation(row).toString())) << i;
         EXPECT_TRUE(page.contains(address->objectValueAtLocation(row).toString())) << i;
     }
+}
+
+TEST(QVLabelBuiltInDesigns, TheBandsCaptionShowsInTheEditorAsOnTheLabels)
+{
+    // "Adresse avec bandeau": its caption, white on the blue band, is drawn
+    // by the label editor when not being edited, as the labels show it.
+    QVBuiltInLabels::sharedManager().load();
+    LabelWindow w(12);
+    giveAddressColumns(w.list());
+    w.showEditor();
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), QStringLiteral("Adresse avec bandeau")));
+    w.settle();
+    ASSERT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
+    QImage image(QSize(200, 18), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    w.canvas().paintCanvas(painter, QRectF(0, 0, 200, 18));
+    painter.end();
+    // White pixels on the band, short of its right end.
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < 190; ++x)
+            light += qGray(image.pixel(x, y)) > 200;
+    EXPECT_GT(light, 20);
 }
 
 TEST(QVLabelBuiltInDesigns, ANewListsBuiltInLabelBindsItsFieldsWhenShown)
@@ -422,9 +446,9 @@ TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
         EXPECT_TRUE(notice->text().startsWith(
             DocumentTest::localized("Label_Viewer_Some_Fields_Match_No_Column").left(20)))
             << notice->text().toStdString();
-        for (const char *field : {"« Prénom »", "« Adresse »", "« Code postal »"})
+        for (const char *field : {"«\u00A0Prénom\u00A0»", "«\u00A0Adresse\u00A0»", "«\u00A0Code postal\u00A0»"})
             EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
-        for (const char *field : {"« Nom »", "« Ville »"})
+        for (const char *field : {"«\u00A0Nom\u00A0»", "«\u00A0Ville\u00A0»"})
             EXPECT_FALSE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
         EXPECT_TRUE(w.side().chooseColumnsButton()->isVisible());
     }

@@ -16,10 +16,13 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
+#include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVFontManager.h"
+#include "values/gui/QVMenuMnemonics.h"
+#include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 
 #include <QClipboard>
@@ -72,7 +75,7 @@ QList<std::shared_ptr<QVLabelText>> textsOf(const QList<QVLabelGraphicPtr> &grap
 }
 
 // The item of a tool button's menu with that title, the menu shown first.
-QAction *menuItem(QToolButton *button, const QString &title)
+QAction *menuItem(QVHoldButton *button, const QString &title)
 {
     QMenu *menu = button->menu();
     emit menu->aboutToShow();
@@ -99,6 +102,59 @@ void typeKeys(const QString &keys)
 }
 
 } // namespace
+
+// The bar's buttons as the editor places them: "Rubriques" inserts the
+// first field of its menu on a click (the menu refilled first) and opens the
+// menu when held; "Nouvel objet" and "Aligner" are their menus, opened as
+// soon as they are pressed and enabled only with a menu.
+TEST(QVLabelEditorFields, TheFieldButtonInsertsTheFirstFieldOnAClickAndOpensItsMenuWhenHeld)
+{
+    LabelWindow w;
+    w.showEditor();
+    QVActionMenuButton *fields = w.side().tokenButton();
+    QVActionButton *align = w.side().alignButton();
+    QVActionButton *create = nullptr;
+    for (QVActionButton *button : align->parentWidget()->findChildren<QVActionButton *>())
+        if (button->text() == QVDesignEditorBar::text("Label_Editor_New_Graphic", "Nouvel objet"))
+            create = button;
+    ASSERT_TRUE(create);
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_TRUE(create->arrow());
+    // A press opens the creation menu at once; its "Texte" makes a text.
+    QTest::mousePress(create, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(create->menu()->isVisible());
+    create->menu()->actions().first()->trigger();
+    create->menu()->close();
+    QTest::mouseRelease(create, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    w.settle();
+    ASSERT_EQ(textsOf(w.controller().graphics()).size(), 1);
+    // One object: nothing to align, though the button has its menu.
+    EXPECT_TRUE(align->menu());
+    EXPECT_FALSE(align->isEnabled());
+
+    // A click on "Rubriques": the first column by title goes into the text.
+    fields->menu()->clear();
+    QTest::mouseClick(fields, Qt::LeftButton);
+    w.settle();
+    ASSERT_FALSE(fields->menu()->actions().isEmpty());
+    const QString first = QVMenuMnemonics::plainTitleOf(fields->menu()->actions().first());
+    w.canvas().endEditing();
+    w.settle();
+    auto texts = textsOf(w.controller().graphics());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(readable(texts.first()->contents()), QLatin1Char('[') + first + QLatin1Char(']'));
+
+    // Held, it opens its menu and inserts nothing.
+    QVManualTimerFactory clock;
+    QTest::mousePress(fields, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    clock.advance(QVActionMenuButton::kHoldTime);
+    EXPECT_TRUE(fields->menu()->isVisible());
+    fields->menu()->close();
+    QTest::mouseRelease(fields, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    w.settle();
+    EXPECT_EQ(readable(textsOf(w.controller().graphics()).first()->contents()),
+              QLatin1Char('[') + first + QLatin1Char(']'));
+}
 
 TEST(QVLabelEditorFields, FieldsTypedIntoANewTextStayInThatText)
 {

@@ -199,21 +199,36 @@ TEST(QVLabelEditorMenu, APictureIsMaskedAndUnmaskedByTheButtonsAndTheMenu)
     EXPECT_TRUE(objectItemEnabled(w.doc(), QVDesignMenu::Unmask));
 }
 
-TEST(QVLabelEditorMenu, NewObjectsGoOnTheLabel)
+TEST(QVLabelEditorMenu, NewObjectsStartOnTheLabelAndCascadeInSight)
 {
-    // A label of 250 × 150 points at the top left of a wide canvas.
+    // Labels of 250 × 150 and of 180 × 108 points (21 to an A4 sheet) at
+    // the top left of a wide canvas: the first new object lies on the label,
+    // each next one 10 points right and down of the one before, as long as
+    // it stays in sight (not only on the label, where the second would land
+    // on the first on the small label).
+    for (const QSizeF size : {QSizeF(250, 150), QSizeF(180, 108)}) {
+        SCOPED_TRACE(size.width());
+        QVariantMap format = pageFormat();
+        format[QString(QVFormats::kLabelSizeHKey)] = size.width();
+        format[QString(QVFormats::kLabelSizeVKey)] = size.height();
+        LabelWindow w(12, format);
+        w.showEditor();
+        const QRectF label(QPointF(0, 0), size);
+        std::optional<QPointF> previous;
+        for (const char *tag : {"rect", "text", "line", "circ"}) {
+            w.side().labelCreateGraphic(QString::fromLatin1(tag));
+            w.settle();
+            w.canvas().endEditing();
+            const QRectF bounds = w.controller().graphics().first()->bounds();
+            EXPECT_TRUE(label.contains(bounds.topLeft())) << tag;
+            EXPECT_TRUE(w.canvas().visibleRect().contains(bounds)) << tag;
+            if (previous)
+                EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
+            previous = bounds.topLeft();
+        }
+    }
     LabelWindow w;
     w.showEditor();
-    const QRectF label(0, 0, 250, 150);
-    for (const char *tag : {"rect", "text", "line", "circ"}) {
-        w.side().labelCreateGraphic(QString::fromLatin1(tag));
-        w.settle();
-        w.canvas().endEditing();
-        const QRectF bounds = w.controller().graphics().first()->bounds();
-        EXPECT_TRUE(label.contains(bounds.topLeft())) << tag;
-        EXPECT_LE(bounds.right(), label.right()) << tag;
-        EXPECT_LE(bounds.bottom(), label.bottom()) << tag;
-    }
     // A picture larger than the label keeps its own size, centred on what
     // the canvas shows but never above or left of the label's corner.
     ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));

@@ -7,6 +7,8 @@
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
+#include "controls/QV_Panel.h"
+#include "labels/QVLabelGraphicScrollView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVIntegerArray.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
 
 using namespace LabelTest;
@@ -356,13 +359,133 @@ TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
     EXPECT_EQ(rounded->radius(), 8.0f);
     EXPECT_EQ(panel->slider()->value(), 8);
 
-    // A drag of the radius knob is one step too, which names nothing.
+    // A drag of the radius knob is one step too, named for the corners.
     w.undo().undo();
     w.drag({{65, 50}, {60, 50}, {55, 50}});
     EXPECT_EQ(rounded->radius(), 5.0f);
     EXPECT_EQ(rounded->bounds(), QRectF(50, 50, 100, 40));
-    EXPECT_TRUE(w.undo().undoActionName().isEmpty()) << w.undo().undoActionName().toStdString();
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Radius")));
     w.undo().undo();
     EXPECT_EQ(rounded->radius(), 15.0f);
     EXPECT_FALSE(w.list().isCurrentLabelDirty());
+}
+
+TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
+{
+    // A rounded rectangle narrower than high: its radius knob dragged in
+    // several moves past half the width stops there, where the corners are
+    // drawn; the panel, the design and the drawing agree.
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(20, 20, 60, 120));
+    rounded->setFill(QVLabelGraphic::kFillColor);
+    rounded->setFillColor(Qt::blue);
+    rounded->setShadow(0);
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    QVLabelRectangleRoundedHUDView *panel = rounded->hudView();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->slider()->maximum(), 30);
+    w.drag({{25, 20}, {30, 20}, {35, 20}});
+    w.drag({{35, 20}, {45, 20}, {55, 20}, {61, 20}});
+    EXPECT_EQ(rounded->radius(), 30.0f);
+    EXPECT_EQ(panel->slider()->value(), 30);
+    EXPECT_EQ(panel->numberField()->text(), QStringLiteral("30"));
+    // Made wider, it may round more; made narrower again, the radius follows.
+    w.drag({{80, 80}, {120, 80}, {140, 80}});
+    EXPECT_EQ(rounded->bounds(), QRectF(20, 20, 120, 120));
+    w.drag({{50, 20}, {55, 20}, {61, 20}});
+    EXPECT_EQ(rounded->radius(), 41.0f);
+    w.drag({{140, 80}, {100, 80}, {80, 80}});
+    EXPECT_EQ(rounded->radius(), 30.0f);
+    EXPECT_EQ(w.undo().undoActionName(),
+              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Size_By_Knob")));
+
+    // Deselected and saved, the design holds what the canvas draws: the
+    // corner's diagonal leaves the shape 0.29 × 30 points in.
+    w.canvas().clearSelection();
+    w.settle();
+    w.side().labelEditorSave();
+    const auto saved =
+        std::dynamic_pointer_cast<QVLabelRectangleRounded>(w.list().currentLabel()->designGraphics()->first());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->radius(), 30.0f);
+    QImage image(QSize(160, 160), QImage::Format_ARGB32);
+    QPainter painter(&image);
+    w.canvas().paintCanvas(painter, QRectF(0, 0, 160, 160));
+    painter.end();
+    EXPECT_EQ(image.pixel(20 + 7, 20 + 7), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(0, 0, 255));
+}
+
+TEST(QVLabelEditor, TheRadiusSliderNamesItsStep)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(50, 50, 100, 60));
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    ASSERT_TRUE(rounded->hudView());
+    QSlider *slider = rounded->hudView()->slider();
+    // A drag of the slider, then a click on its track: a named step each.
+    emit slider->sliderPressed();
+    for (int radius : {8, 14, 22})
+        slider->setValue(radius);
+    emit slider->sliderReleased();
+    w.settle();
+    EXPECT_EQ(rounded->radius(), 22.0f);
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Radius")));
+    slider->setValue(25);
+    w.settle();
+    EXPECT_EQ(w.undo().undoActionName(), QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Radius")));
+    w.undo().undo();
+    EXPECT_EQ(rounded->radius(), 22.0f);
+    w.undo().undo();
+    EXPECT_EQ(rounded->radius(), 5.0f);
+}
+
+TEST(QVLabelEditor, TheRadiusPanelStaysUnderItsShapeWhenTheCanvasScrollsAndZooms)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(40, 200, 120, 60));
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    ASSERT_TRUE(rounded->hudView());
+    QV_Panel *panel = rounded->hudView()->window();
+    QWidget *window = panel->parentWidget();
+    // Where the panel must stand: 1 pixel left of the shape as drawn (a
+    // panel wider than the shape centred under it), 2 points (zoomed) under
+    // it, at least 150 wide.
+    const auto expected = [&] {
+        const qreal s = w.canvas().scale() / 100.0;
+        const qreal width = std::max(150.0, 120 * s);
+        const QPointF corner = w.canvas().pointsToWidget().map(rounded->bounds().bottomLeft());
+        const QPointF at(corner.x() - 1 - (width - 120 * s) / 2, corner.y() + 2 * s);
+        return QRect(w.canvas().mapTo(window, at.toPoint()), QSize(int(width), int(QVLabelHUDView::kHeight)));
+    };
+    EXPECT_EQ(panel->contentFrame(), expected());
+    // The canvas scrolled down by its own offset: the panel rises with the
+    // shape at once.
+    QScrollBar *vertical = w.side().labelGraphicScrollView().verticalScrollBar();
+    ASSERT_GT(vertical->maximum(), 80);
+    const QRect before = panel->contentFrame();
+    vertical->setValue(80);
+    w.settle();
+    EXPECT_EQ(w.canvas().pointsToWidget().dy(), -80);
+    EXPECT_EQ(panel->contentFrame(), before.translated(0, -80));
+    EXPECT_EQ(panel->contentFrame(), expected());
+    // Zoomed from the pop-up: the panel follows too.
+    w.canvas().setScale(200);
+    w.settle();
+    EXPECT_EQ(panel->contentFrame(), expected());
+    vertical->setValue(vertical->value() + 30);
+    w.settle();
+    EXPECT_EQ(panel->contentFrame(), expected());
 }

@@ -151,8 +151,8 @@ TEST(QVLabelFieldColumns, ThePersonPicksTheColumnOfEachFieldThatNamesNone)
     EXPECT_EQ(offered.size(), qsizetype(w.list().columns().size()) + 1);
 
     EXPECT_EQ(w.side().fieldsNamingNoColumn(), QStringList{u"Code postal"_qs});
-    EXPECT_TRUE(w.side().noFieldNotice()->text().contains(u"« Code postal »"_qs));
-    EXPECT_FALSE(w.side().noFieldNotice()->text().contains(u"« Prénom »"_qs));
+    EXPECT_TRUE(w.side().noFieldNotice()->text().contains(u"«\u00A0Code postal\u00A0»"_qs));
+    EXPECT_FALSE(w.side().noFieldNotice()->text().contains(u"«\u00A0Prénom\u00A0»"_qs));
     EXPECT_TRUE(w.list().isCurrentLabelDirty());
     const QVIntegerArray rows = w.opened->core().rowsForLabels();
     const QVColumnPtr reference = w.list().columnWithIdentifier(columnNamed(w.list(), u"Référence"_qs));
@@ -168,7 +168,7 @@ TEST(QVLabelFieldColumns, ThePersonPicksTheColumnOfEachFieldThatNamesNone)
     w.undo().undo();
     w.settle();
     EXPECT_EQ(w.side().fieldsNamingNoColumn(), missing);
-    EXPECT_TRUE(w.side().noFieldNotice()->text().contains(u"« Prénom »"_qs));
+    EXPECT_TRUE(w.side().noFieldNotice()->text().contains(u"«\u00A0Prénom\u00A0»"_qs));
     EXPECT_FALSE(w.list().isCurrentLabelDirty());
     w.undo().redo();
     w.settle();
@@ -203,7 +203,7 @@ TEST(QVLabelFieldColumns, PrintingSaysWhichFieldsPrintNothing)
     w.presenter().deliverAnswers();
     ASSERT_EQ(w.presenter().requests().size(), 1);
     const QVAlert alert = w.presenter().requests().first().alert;
-    for (const char *field : {"« Prénom »", "« Adresse »", "« Code postal »"})
+    for (const char *field : {"«\u00A0Prénom\u00A0»", "«\u00A0Adresse\u00A0»", "«\u00A0Code postal\u00A0»"})
         EXPECT_TRUE(alert.informativeText.contains(QString::fromUtf8(field)))
             << alert.informativeText.toStdString();
     EXPECT_EQ(printed, std::optional<bool>(false));

@@ -11,11 +11,16 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentSourceLists.h"
+#include "window/QVOutlineView.h"
+#include "window/QVOutlineView_Item.h"
+#include "window/QVSourceListMimeData.h"
 #include "window/QVLabels_OutlineView.h"
 #include "window/QVSheets_OutlineView.h"
 #include "window/sheets/QVGetALabelName.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -215,6 +220,50 @@ TEST(QVLabelsBrowserWindow, ADesignDroppedOnATaskIsGivenToItAfterTheQuestion)
     EXPECT_EQ(w.presenter().requests().size(), before);
 }
 
+TEST(QVLabelsBrowserWindow, ARowDraggedFromTheBrowserOntoATaskGivesItTheDesign)
+{
+    // What the browser puts on the drag for its "Colis" row, dropped on the
+    // task list's rows as the mouse does: a stored task takes the design
+    // after the question; "Toutes les lignes" records no design and refuses
+    // the drop.
+    BrowserWindow w;
+    QVListDocument &core = w.opened->core();
+    ASSERT_TRUE(core.commitSaveTask(QStringLiteral("Envois"), QVTask::PresentationFlag));
+    ASSERT_TRUE(core.commitUseTask(core.allRowsTask()));
+    w.settle();
+    QVOutlineView &tasks = *w.doc().sourceLists().taskList();
+    tasks.updateTasks();
+    QVSourceListMimeData data(&w.browser(), w.browser().dragType(),
+                              {{QVDesigns_OutlineView_Item::ListFolder + 1, QStringLiteral("Colis"),
+                                QStringLiteral("COL"), QVDesign::kOriginList}});
+    const auto drop = [&](const QVSourceListItem *row) {
+        const QPoint at = tasks.visualRect(tasks.indexOfItem(row)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tasks.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tasks.viewport(), &move);
+        if (!move.isAccepted()) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(tasks.viewport(), &leave);
+            return false;
+        }
+        QDropEvent event(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tasks.viewport(), &event);
+        w.presenter().deliverAnswers();
+        w.settle();
+        return true;
+    };
+    EXPECT_FALSE(drop(tasks.itemWithType(QVOutlineView_Item::NoTask)));
+    EXPECT_TRUE(w.presenter().requests().isEmpty());
+    w.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+    ASSERT_TRUE(drop(tasks.itemOfTaskName(QStringLiteral("Envois"))));
+    ASSERT_EQ(w.presenter().requests().size(), 1);
+    const QVTaskPtr envois = w.list().taskWithName(QStringLiteral("Envois"));
+    ASSERT_TRUE(envois && envois->taskLabel());
+    EXPECT_EQ(envois->taskLabel()->labelName(), QStringLiteral("Colis"));
+    EXPECT_TRUE(envois->taskFlags() & QVTask::LabelFlag);
+}
+
 TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)
 {
     // The sheet side's pages and commands, for the windows made here.
@@ -247,6 +296,19 @@ TEST(QVLabelsBrowserWindow, TheSheetsBrowserChoosesASheetAsOneStep)
     w.undo().undo();
     ASSERT_TRUE(w.list().currentSheet() && before);
     EXPECT_EQ(w.list().currentSheet()->sheetName(), before->sheetName());
+    w.undo().redo();
+    const auto selected = [&sheets] {
+        const QVSourceListItem *item = sheets.selectedItem();
+        return item ? item->title() : QString();
+    };
+    EXPECT_EQ(selected(), QStringLiteral("Planning"));
+
+    // Changed, the sheet has no row selected; unchanged again, it has.
+    QVDesignController &controller = QVDocumentSheet::of(w.doc())->controller();
+    controller.setEditorDirty(true);
+    EXPECT_EQ(selected(), QString());
+    controller.setEditorDirty(false);
+    EXPECT_EQ(selected(), QStringLiteral("Planning"));
 }
 
 TEST(QVLabelsBrowserWindow, ADesignIsNotSavedIntoBuiltInLabelsWhoseFileMayNotBeWritten)

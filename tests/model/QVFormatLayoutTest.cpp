@@ -1,7 +1,6 @@
 // The rules that recompute a label page format when one of its values is
 // typed: the worked examples, a page of 7 labels, a label wider than the
-// page, margins and gaps that leave no room, and counts that never go
-// below zero.
+// page, and margins and gaps that change only themselves.
 #include "model/QVFormatLayout.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +31,15 @@ TEST(QVFormatLayout, TheWorkedExampleCentresThreeColumnsOfEightRows)
     EXPECT_EQ(g.spaceH, 0);
     EXPECT_EQ(g.spaceV, 0);
 
-    // A left margin of 60 points leaves room for two columns: 2 × 12.
+    // A left margin of 60 points is that margin alone: the grid keeps its
+    // three columns of eight rows and its top margin (it runs past the
+    // page's right edge, which the preview shows), rather than two columns
+    // of twelve rows that run past its bottom.
     g.marginH = 60;
-    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::MarginH, true);
-    EXPECT_EQ(g.columns, 2);
-    EXPECT_EQ(g.rows, 12);
-    EXPECT_EQ(g.marginV, 0);
+    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::MarginH);
+    EXPECT_EQ(g.columns, 3);
+    EXPECT_EQ(g.rows, 8);
+    EXPECT_DOUBLE_EQ(g.marginV, 20);
     EXPECT_EQ(g.spaceV, 0);
     EXPECT_EQ(g.marginH, 60);
 }
@@ -69,82 +71,35 @@ TEST(QVFormatLayout, CountsFollowTheLabelNumberAndThePage)
     }
 }
 
-TEST(QVFormatLayout, TypedMarginsAndGapsFollowTheirOwnRules)
-{
-    // Gaps share what the margins leave.
-    QVFormatGrid g = page24();
-    QVFormatLayout::adjustFormatParameters(g);
-    g.marginH = 10;
-    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::MarginH, true);
-    EXPECT_NEAR(g.spaceH, (600 - 3 * 189.9999 - 20) / 2, 1e-9);
-    g = page24();
-    QVFormatLayout::adjustFormatParameters(g);
-    g.marginV = 10;
-    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::MarginV, true);
-    EXPECT_NEAR(g.spaceV, (800 - 760 - 20) / 7.0, 1e-9);
-    // A column gap recentres the grid.
-    g = page24();
-    QVFormatLayout::adjustFormatParameters(g);
-    g.spaceH = 5;
-    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::SpaceH, true);
-    EXPECT_NEAR(g.marginH, (600 - 3 * 189.9999 - 10) / 2, 1e-9);
-    EXPECT_EQ(g.columns, 3);
-
-    // A single row: a top margin or a row gap changes nothing.
-    QVFormatGrid one = page24();
-    one.count = 3;
-    one.pageHeight = 150;
-    QVFormatLayout::adjustFormatParameters(one);
-    ASSERT_EQ(one.rows, 1);
-    for (const auto typed : {QVFormatLayout::TypedValue::MarginV, QVFormatLayout::TypedValue::SpaceV}) {
-        QVFormatGrid g2 = one;
-        (typed == QVFormatLayout::TypedValue::MarginV ? g2.marginV : g2.spaceV) = 30;
-        const QVFormatGrid before = g2;
-        QVFormatLayout::adjustTypedValue(g2, typed, true);
-        EXPECT_EQ(g2, before);
-    }
-}
-
-TEST(QVFormatLayout, AMarginBeyondHalfThePageChangesNothingAndNoCountGoesNegative)
+// Each margin and gap typed changes only itself, in either direction and
+// whether the grid fits or not; a format that holds no labels keeps no
+// columns and rows.
+TEST(QVFormatLayout, ATypedMarginOrGapChangesOnlyItself)
 {
     const QVFormatLayout::TypedValue all[] = {
         QVFormatLayout::TypedValue::MarginH, QVFormatLayout::TypedValue::MarginV,
         QVFormatLayout::TypedValue::SpaceH, QVFormatLayout::TypedValue::SpaceV};
     for (const auto typed : all) {
-        for (const bool previewValid : {true, false}) {
+        for (const double value : {0.0, 10.0, 85.0, 400.0, 5000.0}) {
             QVFormatGrid g = page24();
             QVFormatLayout::adjustFormatParameters(g);
-            switch (typed) {
-            case QVFormatLayout::TypedValue::MarginH:
-                g.marginH = 400; // beyond half of 600
-                break;
-            case QVFormatLayout::TypedValue::MarginV:
-                g.marginV = 500; // beyond half of 800
-                break;
-            case QVFormatLayout::TypedValue::SpaceH:
-                g.spaceH = 5000;
-                break;
-            case QVFormatLayout::TypedValue::SpaceV:
-                g.spaceV = 5000;
-                break;
-            }
-            QVFormatLayout::adjustTypedValue(g, typed, previewValid);
-            EXPECT_GE(g.columns, 0);
-            EXPECT_GE(g.rows, 0);
-            EXPECT_GE(g.marginV, 0);
-            EXPECT_GE(g.marginH, 0);
-            if (g.columns > 0 && g.rows > 0) {
-                EXPECT_EQ(g.columns * g.rows, 24) << int(typed) << previewValid;
-            }
+            double *field = typed == QVFormatLayout::TypedValue::MarginH   ? &g.marginH
+                            : typed == QVFormatLayout::TypedValue::MarginV ? &g.marginV
+                            : typed == QVFormatLayout::TypedValue::SpaceH  ? &g.spaceH
+                                                                           : &g.spaceV;
+            *field = value;
+            const QVFormatGrid expected = g;
+            QVFormatLayout::adjustTypedValue(g, typed);
+            EXPECT_EQ(g, expected) << int(typed) << " " << value;
         }
     }
-    // The left margin beyond half the page leaves the grid as it was.
-    QVFormatGrid g = page24();
-    QVFormatLayout::adjustFormatParameters(g);
-    g.marginH = 400;
-    QVFormatGrid expected = g;
-    QVFormatLayout::adjustTypedValue(g, QVFormatLayout::TypedValue::MarginH, true);
-    EXPECT_EQ(g, expected);
+    QVFormatGrid none = page24();
+    none.count = 0;
+    none.columns = 3;
+    none.rows = 8;
+    QVFormatLayout::adjustTypedValue(none, QVFormatLayout::TypedValue::SpaceH);
+    EXPECT_EQ(none.columns, 0);
+    EXPECT_EQ(none.rows, 0);
 }
 
 TEST(QVFormatLayout, ReducingToADivisor)

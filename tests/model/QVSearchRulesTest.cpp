@@ -5,7 +5,7 @@
 //
 // - a text criterion is itself, an empty one included; a number or a date
 //   that does not read is missing, and a missing criterion stands for the
-//   column's empty value under operators 1 to 8;
+//   column's empty value under operators 1 to 8 (but see "between" below);
 // - a date criterion typed as day/month/year, each 0 for any, names a day,
 //   a day given only in part, a month or a whole year; a month or a year
 //   is a bound by its first or last day, or a date given in part under
@@ -18,7 +18,9 @@
 //   first; an empty cell has no day: only "different", "not between" and the
 //   operators that compare no day keep it; a missing bound filters nothing;
 // - "contains" looks in text columns only, a missing criterion filters
-//   nothing and nothing contains the empty text.
+//   nothing and nothing contains the empty text;
+// - "between" and "not between" whose two bounds are both blank (missing
+//   or blank text) filter nothing: no bound has been typed yet.
 #include "QVListFixtures.h"
 
 #include <QRandomGenerator>
@@ -242,6 +244,7 @@ struct Resolved
     qint32 op;
     Criterion a, b;
     bool dateRule = false;
+    bool noBounds = false; // a range whose two bounds are still blank
 };
 
 Resolved resolved(const std::vector<quint32> &types, const Entry &entry)
@@ -261,6 +264,11 @@ Resolved resolved(const std::vector<quint32> &types, const Entry &entry)
             r.b = dateCriterion(entry.max, entry.op, true);
     }
     r.dateRule = r.a.kind == Criterion::Parts || (range && r.b.kind == Criterion::Parts);
+    const auto blank = [](const QVariant &bound) {
+        return !bound.isValid() || bound.isNull() ||
+               (bound.typeId() == QMetaType::QString && bound.toString().trimmed().isEmpty());
+    };
+    r.noBounds = range && blank(entry.min) && blank(entry.max);
     return r;
 }
 
@@ -271,7 +279,7 @@ bool plainKeeps(const std::vector<quint32> &types, const std::vector<std::vector
     const Cell &cell = cells[entry.column][row];
     const qint32 op = entry.op;
     const Criterion &a = entry.a, &b = entry.b;
-    if (op == 0)
+    if (op == 0 || entry.noBounds)
         return true;
     const bool range = op == 7 || op == 8;
     if (entry.dateRule) {

@@ -28,29 +28,29 @@ TEST_F(QVErrorTest, MessagesFollowTheCodeAndThePath)
         const char *expected;
     } cases[] = {
         {QVError::UnarchiveError, file,
-         "Le document « /tmp/Liste.quirel » ne peut pas être lu : il est endommagé ou ce n’est pas un "
+         "Le document «\u00A0/tmp/Liste.quirel\u00A0» ne peut pas être lu : il est endommagé ou ce n’est pas un "
          "document Quirel."},
         {QVError::UnarchiveError, none,
          "Le document ne peut pas être lu : il est endommagé ou ce n’est pas un document Quirel."},
         {QVError::UnarchiveVersionHigherError, file,
-         "Le document « /tmp/Liste.quirel » a été enregistré par une version plus récente de Quirel. Mettez "
+         "Le document «\u00A0/tmp/Liste.quirel\u00A0» a été enregistré par une version plus récente de Quirel. Mettez "
          "Quirel à "
          "jour pour l’ouvrir."},
         {QVError::UnarchiveVersionHigherError, none,
          "Le document a été enregistré par une version plus récente de Quirel. Mettez Quirel à jour pour "
          "l’ouvrir."},
-        {QVError::FileDoesntExistError, file, "Le fichier « /tmp/Liste.quirel » n’existe pas."},
-        {QVError::FileUnreadableError, file, "Le fichier « /tmp/Liste.quirel » ne peut pas être lu."},
+        {QVError::FileDoesntExistError, file, "Le fichier «\u00A0/tmp/Liste.quirel\u00A0» n’existe pas."},
+        {QVError::FileUnreadableError, file, "Le fichier «\u00A0/tmp/Liste.quirel\u00A0» ne peut pas être lu."},
         {QVError::FileUnreadableError, none, "Une erreur est survenue (code 20002)."},
-        {QVError::FileUnwritableError, file, "Le fichier « /tmp/Liste.quirel » ne peut pas être écrit."},
-        {QVError::FileEmptyError, file, "Le fichier « /tmp/Liste.quirel » est vide."},
-        {QVError::FilePathIsFolderError, file, "« /tmp/Liste.quirel » est un dossier, pas un fichier."},
+        {QVError::FileUnwritableError, file, "Le fichier «\u00A0/tmp/Liste.quirel\u00A0» ne peut pas être écrit."},
+        {QVError::FileEmptyError, file, "Le fichier «\u00A0/tmp/Liste.quirel\u00A0» est vide."},
+        {QVError::FilePathIsFolderError, file, "«\u00A0/tmp/Liste.quirel\u00A0» est un dossier, pas un fichier."},
         {QVError::FilePathIsFolderError, folder,
          "Une erreur est survenue (code 20010)."}, // wrong key: generic
-        {QVError::FolderCreationError, folder, "Le dossier « /tmp/Modèles » ne peut pas être créé."},
+        {QVError::FolderCreationError, folder, "Le dossier «\u00A0/tmp/Modèles\u00A0» ne peut pas être créé."},
         {QVError::FolderCreationError, file, "Une erreur est survenue (code 30001)."},
-        {QVError::FolderUnreadableError, folder, "Le dossier « /tmp/Modèles » ne peut pas être lu."},
-        {QVError::FolderUnwritableError, folder, "Impossible d’écrire dans le dossier « /tmp/Modèles »."},
+        {QVError::FolderUnreadableError, folder, "Le dossier «\u00A0/tmp/Modèles\u00A0» ne peut pas être lu."},
+        {QVError::FolderUnwritableError, folder, "Impossible d’écrire dans le dossier «\u00A0/tmp/Modèles\u00A0»."},
         {QVError::FolderLocalizationError, folder, "Une erreur est survenue (code 30010)."},
         {QVError::SpreadsheetFileError, file,
          "Quirel ne sait pas ouvrir les fichiers de tableur. Enregistrez la feuille en texte délimité "

@@ -208,6 +208,59 @@ TEST(QVKeyedArchiverText, AttachmentsOfUnknownCellsKeepTheirPlace)
     EXPECT_EQ(back.string, textWithTokens(cell, cell).string);
 }
 
+// What a rich text the user writes may carry besides fonts and colours: a
+// link (an address, as the platform writes it; a string, as some texts hold
+// it), underline, strikethrough, a background colour, superscript.
+TEST(QVKeyedArchiverText, LinksLinesHighlightsAndSuperscriptsComeBack)
+{
+    QVAttributedString text;
+    text.string = QStringLiteral("Voir le site web, souligné x2");
+    text.textStorage = true;
+    QVAttributedRun plain{.length = 5};
+    QVAttributedRun link{.length = 11};
+    link.link = QStringLiteral("https://example.com/x?a=1&b=été");
+    link.underline = 1;
+    link.hasColor = true;
+    link.color = QVColorValue::rgb(0, 0, 1);
+    QVAttributedRun comma{.length = 2};
+    QVAttributedRun lined{.length = 8};
+    lined.underline = 0x201;
+    lined.strikethrough = 1;
+    lined.hasBackgroundColor = true;
+    lined.backgroundColor = QVColorValue::rgb(1, 1, 0);
+    QVAttributedRun space{.length = 2};
+    QVAttributedRun raised{.length = 1};
+    raised.superscript = 1;
+    text.runs = {plain, link, comma, lined, space, raised};
+    const QByteArray archive = QVKeyedArchiver::archivedDataWithRootObject(QVariant::fromValue(text));
+    QString error;
+    const QVariant value = decodeAny(archive, &error);
+    ASSERT_EQ(value.metaType(), QMetaType::fromType<QVAttributedString>()) << error.toStdString();
+    EXPECT_EQ(value.value<QVAttributedString>(), text);
+
+    // The link is an address of the platform's class.
+    plist_t root = nullptr;
+    plist_from_memory(archive.constData(), uint32_t(archive.size()), &root);
+    plist_t url = firstObjectOfClass(plist_dict_get_item(root, "$objects"), "NSURL");
+    ASSERT_TRUE(url);
+    EXPECT_TRUE(plist_dict_get_item(url, "NS.relative"));
+    plist_free(root);
+
+    // Held as a plain string, it reads the same.
+    const QByteArray asString = editedArchive(archive, [](plist_t objects) {
+        plist_t address = firstObjectOfClass(objects, "NSURL");
+        plist_t relative = plist_dict_get_item(address, "NS.relative");
+        uint64_t uid = 0;
+        plist_get_uid_val(relative, &uid);
+        for (uint32_t i = 0; i < plist_array_get_size(objects); ++i)
+            if (plist_array_get_item(objects, i) == address)
+                plist_array_set_item(objects, plist_copy(plist_array_get_item(objects, uint32_t(uid))), i);
+    });
+    const QVAttributedString back = decodeAny(asString, &error).value<QVAttributedString>();
+    ASSERT_EQ(back.runs.size(), 6) << error.toStdString();
+    EXPECT_EQ(back.runs[1].link, link.link);
+}
+
 TEST(QVKeyedArchiverText, DamagedStylesFailCleanly)
 {
     auto cell = std::make_shared<TestCell>();

@@ -8,11 +8,11 @@
 #include "ServicesPaths.h"
 #include "UpdateFixtures.h"
 
+#include "controls/QVTextViewHTML.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
-#include "services/QVNotesBrowser.h"
 #include "values/QVClock.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "values/gui/QVTimers.h"
@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -125,7 +126,10 @@ TEST_F(UpdateTest, ANewerVersionShowsItsReadMeDownloadsUnpacksAndInstalls)
     const QByteArray archive = tarGz(packageMembers(QStringLiteral("1.10")));
     writeFeed(feed, QStringLiteral("1.10"), archive, catalog(QStringLiteral("1.10"), archive));
     QList<QUrl> opened;
-    QVNotesBrowser::setLinkOpener([&opened](const QUrl &url) { opened.append(url); });
+    QVTextViewHTML::setLinkOpener([&opened](const QUrl &url) {
+        opened.append(url);
+        return true;
+    });
 
     search();
     ASSERT_EQ(updater->state(), QVInternetUpdate::ReadMeShown) << qPrintable(lastResult());
@@ -140,10 +144,17 @@ TEST_F(UpdateTest, ANewerVersionShowsItsReadMeDownloadsUnpacksAndInstalls)
               QStringLiteral("Version installée : 1.2"));
     EXPECT_TRUE(updater->installButton()->isVisible());
     EXPECT_FALSE(updater->packageManagerNote()->isVisible());
-    // Its links open outside; what it names is not loaded.
-    emit updater->readMeView()->anchorClicked(QUrl(QStringLiteral("https://example.org/")));
+    // Its links open outside, its own anchors are places of the page; what
+    // it names is not loaded.
+    QVTextViewHTML &readMe = *updater->readMeView();
+    ASSERT_TRUE(readMe.anchorList());
+    EXPECT_TRUE(readMe.anchorList()->contains(QStringLiteral("corrections")));
+    readMe.handleClickOnLinkAtIndex(QStringLiteral("#corrections"), 0);
+    readMe.handleClickOnLinkAtIndex(QStringLiteral("https://example.org/"), 0);
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/"))}));
-    QVNotesBrowser::setLinkOpener({});
+    EXPECT_TRUE(readMe.loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/passwd")))
+                    .isNull());
+    QVTextViewHTML::setLinkOpener({});
     const QString work = updater->workFolder();
     EXPECT_TRUE(work.startsWith(QDir::tempPath()));
 
@@ -201,7 +212,7 @@ TEST_F(UpdateTest, WithoutAReadableFeedTheResultSaysNothingWasChecked)
     search();
     EXPECT_EQ(updater->state(), QVInternetUpdate::Idle);
     EXPECT_EQ(lastResult(), QStringLiteral("La recherche n’a pas été faite : la source "
-                                           "« http://updates.example.org/ » n’est pas utilisée, car seules "
+                                           "«\u00A0http://updates.example.org/\u00A0» n’est pas utilisée, car seules "
                                            "les adresses https et les dossiers locaux le sont."));
 
     // A feed folder without a catalog, or with a bad one: the search failed.

@@ -594,7 +594,7 @@ TEST_F(HostileStagingTest, TheStartTellsWhatItDidToAStoppedInstall)
          QStringLiteral(
              "Une mise à jour de Quirel avait été interrompue avant sa fin, et Quirel n’a pas pu la "
              "terminer : le relevé de l’installation interrompue est endommagé ; les fichiers de la "
-             "version précédente qu’elle avait remplacés sont gardés dans « ")},
+             "version précédente qu’elle avait remplacés sont gardés dans «\u00A0")},
         {"finished",
          [&] {
              writeFile(staging + QStringLiteral("/new/bin/quirel"), "new program");

@@ -210,14 +210,15 @@ TEST_F(ReliefsPaneTest, EditsDragsAndTypes)
     EXPECT_TRUE(pane->reliefColorWell()->isEnabled());
     EXPECT_EQ(pane->reliefColorWell()->property("qvShownColor").value<QColor>(), QColor(200, 30, 30));
     EXPECT_EQ(pane->reliefView()->color(), QColor(200, 30, 30));
-    // A separator has no name to edit and is never the selection: the
-    // relief after it is selected in its place.
+    // A separator has no name to edit; it stays the selection, to be
+    // changed back.
     pane->reliefTypeButtonAction(-1);
     EXPECT_FALSE(pane->reliefsTableView()
                      ->model()
                      ->flags(pane->reliefsTableView()->model()->index(1, 0))
                      .testFlag(Qt::ItemIsEditable));
-    EXPECT_EQ(pane->selectedRelief(), 2);
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    pane->selectRelief(2);
     // The sample's height stays within its bounds.
     pane->reliefHeightField()->setValue(5);
     EXPECT_EQ(pane->reliefHeightField()->value(), QVPreferencePaneReliefs::kMinimumSampleHeight);
@@ -225,30 +226,37 @@ TEST_F(ReliefsPaneTest, EditsDragsAndTypes)
     EXPECT_EQ(pane->reliefView()->height(), 30);
 }
 
-TEST_F(ReliefsPaneTest, SeparatorsAreLinesThatNeitherClicksNorKeysSelect)
+// A separator is a row like the others: clicks and the arrows select it,
+// its type can be changed back, it is moved and removed; it shows as a
+// line across its row.
+TEST_F(ReliefsPaneTest, SeparatorsAreSelectedChangedBackMovedAndRemoved)
 {
     QVariantList reliefs = fourReliefs();
     reliefs.insert(1, relief(QString(), 0x60040, -1, {}));
     reliefs.insert(0, relief(QString(), 0x60050, -1, {}));
-    // Aube's separator first, then Aube, a separator, Crépuscule, Nuit, Midi.
+    // A separator first, then Aube, a separator, Crépuscule, Nuit, Midi.
     writeUserFile(reliefs);
     show();
     QTableView *table = pane->reliefsTableView();
-    // The pane opens on the first relief, not on the separator above it.
-    EXPECT_EQ(pane->selectedRelief(), 1);
-    // A click on a separator leaves the selection where it was.
+    const auto typeOfRow = [this](int row) {
+        return pane->reliefs().at(row).toMap().value(QVRelief::kTypeKey).toInt();
+    };
+    // The pane opens on its first row.
+    EXPECT_EQ(pane->selectedRelief(), 0);
+    // A click on a separator selects it; the type pop-up names it.
     table->setFocus();
     const QRect separator = table->visualRect(table->model()->index(2, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, separator.center());
-    EXPECT_EQ(pane->selectedRelief(), 1);
-    // The arrows step over it, both ways, and do not stop on the first row.
+    EXPECT_EQ(pane->selectedRelief(), 2);
+    EXPECT_EQ(pane->reliefTypeButton()->currentData().toInt(), -1);
+    EXPECT_FALSE(table->model()->flags(table->model()->index(2, 0)).testFlag(Qt::ItemIsEditable));
+    // The arrows stop on it too.
     QTest::keyClick(table, Qt::Key_Down);
     EXPECT_EQ(pane->selectedRelief(), 3);
     QTest::keyClick(table, Qt::Key_Up);
-    EXPECT_EQ(pane->selectedRelief(), 1);
-    QTest::keyClick(table, Qt::Key_Up);
-    EXPECT_EQ(pane->selectedRelief(), 1);
-    // It is drawn as a line across the row, in no colour of a selection.
+    EXPECT_EQ(pane->selectedRelief(), 2);
+    // An unselected separator is drawn as a line across the row.
+    pane->selectRelief(3);
     QImage shot = table->viewport()->grab().toImage();
     const int y = separator.center().y();
     int dark = 0;
@@ -256,6 +264,20 @@ TEST_F(ReliefsPaneTest, SeparatorsAreLinesThatNeitherClicksNorKeysSelect)
         dark += qGray(shot.pixel(x, y)) < 200;
     EXPECT_GT(dark, (separator.width() - 16) * 3 / 4);
     EXPECT_GT(qGray(shot.pixel(separator.center().x(), separator.top() + 2)), 200);
+    // Changed back into a relief: its name can be edited again.
+    pane->selectRelief(2);
+    pane->reliefTypeButtonAction(6);
+    EXPECT_EQ(typeOfRow(2), 6);
+    EXPECT_TRUE(table->model()->flags(table->model()->index(2, 0)).testFlag(Qt::ItemIsEditable));
+    // The first separator moved down under Aube, then removed.
+    EXPECT_TRUE(pane->acceptDrop(true, 0, 2));
+    EXPECT_EQ(typeOfRow(1), -1);
+    EXPECT_EQ(pane->selectedRelief(), 1);
+    const qsizetype count = pane->reliefs().size();
+    pane->reliefsMoinsButtonAction();
+    EXPECT_EQ(pane->reliefs().size(), count - 1);
+    for (const QVariant &row : pane->reliefs())
+        EXPECT_NE(row.toMap().value(QVRelief::kTypeKey).toInt(), -1);
 }
 
 TEST_F(ReliefsPaneTest, SaveWritesTheUsersFileAndRevertRemovesIt)

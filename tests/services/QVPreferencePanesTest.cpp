@@ -30,6 +30,7 @@
 #include "values/QVDates.h"
 #include "values/QVDurations.h"
 #include "values/QVNumbers.h"
+#include "values/gui/QVBeep.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "values/gui/QVTimers.h"
@@ -51,6 +52,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTest>
@@ -686,6 +688,67 @@ TEST_F(PanesTest, NumbersRebuildTheSelectedFormatFromTheControls)
     QVNumbers::sharedManager().reloadNumbers();
     EXPECT_TRUE(QVNumbers::sharedManager().numbers().at(0).formatter->positiveFormat().endsWith(
         QStringLiteral("0.000")));
+}
+
+// A unit holding a digit ("k2") does not end its edit: nothing built from
+// it is stored, a click on another control of the editor is refused with a
+// beep and the keyboard goes back to the unit; the entry can still be
+// deleted, which drops the unit being typed with it.
+namespace {
+
+class CountedBeeps : public QVBeeper
+{
+public:
+    CountedBeeps() { QVBeeper::setCurrent(this); }
+    ~CountedBeeps() override { QVBeeper::setCurrent(nullptr); }
+    void beep() override { ++count; }
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(PanesTest, AUnitWithADigitIsNeitherStoredNorInTheWay)
+{
+    CountedBeeps beeps;
+    auto *pane = show<QVPreferencePaneNumbers>("QV_Preference_Pane_Numbers");
+    ASSERT_TRUE(pane);
+    controller->preferencesWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller->preferencesWindow()));
+    pane->selectRow(0);
+    const auto storedFormat = [pane](int row) {
+        const auto formatter = qvObjectFromVariant<QVNumberFormatter>(
+            pane->entries().at(row).toMap().value(QString(QVNumbers::kFormatterKey)));
+        return formatter ? formatter->format() : QString();
+    };
+    const QString before = storedFormat(0);
+    const qsizetype count = pane->entries().size();
+    QLineEdit *unit = pane->suffixComboBox()->lineEdit();
+    ASSERT_TRUE(unit);
+    unit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([unit] { return unit->hasFocus(); }));
+    unit->selectAll();
+    QTest::keyClicks(unit, QStringLiteral("k2"));
+    // "k" could be left, "k2" cannot: it is not stored.
+    EXPECT_FALSE(storedFormat(0).contains(u'2')) << storedFormat(0).toStdString();
+    const QString typed = storedFormat(0);
+    // Another control: refused, the unit still being typed, the keyboard in it.
+    QTest::mouseClick(pane->suffixCell(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedFormat(0), typed);
+    EXPECT_FALSE(pane->suffixCell()->isChecked());
+    EXPECT_GE(beeps.count, 1);
+    EXPECT_EQ(pane->suffixComboBox()->currentText().toStdString(), "k2");
+    EXPECT_TRUE(QTest::qWaitFor([unit] { return unit->hasFocus(); }));
+    QTest::keyClick(unit, Qt::Key_Return);
+    EXPECT_EQ(storedFormat(0), typed);
+    EXPECT_NE(typed, before);
+    // Deleted, asked first: the entry goes, and the next one shows.
+    presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->entries().size(), count - 1);
+    EXPECT_FALSE(pane->suffixComboBox()->currentText().contains(u'2'));
 }
 
 TEST(QVPreferencePaneDurations, NamesAndTheFormatText)

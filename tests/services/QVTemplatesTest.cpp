@@ -52,6 +52,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QUrlQuery>
 
 using DocumentTest::OpenedWindow;
@@ -583,7 +584,8 @@ TEST_F(TemplatesTest, ADamagedTemplateShowsItsErrorAndCannotBeChosen)
             EXPECT_EQ(chooser.modelOutlineView()->outlineModel().rowCount(), 1);
             EXPECT_FALSE(chooser.selectButton()->isEnabled());
             EXPECT_FALSE(chooser.importModelDataButton()->isEnabled());
-            EXPECT_EQ(chooser.commentTextView()->toPlainText(), damagedError(name)) << c.name;
+            // As written, its no-break spaces kept.
+            EXPECT_EQ(chooser.commentTextView()->document()->toRawText(), damagedError(name)) << c.name;
             EXPECT_FALSE(
                 chooser.commentTextView()->toPlainText().contains(QVLocalizedString("Erreur inconnue")));
             chooser.select();

@@ -198,9 +198,10 @@ inline void writeFeed(const QString &feed, const QString &version, const QByteAr
     writeFile(feed + QStringLiteral("/QuirelUpdate.plist"), catalogBytes);
     for (int language : {1, 2, 3, 4})
         writeFile(feed + QLatin1Char('/') + QVUpdateCatalog::readMeFileName(version, language),
-                  "<h1>Quirel " + version.toUtf8() +
-                      "</h1><p>Nouveautés <a href=\"https://example.org/\">ici</a>."
-                      "<img src=\"file:///etc/passwd\"></p>");
+                  "<html><body><h1>Quirel " + version.toUtf8() +
+                      "</h1><p>Nouveautés <a href=\"https://example.org/\">ici</a>, "
+                      "<a href=\"#corrections\">corrections</a>."
+                      "<img src=\"file:///etc/passwd\"></p><p><a name=\"corrections\">Corrections</a></p></body></html>");
     writeFile(feed + QLatin1Char('/') + QVUpdateCatalog::archiveFileName(version), archive);
 }
 

@@ -130,7 +130,8 @@ struct DesignsWindow
         settle();
     }
     // The name sheet answered with the name and the favourites box.
-    void answerName(const QString &name, bool favorite, quint32 *asked = nullptr, bool *red = nullptr)
+    void answerName(const QString &name, bool favorite, quint32 *asked = nullptr, bool *red = nullptr,
+                    QString *prompt = nullptr, QString *proposed = nullptr)
     {
         presenter().answerSheet(QStringLiteral("QVGetASheetName"), [=](QDialog &dialog) {
             auto *sheet = qobject_cast<QVGetASheetName *>(&dialog);
@@ -139,6 +140,10 @@ struct DesignsWindow
                 return int(QDialog::Rejected);
             if (asked)
                 *asked = sheet->sheetFlags();
+            if (prompt)
+                *prompt = sheet->messageField()->text();
+            if (proposed)
+                *proposed = dialog.findChild<QLineEdit *>()->text();
             if (red)
                 *red = sheet->messageField()->text() == DocumentTest::localized("Nom du decor Quirel :") &&
                        !sheet->preferredButton()->isEnabled();
@@ -169,10 +174,14 @@ TEST(SheetDesigns, SavedUnderANameIntoTheListOrAlsoTheFavouritesAsOneStep)
         ASSERT_TRUE(w.list().isCurrentSheetDirty());
         w.undo().removeAllActions();
         quint32 asked = 1;
-        w.answerName(QStringLiteral("Fiche client"), favorite, &asked);
+        QString prompt;
+        w.answerName(QStringLiteral("Fiche client"), favorite, &asked, nullptr, &prompt);
         w.inspector().saveButton()->click();
         w.settle();
         EXPECT_EQ(asked, 0u);
+        // The sheet asks a sheet's name, and names its step as a sheet's.
+        EXPECT_EQ(prompt, QStringLiteral("Nom de la fiche :"));
+        EXPECT_EQ(w.undo().undoActionName(), QStringLiteral("enregistrer le format"));
         EXPECT_EQ(w.current(), QStringLiteral("Fiche client"));
         EXPECT_FALSE(w.list().isCurrentSheetDirty());
         const QVSheetPtr saved = w.list().sheetWithName(QStringLiteral("Fiche client"));
@@ -233,7 +242,9 @@ TEST(SheetDesigns, ADesignIsUsedFromTheInspectorOrTheBrowserAsOneStep)
         w.settle();
         EXPECT_EQ(w.current(), QStringLiteral("Planning"));
         EXPECT_EQ(w.side().controller().graphics().size(), 2);
-        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("utiliser le format"));
+        // Named as a sheet, not with the labels' words.
+        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("Sheet_Undo_Use"));
+        EXPECT_EQ(w.undo().undoActionName(), QStringLiteral("utiliser le format"));
         // Choosing the current, unchanged design again does nothing.
         w.side().useSheet(w.list().sheetWithName(QStringLiteral("Planning")));
         w.settle();
@@ -311,7 +322,7 @@ TEST(SheetDesigns, DeletingAsksFirstNamingTheTaskThatUsesTheDesign)
         ASSERT_EQ(requests.size(), 2);
         EXPECT_EQ(requests.last().alert.informativeText.contains(QStringLiteral("Fiches")), used);
         EXPECT_TRUE(requests.last().alert.messageText.contains(QStringLiteral("Fiche")));
-        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("supprimer le format"));
+        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("Sheet_Undo_Delete"));
         w.undo().undo();
         w.settle();
         EXPECT_TRUE(w.list().sheetWithNameInSheetID(QStringLiteral("Fiche"), QStringLiteral("FIC")));

@@ -7,6 +7,7 @@
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
+#include "controls/QVSplitView.h"
 #include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
@@ -15,6 +16,9 @@
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextView.h"
+#include "graphics/QVLabelTextViewChooser.h"
+#include "../graphics/ListWithColumns.h"
+#include "values/gui/QVImageCache.h"
 #include "graphics/QVPicture.h"
 #include "labels/QVDesignEditorBar.h"
 #include "labels/QVDesignMenu.h"
@@ -38,6 +42,7 @@
 #include "window/QVDocumentCommands.h"
 #include "window/sheets/QVPageSetupSheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -55,6 +60,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -126,7 +133,7 @@ TEST(SheetEditor, PageFromThePrintSettings)
     EXPECT_NEAR(w.canvas().contentSize().height(), 841.8898, 0.01);
 }
 
-TEST(SheetEditor, ADesignWithoutBlockGetsOneChangedWithoutUndo)
+TEST(SheetEditor, ADesignWithoutBlockGetsOneUnchangedWithoutUndo)
 {
     SheetWindow w(10, {LabelTest::rectangle(QRectF(50, 50, 80, 40))});
     w.showEditor();
@@ -134,11 +141,14 @@ TEST(SheetEditor, ADesignWithoutBlockGetsOneChangedWithoutUndo)
     ASSERT_TRUE(added);
     EXPECT_EQ(w.controller().graphics().first(), added);
     EXPECT_EQ(added->bounds(), w.canvas().labelBounds());
-    EXPECT_TRUE(w.list().isCurrentSheetDirty());
+    // Nothing the user did: leaving the editor asks nothing.
+    EXPECT_FALSE(w.list().isCurrentSheetDirty());
     EXPECT_FALSE(w.undo().canUndo());
     // Leaving the editor stores the block in the design.
-    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.doc().qvSetDisplayType(QVDisplayType::List);
     w.settle();
+    EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::List);
+    EXPECT_TRUE(w.opened->presenter.requests().isEmpty());
     EXPECT_TRUE(QVSheetPage::findListBlock(QVSheetPage::graphicsOfSheet(*w.list().currentSheet())));
 
     // A block inside a group is found: nothing is added.
@@ -870,6 +880,31 @@ TEST(LabelEditor, InspectorUnderTheEditorWithTheLabelFacette)
     QVFormats::sharedManager().reset();
 }
 
+TEST(LabelEditor, TheOpacityRowGoesWithNothingSelected)
+{
+    // The Objets facette of the inspector: with nothing selected it edits
+    // the label itself, which has no opacity; its whole row hides.
+    LabelTest::LabelWindow w(12);
+    w.showEditor();
+    auto r = LabelTest::rectangle(QRectF(20, 20, 80, 40));
+    w.add({r});
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    inspector->loadInspectorRow(1);
+    auto *facette = dynamic_cast<QVGraphicViewInspectorGraphic *>(inspector->currentFacette());
+    ASSERT_TRUE(facette);
+    for (const bool selected : {false, true, false}) {
+        SCOPED_TRACE(selected);
+        if (selected)
+            w.canvas().selectGraphic(r);
+        else
+            w.canvas().clearSelection();
+        w.settle();
+        EXPECT_EQ(facette->opacityTitle()->isVisibleTo(inspector->view()), selected);
+        EXPECT_EQ(facette->opacityField()->isVisibleTo(inspector->view()), selected);
+    }
+}
+
 TEST(SheetEditor, Gallery)
 {
     const QString folder = qEnvironmentVariable("QUIREL_SHEET_GALLERY");
@@ -927,7 +962,7 @@ TEST(SheetEditor, TheBarKeepsEveryButtonWholeInANarrowWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible() && bar->width() > 0; }, 2000));
     QCoreApplication::processEvents();
     std::vector<QRect> places;
-    for (QToolButton *button : bar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+    for (QAbstractButton *button : bar->findChildren<QAbstractButton *>(Qt::FindDirectChildrenOnly)) {
         if (!button->isVisibleTo(bar))
             continue;
         const QRect place = button->geometry();
@@ -1121,4 +1156,144 @@ TEST(SheetEditor, TheFontPanelSetsATextAndItsFunctionAsOneStep)
         std::dynamic_pointer_cast<QVLabelTextTokenCell>(text->contents().runs.first().attachment.cell);
     EXPECT_NE(restored->textFont()->pointSizeF(), 20);
     QVFontPanel::sharedFontPanel().hide();
+}
+
+TEST(SheetEditor, ASheetsTextOffersFunctionsOnlyWithTheirOwnImages)
+{
+    // A column whose title begins like the page functions: the label's text
+    // offers it beside them, the sheet's text offers the functions only.
+    // Each row shows the program's image of its kind.
+    const auto chooserFor = [](QVLabelGraphicView &canvas) -> QVLabelTextViewChooser * {
+        canvas.createGraphic(std::make_shared<QVLabelText>());
+        auto *text = dynamic_cast<QVLabelText *>(canvas.editingGraphic());
+        if (!text || !text->editor())
+            return nullptr;
+        QVLabelTextView *view = text->editor();
+        view->setFocus();
+        QTest::keyClicks(view, QStringLiteral("Pag"));
+        view->complete();
+        return view->completionChooser();
+    };
+    const QImage columnImage = QVImageCache::sharedCache().imageWithName(QStringLiteral("i_column.tiff"));
+    const QImage functionImage = QVImageCache::sharedCache().imageWithName(QStringLiteral("i_function.tiff"));
+    ASSERT_FALSE(columnImage.isNull());
+    ASSERT_FALSE(functionImage.isNull());
+    const auto kindsOf = [&](QVLabelTextViewChooser &chooser) {
+        QSet<quint32> kinds;
+        for (int row = 0; row < chooser.list()->count(); ++row) {
+            const quint32 kind = chooser.items().at(row).type;
+            kinds.insert(kind);
+            const QImage shown = chooser.list()->item(row)->icon().pixmap(columnImage.size()).toImage();
+            const QImage &own = kind == QVLabelTextCompletionItem::kColumn ? columnImage : functionImage;
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32))
+                << chooser.items().at(row).title.toStdString();
+        }
+        return kinds;
+    };
+    const auto made = [] {
+        return std::make_unique<QVListDocument>(GraphicsTest::listWithColumns({QStringLiteral("Pages lues"), QStringLiteral("Nom")}));
+    };
+    {
+        LabelTest::LabelWindow w(made());
+        w.showEditor();
+        QVLabelTextViewChooser *chooser = chooserFor(w.canvas());
+        ASSERT_TRUE(chooser);
+        EXPECT_EQ(kindsOf(*chooser), (QSet<quint32>{QVLabelTextCompletionItem::kColumn, QVLabelTextCompletionItem::kFunction}));
+    }
+    SheetWindow w(made(), {});
+    w.showEditor();
+    QVLabelTextViewChooser *chooser = chooserFor(w.canvas());
+    ASSERT_TRUE(chooser);
+    EXPECT_GE(chooser->items().size(), 2);
+    EXPECT_EQ(kindsOf(*chooser), QSet<quint32>{QVLabelTextCompletionItem::kFunction});
+}
+
+TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
+{
+    QVFormats::sharedManager().reset();
+    QVariantList stored;
+    for (const char *name : {"Grand", "Petit"}) {
+        QVariantMap format = LabelTest::pageFormat();
+        format[QString(QVFormats::kNameKey)] = QString::fromLatin1(name);
+        stored.append(format);
+    }
+    struct Case
+    {
+        const char *format;
+        int selected;
+        QVPrintInfo::Orientation orientation;
+    };
+    for (const Case &c : {Case{"Petit", 1, QVPrintInfo::Portrait}, Case{"Disparu", 0, QVPrintInfo::Landscape}}) {
+        SCOPED_TRACE(c.format);
+        QVPrintInfo info = a4();
+        info.setOrientation(c.orientation);
+        SheetWindow w(10, {}, info);
+        ASSERT_TRUE(QVFormats::sharedManager().saveFormats(stored));
+        QVariantMap own = LabelTest::pageFormat();
+        own[QString(QVFormats::kNameKey)] = QString::fromLatin1(c.format);
+        w.list().currentSheet()->setDesignFormat(own);
+        w.showEditor();
+        w.undo().removeAllActions();
+        // A format no longer stored is not offered again: the first is shown.
+        QComboBox *popUp = w.side().sheetFormatPopUpButton();
+        ASSERT_TRUE(popUp && popUp->isVisibleTo(w.side().editorPage()));
+        EXPECT_EQ(popUp->count(), 2);
+        EXPECT_EQ(popUp->currentIndex(), c.selected);
+        EXPECT_EQ(popUp->findText(QStringLiteral("Disparu")), -1);
+        // The orientation comes from the print settings; the button only
+        // shows it.
+        QToolButton *orientation = w.side().sheetOrientationButton();
+        ASSERT_TRUE(orientation && orientation->isVisibleTo(w.side().editorPage()));
+        EXPECT_FALSE(orientation->isEnabled());
+        EXPECT_EQ(orientation->isChecked(), c.orientation == QVPrintInfo::Landscape);
+        // Choosing the other format is one step of the sheet's.
+        const int other = 1 - popUp->currentIndex();
+        popUp->setCurrentIndex(other);
+        emit popUp->activated(other);
+        w.settle();
+        EXPECT_EQ(w.list().currentSheet()->designFormat()->value(QString(QVFormats::kNameKey)).toString(),
+                  popUp->itemText(other));
+        EXPECT_EQ(w.undo().undoActionName(), DocumentTest::localized("Sheet_Editor_Undo_Set_Format"));
+        w.undo().undo();
+        w.settle();
+        EXPECT_EQ(w.list().currentSheet()->designFormat()->value(QString(QVFormats::kNameKey)).toString(),
+                  QString::fromLatin1(c.format));
+        EXPECT_EQ(popUp->currentIndex(), c.selected);
+    }
+    QVFormats::sharedManager().reset();
+}
+
+TEST(SheetEditor, TheInspectorShowsAWholeFacetteAndItsDividerMoves)
+{
+    // A window as tall as on a 1400 × 900 screen; a shape with a gradient
+    // and a shadow selected: its Objets facette shows whole.
+    SheetWindow w;
+    w.doc().mainWindow().resize(1100, 740);
+    w.showEditor();
+    auto shape = LabelTest::rectangle(QRectF(100, 100, 80, 40));
+    shape->setFill(QVLabelGraphic::kFillGradient);
+    shape->setShadow(1);
+    w.controller().insertGraphicAtIndex(shape, 0);
+    w.canvas().selectGraphic(shape);
+    w.settle();
+    QVGraphicViewInspector *inspector = w.side().inspector();
+    ASSERT_TRUE(inspector);
+    inspector->loadInspectorRow(1);
+    w.settle();
+    auto *scroll = inspector->view()->findChild<QScrollArea *>(QStringLiteral("mInspectorScrollView"));
+    ASSERT_TRUE(scroll);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0) << w.side().sheetEditorSubView1()->height();
+    // The divider shows and moves; the height given is kept for next time.
+    auto *split = qobject_cast<QVSplitView *>(w.side().sheetEditorSubView1()->parentWidget());
+    ASSERT_TRUE(split);
+    EXPECT_GT(split->dividerThickness(), 0);
+    const int before = w.side().sheetEditorSubView1()->height();
+    split->resizeSubviewsWithDelta(-60);
+    w.settle();
+    EXPECT_EQ(w.side().sheetEditorSubView1()->height(), before + 60);
+    split->qvSaveSubviewsSizeWithKey();
+    w.doc().qvSetDisplayTypeUI32(QVDisplayType::List);
+    w.settle();
+    w.showEditor();
+    EXPECT_EQ(w.side().sheetEditorSubView1()->height(), before + 60);
 }

@@ -3,6 +3,7 @@
 // each kind of row gets.
 #include "GridTestList.h"
 
+#include "model/QVColumnPattern.h"
 #include "support/TestNames.h"
 #include "table/QVCell.h"
 #include "table/QVTableCheckCell.h"
@@ -262,6 +263,8 @@ TEST(TableColumn, DurationsOfSpecialRowsShowDays)
     auto duration = std::make_shared<QVNumberFormatter>();
     duration->setFormat(u"Duration:QVDurationName\u0002Test\u0001QVDurationKeyShowFractionDay\u000224"_qs);
     grid.list().setFormatterOfColumnAtIndex(duration, 1 + Quantity);
+    // Summed: a count, a number of rows, would show as a plain number.
+    grid.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 1 + Quantity);
     grid.rebuild();
     const QVTableColumn &quantity = *grid.main().tableColumnAt(Quantity);
     // The data cells show long durations as days too, through a copy: the

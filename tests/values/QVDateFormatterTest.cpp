@@ -267,9 +267,9 @@ TEST(QVDateFormatter, ReadsTypedDates)
         {"fr_FR", "%d/%m/%Y", false, "31", localTime(2024, 6, 30)},
         {"fr_FR", "%d/%m/%Y", false, "31/02/2024", localTime(2024, 2, 29)},
         // Written in full in the format, a date reads as the format wrote it;
-        // partial input still reads day first.
+        // partial input reads in the locale's order too.
         {"en_US", "%m/%d/%Y", false, "05/06/2024", localTime(2024, 5, 6)},
-        {"en_US", "%m/%d/%Y", false, "5/6", localTime(2024, 6, 5)},
+        {"en_US", "%m/%d/%Y", false, "5/6", localTime(2024, 5, 6)},
         {"en_US", "%m/%d/%Y", false, "12/25/2024", localTime(2024, 12, 25)},
         {"en_US", "%n/%e/%y", false, "7/3/24", localTime(2024, 7, 3)},
         {"fr_FR", "%y-%m-%d", false, "24-07-03", localTime(2024, 7, 3)},
@@ -322,6 +322,77 @@ TEST(QVDateFormatter, ReadsTypedDates)
         EXPECT_EQ(typed(formatter, q(c.text)), c.expected)
             << c.locale << " " << c.format << " \"" << c.text << '"';
     }
+}
+
+// A date typed with its month's name, in full or short, in the running
+// language: the numbers are the day and the year, never a month; past 2100
+// it is refused. Numbers alone follow the locale's order of day and month,
+// whatever the column's format; a sign that no date has refuses the text.
+TEST(QVDateFormatter, ReadsMonthNamesAndTheLocalesOrder)
+{
+    const PinnedToday today(kToday);
+    const struct
+    {
+        const char *locale;
+        const char *text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"fr_FR", "5 mars 2030", localTime(2030, 3, 5)},
+        {"fr_FR", "5 MARS", localTime(2024, 3, 5)},
+        {"fr_FR", "jeudi 17 décembre 2026", localTime(2026, 12, 17)},
+        {"fr_FR", "5 févr. 2030", localTime(2030, 2, 5)},
+        {"fr_FR", "5 fevr 2030", localTime(2030, 2, 5)},
+        {"fr_FR", "5 mars 2101", std::nullopt},
+        {"fr_FR", "5 mars 2100", localTime(2100, 3, 5)},
+        {"en_US", "March 5, 2030", localTime(2030, 3, 5)},
+        {"en_US", "Mar 5 2030", localTime(2030, 3, 5)},
+        {"en_US", "5 March 2030", localTime(2030, 3, 5)},
+        {"en_US", "March 5, 2101", std::nullopt},
+        {"de_DE", "5. März 2030", localTime(2030, 3, 5)},
+        {"de_DE", "5. Okt. 2030", localTime(2030, 10, 5)},
+        {"de_DE", "Donnerstag, 17. Dezember 2026", localTime(2026, 12, 17)},
+        {"de_DE", "5. März 2101", std::nullopt},
+        {"es_ES", "5 de marzo de 2030", localTime(2030, 3, 5)},
+        {"es_ES", "5 oct 2030", localTime(2030, 10, 5)},
+        {"es_ES", "5 de marzo de 2101", std::nullopt},
+        // Numbers in the locale's order.
+        {"en_US", "03/04/2024", localTime(2024, 3, 4)},
+        {"en_US", "12/01/2024", localTime(2024, 12, 1)},
+        {"en_US", "3/4", localTime(2024, 3, 4)},
+        {"en_US", "03042024", localTime(2024, 3, 4)},
+        {"fr_FR", "03/04/2024", localTime(2024, 4, 3)},
+        {"de_DE", "03.04.2024", localTime(2024, 4, 3)},
+        {"es_ES", "03/04/2024", localTime(2024, 4, 3)},
+        // Numbers that make no date month first are still read day first.
+        {"en_US", "25/12/2024", localTime(2024, 12, 25)},
+        // A year where a day or a month is expected, and amounts.
+        {"fr_FR", "5 truc 2030", std::nullopt},
+        {"en_US", "$8.50", std::nullopt},
+        {"en_US", "$8.12", std::nullopt},
+        {"fr_FR", "8,50 €", std::nullopt},
+        {"fr_FR", "50 %", std::nullopt},
+    };
+    // A long format that none of these texts is written in.
+    for (const auto &c : cases) {
+        const PinnedRunningLocale running(qvTestLocale(c.locale));
+        const QVDateFormatter formatter(QStringLiteral("%A %e %B %Y %H:%M"), true);
+        EXPECT_EQ(typed(formatter, q(c.text)), c.expected) << c.locale << " \"" << c.text << '"';
+    }
+    // Month names are read without natural language too (an import reads
+    // so); a number of more than two digits beside one is its year.
+    {
+        const PinnedRunningLocale french(qvTestLocale("fr_FR"));
+        const QVDateFormatter plain(QStringLiteral("%d/%m/%Y"), false);
+        EXPECT_EQ(typed(plain, QStringLiteral("5 janvier 2026")), localTime(2026, 1, 5));
+        EXPECT_EQ(typed(plain, QStringLiteral("mars 2024")), localTime(2024, 3, 15));
+        EXPECT_EQ(typed(plain, QStringLiteral("demain")), std::nullopt);
+    }
+    // In en_US, the short format of new columns (M/d/yy) does not read a
+    // four-digit year itself; the lenient reading then follows the locale.
+    const PinnedRunningLocale english(qvTestLocale("en_US"));
+    const QVDateFormatter usual(QStringLiteral("%n/%e/%y"), true);
+    EXPECT_EQ(typed(usual, QStringLiteral("03/04/2024")), localTime(2024, 3, 4));
+    EXPECT_EQ(typed(usual, QStringLiteral("12/01/2024")), localTime(2024, 12, 1));
 }
 
 TEST(QVDateFormatter, BlankTextIsAnEmptyCell)

@@ -685,9 +685,8 @@ TEST(ColumnsAndRows, DraggingATitlesEdgeSizesItsColumnInOneStep)
         float limit;
     } limits[] = {{GridTest::Amount, 40}, {GridTest::Score, 70}};
     for (const auto &c : limits) {
-        dragEdge(header, c.column, -300, [&] {
-            EXPECT_EQ(table.tableColumnAt(c.column)->width(), c.limit) << "while dragging";
-        });
+        dragEdge(header, c.column, -300,
+                 [&] { EXPECT_EQ(table.tableColumnAt(c.column)->width(), c.limit) << "while dragging"; });
         w.settle();
         EXPECT_FLOAT_EQ(w.list().widthOfColumnAtIndex(quint32(c.column) + 1), c.limit) << c.column;
     }
@@ -698,8 +697,9 @@ TEST(ColumnsAndRows, DraggingATitlesEdgeSizesItsColumnInOneStep)
 TEST(ColumnsAndRows, DraggingTheLockedTitlesEdgeWidensTheLockedPane)
 {
     Window w;
-    ASSERT_TRUE(w.core().commitStyleAttributes({{QString(QVStyleAttributes::kGridVerticalLine), true},
-                                                {QString(QVStyleAttributes::kGridVerticalLineThickness), 3}}));
+    ASSERT_TRUE(
+        w.core().commitStyleAttributes({{QString(QVStyleAttributes::kGridVerticalLine), true},
+                                        {QString(QVStyleAttributes::kGridVerticalLineThickness), 3}}));
     w.settle();
     w.core().undoManager().removeAllActions();
     QVTableView &locked = w.doc().tableViewLocked();
@@ -819,7 +819,19 @@ TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
     w.selectCells(QRect(kComment, row, 1, 1));
     const QVariant above = shown(w.doc(), GridTest::Comment, row - 1);
     const std::string before = w.archive();
+    // With no edit in progress the cell's editor opens with the value
+    // above, for the person to check: nothing is written until it ends.
     w.doc().recopy();
+    w.settle();
+    {
+        const auto [table, column] = w.doc().tableColumnOfLocation(kComment);
+        auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->editedRow(), row);
+        EXPECT_EQ(editor->text(), above.toString());
+        EXPECT_EQ(w.archive(), before);
+    }
+    ASSERT_TRUE(w.doc().endEditing());
     w.settle();
     EXPECT_EQ(shown(w.doc(), GridTest::Comment, row), above);
     w.expectUndoRedo(before, "recopy");

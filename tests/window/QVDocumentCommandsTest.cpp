@@ -238,6 +238,43 @@ TEST_F(Commands, TextFromAnotherProgramIsPastedAndUnevenRowsAreRefusedWithAMessa
     EXPECT_EQ(archiveOf(list()), before);
 }
 
+// Copied cells whose text would split a row or read as a formula in
+// another program go into the clipboard's text quoted as the export quotes
+// them; that text pasted back (as from another program) gives the cells
+// again, one for one.
+TEST_F(Commands, CopiedTextQuotesCellsAsTheExportDoesAndPastesBackWhole)
+{
+    const QStringList values{QStringLiteral("Ligne 1\nLigne 2"), QStringLiteral("@SUM(A1:A2)"),
+                             QStringLiteral("=1+1"),              QStringLiteral("+33 6 12"),
+                             QStringLiteral("-5"),                QStringLiteral("The City's \"Last\" King"),
+                             QStringLiteral("a\tb"),              QStringLiteral("Simple")};
+    const QStringList written{QStringLiteral("\"Ligne 1\nLigne 2\""), QStringLiteral("\"@SUM(A1:A2)\""),
+                              QStringLiteral("\"=1+1\""),              QStringLiteral("\"+33 6 12\""),
+                              QStringLiteral("\"-5\""),                QStringLiteral("\"The City's \"\"Last\"\" King\""),
+                              QStringLiteral("\"a\tb\""),              QStringLiteral("Simple")};
+    const int first = firstDataRow(*window);
+    const QVIntegerArray &rows = list().currentRows();
+    for (int k = 0; k < values.size(); ++k) {
+        ASSERT_GE(rows.intAtLocation(quint32(first + k)), 0) << k;
+        ASSERT_TRUE(doc().commitCellValue(quint32(first + k), 2, values[k])) << k;
+    }
+    // The references (the list is sorted by town, which they leave alone).
+    select(QRect(2, first, 1, int(values.size())));
+    ASSERT_TRUE(choose(item("menuEdit", "Copier")));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->text(), written.join(u'\n'));
+
+    // Another program hands the text alone back.
+    QGuiApplication::clipboard()->setText(written.join(QStringLiteral("\r\n")));
+    // Into the comments.
+    select(QRect(9, first, 1, 1));
+    ASSERT_TRUE(choose(item("menuEdit", "Coller")));
+    EXPECT_EQ(presenter.requests().size(), 0);
+    for (int k = 0; k < values.size(); ++k)
+        EXPECT_EQ(doc().gridCellText(9, quint32(first + k)), values[k]) << k;
+}
+
 TEST_F(Commands, FindThenReplaceAllIsOneUndo)
 {
     QVFindBar *bar = commands().findBar();

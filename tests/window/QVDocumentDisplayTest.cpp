@@ -11,6 +11,7 @@
 #include "appearance/QVAmbianceManager.h"
 #include "appearance/QVRelief.h"
 #include "controls/QVFontPanel.h"
+#include "controls/QVDecorButton.h"
 #include "controls/QVPopupIcon.h"
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"

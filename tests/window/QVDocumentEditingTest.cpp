@@ -165,16 +165,16 @@ void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &sta
 } // namespace
 
 // Return in the editor of the last data row, a text's or a check box's,
-// commits it, adds a row just under it and goes on editing the new row
-// from the first column of the same table.
-TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndEditsIt)
+// commits it and adds a row just under it, whose first editable cell (the
+// locked table's first) is selected with no editor open; typing there
+// opens one.
+TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
 {
     const struct
     {
         char table;
         int column; // the town, the paid box
-        int firstColumn;
-    } cases[] = {{'L', 1, 0}, {'M', 2, 0}};
+    } cases[] = {{'L', 1}, {'M', 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(at(c.table, c.column, 0));
         EditingWindow w;
@@ -192,17 +192,15 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndEditsIt)
         EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
         states.push_back(w.archive());
         EXPECT_EQ(w.displayed(), before + 1);
-        ASSERT_NE(w.field(), nullptr) << "the new row's first cell is edited";
-        EXPECT_EQ(&w.editor()->tableView(), &w.table(c.table));
-        EXPECT_EQ(w.editor()->editedRow(), last + 1);
-        EXPECT_EQ(w.editor()->editedColumn(), c.firstColumn);
-        EXPECT_TRUE(w.field()->hasFocus());
-        EXPECT_EQ(w.single(), at(c.table, c.firstColumn, last + 1));
-        // Typing goes on there.
+        EXPECT_EQ(w.editor(), nullptr) << "no editor open";
+        EXPECT_EQ(w.single(), at('L', 0, last + 1));
+        // Typing opens the editor on that cell.
         w.typeText(QStringLiteral("42"));
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(w.editor()->editedRow(), last + 1);
         w.key(Qt::Key_Enter);
         EXPECT_EQ(w.editor(), nullptr);
-        EXPECT_EQ(w.value(c.table, c.firstColumn, last + 1).toString(), QStringLiteral("42"));
+        EXPECT_EQ(w.value('L', 0, last + 1).toString(), QStringLiteral("42"));
         EXPECT_EQ(w.displayed(), before + 1);
         states.push_back(w.archive());
         // Two steps: the value with its new row (one key), the new value.

@@ -9,14 +9,22 @@
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVUserDefaults.h"
 #include "support/FileBytes.h"
 #include "support/HTMLPage.h"
+#include "support/ProgramLanguages.h"
+#include "values/QVDateTestSupport.h"
+#include "values/QVDates.h"
+#include "values/QVNumbers.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -24,15 +32,19 @@ using namespace ImportTest;
 
 namespace {
 
-// Runs the Export command: the sheet answers with the format, the save
-// panel with `path` (empty: cancelled). What the panel proposed.
+// Runs the Export command: the sheet answers with the format (and what
+// `choose` changes), the save panel with `path` (empty: cancelled). What
+// the panel proposed.
 QVSavePanel exportThroughTheSheet(QVDocument &document, QVScriptedSheetPresenter &presenter,
-                                  QVExportOptions::Format format, const QString &path)
+                                  QVExportOptions::Format format, const QString &path,
+                                  const std::function<void(QVExportOptions &)> &choose = {})
 {
-    presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [format](QDialog &dialog) {
+    presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [format, choose](QDialog &dialog) {
         auto &sheet = *qobject_cast<QVExportSheet *>(&dialog);
         QVExportOptions options = sheet.options();
         options.format = format;
+        if (choose)
+            choose(options);
         sheet.setOptions(options);
         return int(QDialog::Accepted);
     });
@@ -76,11 +88,11 @@ TEST(ExportWindow, TheSavePanelNeverProposesAFileThatIsThere)
         const char *proposed;
     };
     // "membres.csv" is the source; no "membres.txt", "membres.html" or
-    // "membres" folder is there yet.
+    // "membres.site" folder is there yet.
     for (const Case &c :
          {Case{QVExportOptions::SemicolonText, "membres 2.csv"},
           Case{QVExportOptions::TabText, "membres.txt"}, Case{QVExportOptions::HTMLPage, "membres.html"},
-          Case{QVExportOptions::HTMLSite, "membres"}}) {
+          Case{QVExportOptions::HTMLSite, "membres.site"}}) {
         const QVSavePanel panel = exportThroughTheSheet(*document, program.presenter, c.format, QString());
         EXPECT_EQ(QDir(panel.directory).absolutePath(), folder) << c.proposed;
         EXPECT_EQ(panel.fileName, QString::fromUtf8(c.proposed));
@@ -155,11 +167,258 @@ TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
     ASSERT_TRUE(core.commitColumnTitle(0, QStringLiteral("N") + nul + QStringLiteral("om") + QChar(0x1F)));
     ASSERT_TRUE(core.commitCellValue(0, 0, QString(QStringLiteral("A") + nul + QChar(0x01) + QChar(0xFFFD))));
     const QString target = open.folder.filePath(QStringLiteral("Nuls.html"));
-    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target);
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target,
+                          [](QVExportOptions &options) { options.header = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
     const QByteArray page = bytesOf(target);
     EXPECT_FALSE(page.contains('\0'));
     EXPECT_TRUE(page.contains(">N&#0;om&#31;<")) << page.toStdString();
     EXPECT_TRUE(page.contains(">A&#0;&#1;\xEF\xBF\xBD<")) << page.toStdString();
     EXPECT_FALSE(page.contains("&#65533;")) << page.toStdString();
+}
+
+// The program's own delimited text, by each separator and in each language,
+// opens again cell for cell: titles and values holding quotes, doubled
+// quotes, separators, tabs and line breaks, values another program would
+// take for formulas, and numbers.
+TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
+{
+    const QStringList titles{QStringLiteral("The City's \"Last\" King"), QStringLiteral("Note; remarque, etc."),
+                             QStringLiteral("Prix")};
+    const QList<QStringList> texts{
+        {QStringLiteral("The City's \"Last\" King"), QStringLiteral("Said \"hi\"; then left, fast")},
+        {QStringLiteral("\"Quoted\" whole"), QStringLiteral("line 1\nline 2")},
+        {QStringLiteral("tab\tinside"), QStringLiteral("=1+1")},
+        {QStringLiteral("@SUM(A1:A2)"), QStringLiteral("\"\"")},
+        {QStringLiteral("a;b,c"), QStringLiteral("+33 6 12 34 56 78")},
+        {QStringLiteral("Plain"), QStringLiteral("-x-")},
+    };
+    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000};
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
+        const PinnedLanguage running(QString::fromLatin1(language.folder));
+        QVNumbers::sharedManager().reloadNumbers();
+        QVDates::sharedManager().reloadDates();
+        Program program;
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Number}, titles);
+        for (quint32 r = 0; r < quint32(texts.size()); ++r) {
+            list->addRow(r);
+            columns[0]->setObjectValueAtLocation(texts[r][0], r);
+            columns[1]->setObjectValueAtLocation(texts[r][1], r);
+            columns[2]->setObjectValueAtLocation(prices[r], r);
+        }
+        const std::unique_ptr<QVDocument> source = showList(list, program.presenter);
+        const auto header = [](QVExportOptions &options) {
+            options.header = true;
+            options.encoding = QVDelimitedTextExport::UTF8;
+        };
+        struct Case
+        {
+            const char *separator;
+            const char *name;
+        };
+        for (const Case &c : {Case{"\t", "Livres tabulation.txt"}, Case{";", "Livres point-virgule.csv"},
+                             Case{",", "Livres virgule.csv"}}) {
+            SCOPED_TRACE(c.name);
+            const QString path = program.folder.filePath(QString::fromUtf8(c.name));
+            if (*c.separator == ',') {
+                // The sheet offers ";" and tabs; the writer takes any separator.
+                QVDelimitedTextExport::Options options;
+                options.separator = QStringLiteral(",");
+                options.encoding = QVDelimitedTextExport::UTF8;
+                options.header = true;
+                ASSERT_TRUE(QVDelimitedTextExport::writeList(*list, path, options));
+            } else {
+                exportThroughTheSheet(*source, program.presenter,
+                                      *c.separator == ';' ? QVExportOptions::SemicolonText
+                                                          : QVExportOptions::TabText,
+                                      path, header);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000));
+            }
+            program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+                qobject_cast<QVTextMappingSheet *>(&dialog)->setFirstLineTitles(true);
+                return int(QDialog::Accepted);
+            });
+            QVControlledDocument *opened = program.controller.openDocument(path);
+            program.settle();
+            ASSERT_NE(opened, nullptr);
+            const QVList &again = opened->listDocument().list();
+            ASSERT_EQ(again.numberOfColumns(), 3u) << bytesOf(path).toStdString();
+            ASSERT_EQ(again.numberOfRecordedRows(), quint32(texts.size())) << bytesOf(path).toStdString();
+            for (quint32 c2 = 0; c2 < 3; ++c2)
+                EXPECT_EQ(again.columnAtIndex(c2)->titre(), titles[c2]) << c2;
+            EXPECT_EQ(again.typeOfColumnAtIndex(2), quint32(QVColumn::Number));
+            for (quint32 r = 0; r < quint32(texts.size()); ++r) {
+                EXPECT_EQ(again.columnAtIndex(0)->objectValueAtLocation(r).toString(), texts[r][0]) << r;
+                EXPECT_EQ(again.columnAtIndex(1)->objectValueAtLocation(r).toString(), texts[r][1]) << r;
+                EXPECT_DOUBLE_EQ(again.columnAtIndex(2)->objectValueAtLocation(r).toDouble(), prices[r]) << r;
+            }
+            program.controller.removeDocument(opened);
+        }
+    }
+    QVNumbers::sharedManager().reloadNumbers();
+    QVDates::sharedManager().reloadDates();
+}
+
+// A text export in an encoding that lacks some of the list's characters is
+// written whole, "?" in their place, and then says how many were replaced,
+// which, and in which rows.
+TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
+{
+    struct Case
+    {
+        int encoding;
+        const char *file;
+        const char *message;
+        const char *detail;
+    };
+    const Case cases[] = {
+        {QVDelimitedTextExport::ISOLatin1, "Latin.csv",
+         "3 caractères ont été remplacés par « ? » : l’encodage « ISO Latin 1 » ne peut pas les écrire.",
+         "Caractères : « € », « Ł »\nLignes : titres, 2"},
+        {QVDelimitedTextExport::MacOSRoman, "Roman.csv",
+         "1 caractère a été remplacé par « ? » : l’encodage « Mac OS Roman » ne peut pas l’écrire.",
+         "Caractères : « Ł »\nLignes : 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenList open;
+        QVListDocument &core = open.document->listDocument();
+        ASSERT_TRUE(core.commitColumnTitle(1, QString::fromUtf8("Montant €")));
+        ASSERT_TRUE(core.commitCellValue(1, 0, QString::fromUtf8("Łukasz €")));
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const QString target = open.folder.filePath(QString::fromUtf8(c.file));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::SemicolonText, target,
+                              [&c](QVExportOptions &options) {
+                                  options.encoding = c.encoding;
+                                  options.header = true;
+                              });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        open.settle();
+        const QList<QVScriptedSheetPresenter::Request> &requests = open.presenter.requests();
+        const auto alert = std::find_if(requests.begin(), requests.end(), [](const auto &request) {
+            return request.kind == QVScriptedSheetPresenter::Kind::Alert;
+        });
+        ASSERT_NE(alert, requests.end());
+        EXPECT_EQ(alert->alert.messageText, QString::fromUtf8(c.message));
+        EXPECT_EQ(alert->alert.informativeText, QString::fromUtf8(c.detail));
+        // The file is written all the same.
+        const QByteArray bytes = bytesOf(target);
+        EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
+    }
+}
+
+// The first export, with no choice remembered, proposes semicolon-separated
+// text in UTF-8, every box off, and a ".csv" file.
+TEST(ExportWindow, TheFirstExportProposesSemicolonTextInUTF8WithEveryBoxOff)
+{
+    for (const char *name : {"Format", "Encoding", "Header", "Break", "Total"})
+        QVUserDefaults::removeObjectForKey(QLatin1String(QVExportOptions::kDefaultsPrefix) + QLatin1String(name));
+    OpenList open;
+    bool shown = false;
+    open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+        shown = true;
+        const auto data = [&](const char *name) {
+            return dialog.findChild<QComboBox *>(QLatin1String(name))->currentData().toInt();
+        };
+        EXPECT_EQ(data("format"), int(QVExportSheet::Text));
+        EXPECT_EQ(data("separator"), int(QVExportOptions::SemicolonText));
+        EXPECT_EQ(data("encoding"), int(QVDelimitedTextExport::UTF8));
+        for (const char *box : {"header", "breaks", "total"})
+            EXPECT_FALSE(dialog.findChild<QCheckBox *>(QLatin1String(box))->isChecked()) << box;
+        return int(QDialog::Accepted);
+    });
+    open.presenter.answerSavePanel(QString());
+    open.document->qvExport();
+    open.settle();
+    EXPECT_TRUE(shown);
+    const auto panel = std::find_if(open.presenter.requests().begin(), open.presenter.requests().end(),
+                                    [](const auto &request) {
+                                        return request.kind == QVScriptedSheetPresenter::Kind::SavePanel;
+                                    });
+    ASSERT_NE(panel, open.presenter.requests().end());
+    EXPECT_TRUE(panel->savePanel.fileName.endsWith(QStringLiteral(".csv"))) << panel->savePanel.fileName.toStdString();
+}
+
+// A site is a ".site" folder the save panel chooses whole. Exported again
+// over a site of its own, it replaces it; a name given without the
+// extension takes it; over a link it is refused, with the reason, and what
+// the link points to is left whole.
+TEST(ExportWindow, ASiteIsExportedAgainOverItsOwnAndNeverThroughALink)
+{
+    OpenList open;
+    const QDir at(open.folder.path());
+    const QString site = at.filePath(QStringLiteral("Liste.site"));
+    const QString page = site + QStringLiteral("/Liste.html");
+    const QVSavePanel panel = exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    EXPECT_EQ(panel.packageSuffix, QStringLiteral("site"));
+    EXPECT_EQ(panel.defaultSuffix, QStringLiteral("site"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(page); }, 30000));
+
+    ASSERT_TRUE(open.document->listDocument().commitCellValue(0, 0, QStringLiteral("Zoé")));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bytesOf(page).contains("Zoé"); }, 30000));
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Liste.site"});
+    // The page closes with its spacer paragraph.
+    EXPECT_TRUE(bytesOf(page).endsWith("</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n"));
+
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, at.filePath("Autre"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(at.filePath("Autre.site/Autre.html")); }, 30000));
+
+    ASSERT_TRUE(at.mkpath(QStringLiteral("ailleurs/www")));
+    const QByteArray kept = "<p>la page de l'autre site</p>";
+    {
+        QFile file(at.filePath(QStringLiteral("ailleurs/www/index.html")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    const QString linked = at.filePath(QStringLiteral("Lien.site"));
+    ASSERT_TRUE(QFile::link(at.filePath(QStringLiteral("ailleurs/www")), linked));
+    const QStringList before = at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const qsizetype asked = open.presenter.requests().size();
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, linked);
+    const auto alert = [&]() -> const QVScriptedSheetPresenter::Request * {
+        for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+            if (open.presenter.requests()[i].kind == QVScriptedSheetPresenter::Kind::Alert)
+                return &open.presenter.requests()[i];
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        open.settle();
+        return alert() != nullptr;
+    }, 30000));
+    EXPECT_EQ(alert()->alert.messageText, QVLocalizedString(QStringLiteral("Export_Echec_Titre")));
+    EXPECT_TRUE(alert()->alert.informativeText.contains(QVLocalizedString(QStringLiteral("Export_Site_Lien"))))
+        << alert()->alert.informativeText.toStdString();
+    EXPECT_EQ(bytesOf(at.filePath(QStringLiteral("ailleurs/www/index.html"))), kept);
+    EXPECT_EQ(QDir(at.filePath(QStringLiteral("ailleurs/www"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"index.html"});
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
+// Each title cell lies over a relief image of its own, drawn with its
+// column's own colour where the column has one.
+TEST(ExportWindow, EachTitleCellOfASiteHasItsOwnReliefImage)
+{
+    OpenList open;
+    open.list().setBackgroundColorOfColumnAtIndex(QVColorValue::rgb(0.9, 0.2, 0.1), 1);
+    open.list().setBackgroundOfColumnAtIndex(true, 1);
+    // The header's relief lets a column's own colour show through.
+    open.list().setCurrentStyle(std::make_shared<QVStyle>());
+    open.list().setCurrentStyleAttribute(QString(QVStyleAttributes::kColumnHeaderRelief), qint64(0x10001));
+    open.list().setCurrentStyleAttribute(QString(QVStyleAttributes::kColumnHeaderBackgroundAlpha), qint64(60));
+    const QString site = open.folder.filePath(QStringLiteral("Couleurs.site"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, site);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(site + QStringLiteral("/Couleurs.html")); }, 30000));
+    QList<QImage> images;
+    for (int k = 1; k <= 3; ++k) {
+        images.append(QImage(site + QStringLiteral("/Images/tete_%1.png").arg(k)));
+        ASSERT_FALSE(images.back().isNull()) << k;
+    }
+    const QPoint middle(images[0].width() / 2, images[0].height() / 2);
+    EXPECT_EQ(images[0].pixel(middle), images[2].pixel(middle));
+    EXPECT_NE(images[0].pixel(middle), images[1].pixel(middle));
 }

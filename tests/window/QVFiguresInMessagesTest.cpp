@@ -60,6 +60,8 @@ const CountedText kCountedTexts[] = {
     {"Page %d sur %d", 2},
     {"Fiche %d/%d", 2},
     {"Ligne %d/%d", 2},
+    {"QVCell_Texte_Trop_Long", 2},
+    {"QVPaste_Texte_Trop_Long", 2},
 };
 
 } // namespace

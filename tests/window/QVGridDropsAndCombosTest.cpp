@@ -140,6 +140,10 @@ struct GridColorCase
     const char *key;
     // The main table's column it lands in.
     qint32 column = GridTest::Town;
+    // The style's alternate rows turned off first.
+    bool alternatingOff = false;
+    // Only the colour's key changes (a data row's switches stay as they are).
+    bool colourAlone = false;
 };
 
 class GridColorDropTest : public testing::TestWithParam<GridColorCase>
@@ -173,12 +177,26 @@ TEST_P(GridColorDropTest, TheColourGoesWhereItLands)
     ASSERT_TRUE(c.place != 'b' || !text.contains(point)) << c.what;
     ASSERT_TRUE(c.place != 't' || !text.isEmpty()) << c.what;
 
+    if (c.alternatingOff) {
+        w.list().setCurrentStyleAttribute(QString(A::kAlternateBackground), false);
+        w.doc().tableView().update();
+    }
     const std::string before = w.styleOf();
+    const QVStylePtr &style = w.list().currentStyle();
+    const QVariantMap attributesBefore =
+        style && style->styleAttributes() ? *style->styleAttributes() : QVariantMap();
     QMimeData data;
     data.setColorData(QColor(20, 120, 220, 100));
     const auto [dragged, dropped] = w.dropAt(data, point);
     EXPECT_TRUE(dragged) << c.what;
     EXPECT_TRUE(dropped) << c.what;
+    if (c.colourAlone) {
+        QStringList changed;
+        for (auto it = style->styleAttributes()->cbegin(); it != style->styleAttributes()->cend(); ++it)
+            if (attributesBefore.value(it.key()) != it.value())
+                changed << it.key();
+        EXPECT_EQ(changed, QStringList{QString::fromLatin1(c.key)}) << c.what;
+    }
     const QVariant stored = w.list().currentStyleAttribute(QString::fromLatin1(c.key));
     ASSERT_TRUE(stored.canConvert<QVColorValue>()) << c.what;
     EXPECT_NEAR(stored.value<QVColorValue>().blue, 220 / 255.0, 1e-6) << c.what;
@@ -189,11 +207,15 @@ TEST_P(GridColorDropTest, TheColourGoesWhereItLands)
 INSTANTIATE_TEST_SUITE_P(
     Places, GridColorDropTest,
     testing::Values(GridColorCase{"row handle", QVTableRowInfo::DataRow, 0, 'h',
-                                  "kQVListPatternAttributeGridVerticalLineColor"},
+                                  "kQVListPatternAttributeGridVerticalLineColor", GridTest::Town, false,
+                                  true},
                     GridColorCase{"data text", QVTableRowInfo::DataRow, 0, 't',
-                                  "kQVListPatternAttributeForegroundColor"},
+                                  "kQVListPatternAttributeForegroundColor", GridTest::Town, false, true},
                     GridColorCase{"data background", QVTableRowInfo::DataRow, 0, 'b',
-                                  "kQVListPatternAttributeBackgroundColor"},
+                                  "kQVListPatternAttributeBackgroundColor", GridTest::Town, false, true},
+                    GridColorCase{"data background without alternate rows", QVTableRowInfo::DataRow, 0, 'b',
+                                  "kQVListPatternAttributeAlternateBackgroundColor", GridTest::Town, true,
+                                  true},
                     GridColorCase{"subtotal text", QVTableRowInfo::BreakRow, 1, 't',
                                   "kQVListPatternAttributeSousTotalForegroundColor", GridTest::Amount},
                     GridColorCase{"subtotal background", QVTableRowInfo::BreakRow, 1, 'b',

@@ -23,6 +23,8 @@
 #include "model/QVBreaks.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSearchColumnPattern.h"
+#include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
 #include "model/QVTask.h"
@@ -48,6 +50,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -306,7 +309,8 @@ TEST(ImportSheets, AFileConvertedBeforeAsksFirstAndMakesANumberedCopy)
     }
 }
 
-TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsChosen)
+// The quote is guessed from the fields quoted whole between tabs.
+TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRight)
 {
     Program program;
     const QByteArray data = "Nom\tNote\n"
@@ -318,9 +322,6 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
         auto &sheet = as<QVTextMappingSheet>(dialog);
         guessedQuote = sheet.options().quote;
-        // The guess reads it unquoted, and says so above the preview.
-        EXPECT_TRUE(sheet.guessNote().contains(QVLocalizedString(QStringLiteral("Import_Aucun"))));
-        sheet.setQuote(QStringLiteral("\""));
         sheet.setFirstLineTitles(true);
         EXPECT_EQ(sheet.previewModel().rowCount(), 3);
         EXPECT_EQ(sheet.previewModel().index(0, 1).data().toString(), QStringLiteral("deux\tparties"));
@@ -329,13 +330,13 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRightOnceTheQuoteIsC
     QVControlledDocument *opened = program.controller.openDocument(path);
     ASSERT_NE(opened, nullptr);
     program.settle();
-    EXPECT_TRUE(guessedQuote.isEmpty());
+    EXPECT_EQ(guessedQuote, QStringLiteral("\""));
     QVList &list = opened->listDocument().editableList();
     ASSERT_EQ(list.numberOfRecordedRows(), 3u);
     ASSERT_EQ(list.numberOfVisibleColumns(), 2u);
     EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(0).toString(), QStringLiteral("deux\tparties"));
-    // Line breaks inside a field become spaces in a cell of one line.
-    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur deux lignes"));
+    // A cell keeps the line break its field holds.
+    EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(1).toString(), QStringLiteral("sur\ndeux lignes"));
     EXPECT_EQ(list.columnAtIndex(0)->objectValueAtLocation(2).toString(), QStringLiteral("Chloé"));
 }
 
@@ -365,14 +366,23 @@ TEST(ImportSheets, VCardWithCategoriesOpensWithOneTaskPerCategory)
         names.append(task->taskName());
     for (const char *category : {"Work", "Amis", "Homework"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(category))) << names.join(',').toStdString();
-    // "Work" matches whole categories: the row of "Homework" is not one of them.
+    // The categories are kept as the cards write them, each followed by
+    // ",", and each task searches for its category so followed.
     QVColumnPtr categories;
     for (const QVColumnPtr &column : list.columns())
         if (column->contentType() == 0x56090000)
             categories = column;
     ASSERT_TRUE(categories);
-    EXPECT_EQ(categories->objectValueAtLocation(0).toString(), QStringLiteral(",Work,Amis,"));
-    EXPECT_FALSE(categories->objectValueAtLocation(1).toString().contains(QStringLiteral(",Work,")));
+    EXPECT_EQ(categories->objectValueAtLocation(0).toString(), QStringLiteral("Work,Amis,"));
+    EXPECT_EQ(categories->objectValueAtLocation(1).toString(), QStringLiteral("Homework,"));
+    const QVTaskPtr amis = list.taskWithName(QStringLiteral("Amis"));
+    ASSERT_TRUE(amis);
+    const auto search = std::dynamic_pointer_cast<QVSearchPattern>(amis->taskSearch());
+    ASSERT_TRUE(search);
+    const auto entry = search->columnWithIdentifier(categories->identifier());
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->searchMask(), qint32(QVSearchColumnPattern::Contains));
+    EXPECT_EQ(entry->minValue().toString(), QStringLiteral("Amis,"));
 }
 
 TEST(ImportSheets, TextFileImportsIntoTheOpenListAsOneStepThatUndoes)
@@ -499,44 +509,62 @@ TEST(ImportSheets, TheFieldsTableEditsTheFieldsThroughItsCells)
     }
     {
         // Into a list: a column chosen for a field, taken from the field
-        // that had it; a field without a column cannot be switched on.
+        // that had it; "Ne pas importer" leaves a field out, with no box to
+        // tick; the image of the type of the column a field fills shows,
+        // marked when the sample does not read as that type.
         OpenList open;
         QVTextMappingSheet sheet(parsed(), QStringLiteral("Clients.csv"), &open.list());
         auto *table = sheet.findChild<QTableView *>(QStringLiteral("fields"));
         ASSERT_NE(table, nullptr);
         QAbstractItemModel &model = *table->model();
-        EXPECT_TRUE(table->isColumnHidden(QVTextFieldsModel::TypeColumn));
+        const auto image = [&model](int row) {
+            return model.data(model.index(row, QVTextFieldsModel::TypeColumn), Qt::DecorationRole).value<QPixmap>();
+        };
+        EXPECT_FALSE(table->isColumnHidden(QVTextFieldsModel::TypeColumn));
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QStringLiteral("Nom"));
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole);
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_FALSE(model.flags(model.index(row, QVTextFieldsModel::FieldColumn)) & Qt::ItemIsUserCheckable);
+            EXPECT_FALSE(model.data(model.index(row, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).isValid());
+            EXPECT_FALSE(image(row).isNull()) << row;
+        }
+        EXPECT_EQ(model.data(model.index(1, QVTextFieldsModel::TypeColumn), Qt::ToolTipRole).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Type_Nombre")));
+        EXPECT_FALSE(model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Unchecked, Qt::CheckStateRole));
+        EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
+        // The names given the amounts' column: its image is marked.
+        const int plain = image(1).width();
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.amountId,
+                      QVTextFieldsModel::kChoiceRole);
+        EXPECT_EQ(sheet.options().mapping.fields()[1].templateIdentifier, open.nameId);
+        EXPECT_GT(image(0).width(), plain);
+        EXPECT_EQ(image(1).width(), plain);
+        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TypeColumn), Qt::ToolTipRole).toString(),
+                  QVLocalizedString(QStringLiteral("Import_Type_Erreur")));
+        model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
+                      QVTextFieldsModel::kChoiceRole);
         model.setData(model.index(2, QVTextFieldsModel::TargetColumn), open.nameId,
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[2].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].on);
-        // The field that had it takes the column the other one had, ticked.
+        // The field that had it takes the column the other one had.
         EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.dayId);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(), QStringLiteral("Jour"));
-        // Without a column, a field cannot be ticked.
+        // "Ne pas importer": the field is left out, and shows no type.
         model.setData(model.index(0, QVTextFieldsModel::TargetColumn), QString(), QVTextFieldsModel::kChoiceRole);
         EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        model.setData(model.index(0, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
-        EXPECT_FALSE(sheet.options().mapping.fields()[0].on);
-        EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
-                  int(Qt::Unchecked));
+        EXPECT_TRUE(image(0).isNull());
         EXPECT_EQ(model.data(model.index(0, QVTextFieldsModel::TargetColumn)).toString(),
                   QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
         // A field without a column that takes one leaves the field that had
-        // it without a column, and off: nothing stays ticked with no column.
+        // it without a column, and out.
         model.setData(model.index(0, QVTextFieldsModel::TargetColumn), open.nameId,
                       QVTextFieldsModel::kChoiceRole);
         EXPECT_EQ(sheet.options().mapping.fields()[0].templateIdentifier, open.nameId);
         EXPECT_TRUE(sheet.options().mapping.fields()[0].on);
         EXPECT_TRUE(sheet.options().mapping.fields()[2].templateIdentifier.isEmpty());
         EXPECT_FALSE(sheet.options().mapping.fields()[2].on);
-        EXPECT_EQ(model.data(model.index(2, QVTextFieldsModel::FieldColumn), Qt::CheckStateRole).toInt(),
-                  int(Qt::Unchecked));
     }
 }
 
@@ -772,12 +800,14 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     EXPECT_GT(image.height(), 10);
     QFile css(site + QStringLiteral("/style.css"));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
-    // Under the title cells, whose classes are 1 to 3.
+    // Each title cell (classes 1 to 3) over an image of its own.
     const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(css.readAll()));
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(rules.value(QStringLiteral("td.td%1").arg(k)).value(QStringLiteral("background")).contains(
-            QStringLiteral("url(Images/tete_1.png)")))
+            QStringLiteral("url(Images/tete_%1.png)").arg(k)))
             << k;
+        EXPECT_FALSE(QImage(site + QStringLiteral("/Images/tete_%1.png").arg(k)).isNull()) << k;
+    }
 
     // A page holds no images.
     options.format = QVExportOptions::HTMLPage;
@@ -848,7 +878,8 @@ TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport
 {
     OpenList open;
     QVUserDefaults::removeObjectForKey(QLatin1String(QVEarlierListMappingOptions::kProfilesKey));
-    // The earlier list: "Nom" pairs by title, "Somme" and "Notes" do not.
+    // The earlier list: "Nom" pairs by title, "Somme" by place; "Notes",
+    // no date, is left out.
     QVList earlier;
     const auto columns = earlier.addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number, QVColumn::Text},
                                                        {"Nom", "Somme", "Notes"});
@@ -874,9 +905,15 @@ TEST(ImportSheets, EarlierListSheetEditsItsOptionsAndAProfileRenamesOnlyOnImport
 
     QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
                                     QStringLiteral("Ancien"));
-    EXPECT_TRUE(sheet.options().destination(1).isEmpty());
+    EXPECT_EQ(sheet.options().destination(1), open.amountId);
+    EXPECT_TRUE(sheet.options().destination(2).isEmpty());
     EXPECT_TRUE(
-        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Somme")));
+        sheet.findChild<QLabel *>(QStringLiteral("unmapped"))->text().contains(QStringLiteral("Notes")));
+    ASSERT_TRUE(sheet.findChild<QTableWidget *>(QStringLiteral("columns")) != nullptr);
+    EXPECT_EQ(qobject_cast<QComboBox *>(
+                  sheet.findChild<QTableWidget *>(QStringLiteral("columns"))->cellWidget(1, 2))
+                  ->currentText(),
+              QStringLiteral("Montant TTC"));
     QVEarlierListMappingOptions options = sheet.options();
     options.applyProfile(
         *QVImportProfiles::named(QVEarlierListMappingOptions::kProfilesKey, QStringLiteral("Ancien")));

@@ -107,6 +107,38 @@ int templateNamed(const QVTextMappingSheet &sheet, const QString &title)
 
 } // namespace
 
+// With a template's columns, no line of the file titles the columns and
+// the first line imported is data: the titles box shows it unticked, and
+// greyed; new columns again, it shows the choice made before.
+TEST(ImportTargets, TheTitlesBoxShowsWhatATemplateDoesWithTheFirstLine)
+{
+    SavedTemplate saved;
+    Program program;
+    const QString path = program.write("Achats.csv", "Objet;Prix\r\nLivre;12,5\r\nStylo;3\r\n");
+    program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        auto *titles = sheet.findChild<QCheckBox *>(QStringLiteral("titles"));
+        const int chosen = templateNamed(sheet, QStringLiteral("Achats"));
+        if (!titles || chosen < 0) {
+            ADD_FAILURE() << "no titles box or no template";
+            return int(QDialog::Rejected);
+        }
+        sheet.setFirstLineTitles(true);
+        EXPECT_TRUE(titles->isChecked());
+        EXPECT_TRUE(sheet.setTemplate(chosen));
+        EXPECT_EQ(sheet.options().mapping.firstDataLine(), 1u);
+        EXPECT_FALSE(titles->isEnabled());
+        EXPECT_FALSE(titles->isChecked());
+        EXPECT_TRUE(sheet.setTemplate(-1));
+        EXPECT_TRUE(titles->isEnabled());
+        EXPECT_TRUE(titles->isChecked());
+        EXPECT_EQ(sheet.options().mapping.firstDataLine(), 2u);
+        return int(QDialog::Rejected);
+    });
+    program.controller.openDocument(path);
+    program.settle();
+}
+
 TEST(ImportTargets, ANewListStartsFromAPersonalTemplatesColumns)
 {
     SavedTemplate saved;

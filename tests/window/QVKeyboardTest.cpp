@@ -12,6 +12,7 @@
 #include "DocumentFixture.h"
 
 #include "controls/QVFontPanel.h"
+#include "controls/QVHoldButton.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Task.h"
 #include "platform/QVUndoManager.h"
@@ -63,7 +64,8 @@ void checkMenuMnemonics(const QString &where, const QList<QAction *> &items,
             QVMenuMnemonics::hasPlainTitle(item))
             continue;
         const QString title = item->text();
-        const QString letter = QVMenuMnemonics::mnemonicOf(title);
+        // The key that reaches it: an accented letter by its plain one.
+        const QString letter = QVMenuMnemonics::mnemonicKeyOf(title);
         EXPECT_FALSE(letter.isEmpty())
             << where.toStdString() << ": \"" << title.toStdString() << "\" has no mnemonic";
         if (letter.isEmpty())
@@ -120,6 +122,17 @@ void checkWindowMenus(QMainWindow &window, const QString &where, int *menusCheck
                           where + QStringLiteral(" / button ") +
                               (button->text().isEmpty() ? button->objectName() : button->text()),
                           menusChecked);
+    // The buttons that are menus or hold one (the family's button, the
+    // editors' Objet and Aligner, the sort-and-search button, the
+    // toolbar's icons), filled as their owner fills them before they open.
+    for (QVHoldButton *button : window.findChildren<QVHoldButton *>())
+        if (button->menu() && button->isVisibleTo(&window)) {
+            emit button->willShowMenu(button->menu());
+            checkMenuTree(*button->menu(),
+                          where + QStringLiteral(" / button ") +
+                              (button->text().isEmpty() ? button->objectName() : button->text()),
+                          menusChecked);
+        }
 }
 
 // Selects visible column `column` of the document, as a click on its title.
@@ -183,6 +196,22 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
         for (int column : {0, 3, 4, 5, 6}) {
             selectVisibleColumn(doc, column);
             checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" column %1").arg(column), &menus);
+        }
+        // The task editor's panes with their buttons and pop-ups.
+        QVEditor_Task::installFactory();
+        const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+        for (const char *tab : {"1", "2", "3"}) {
+            ASSERT_TRUE(doc.showTaskEditor(QString::fromLatin1(tab)));
+            w.settle();
+            // A text, a number and a date column: each kind's operators
+            // and breaks.
+            for (int column : {0, 3, 4}) {
+                selectVisibleColumn(doc, column);
+                w.settle();
+                checkWindowMenus(doc.mainWindow(),
+                                 name + QStringLiteral(" task editor %1 column %2").arg(QLatin1String(tab)).arg(column),
+                                 &menus);
+            }
         }
         for (QVMenuCommand toggle : {QVMenuCommand::ShowHideSource, QVMenuCommand::ShowHideEditor,
                                      QVMenuCommand::ShowHideStyles, QVMenuCommand::ToggleBorder}) {
@@ -250,11 +279,13 @@ TEST(Mnemonics, F10AltAndATitlesLetterOpenTheMenus)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !file->isVisible(); }, 2000));
 
-    // Alt with a title's letter: that menu.
+    // Alt with a title's letter: that menu. Alt+E is "Édition", whose
+    // accented letter the plain one reaches.
     w.doc().tableView().setFocus();
     QMenu *edit = bar->actions().at(1)->menu();
-    const QString letter = QVMenuMnemonics::mnemonicOf(bar->actions().at(1)->text());
-    ASSERT_FALSE(letter.isEmpty());
+    ASSERT_EQ(QString(bar->actions().at(1)->text()).remove(u'&'), QStringLiteral("Édition"));
+    const QString letter = QVMenuMnemonics::mnemonicKeyOf(bar->actions().at(1)->text());
+    ASSERT_EQ(letter, QStringLiteral("e"));
     QTest::keyClick(&w.doc().tableView(), letter.at(0).toLatin1(), Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }, 2000));
     // In the open menu, an item's letter runs it: "Tout sélectionner".
@@ -301,7 +332,7 @@ TEST(Mnemonics, EachTitlesLetterOpensItsMenuInEveryLanguage)
         EXPECT_TRUE(QVMenuMnemonics::mnemonicOf(taskPopup->text()).isEmpty())
             << taskPopup->text().toStdString();
         for (QAction *title : window.menuBar()->actions()) {
-            const QString letter = QVMenuMnemonics::mnemonicOf(title->text());
+            const QString letter = QVMenuMnemonics::mnemonicKeyOf(title->text());
             ASSERT_FALSE(letter.isEmpty()) << title->text().toStdString();
             w.doc().tableView().setFocus();
             QTest::keyClick(&w.doc().tableView(), letter.at(0).toLatin1(), Qt::AltModifier);

@@ -151,7 +151,7 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
     };
     for (const Case &c :
          {Case{QVExportOptions::TabText, "Liste.txt"}, Case{QVExportOptions::HTMLPage, "Liste.html"},
-          Case{QVExportOptions::HTMLSite, "Liste"}}) {
+          Case{QVExportOptions::HTMLSite, "Liste.site"}}) {
         for (const bool existing : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << (existing ? " over an old one" : " new"));
             QVExportOptions options;

@@ -11,6 +11,7 @@
 #include "sheets/QVDocumentSheet.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
+#include "table/QVTableViewEditor.h"
 #include "values/gui/QVBeep.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVFindBar.h"
@@ -133,8 +134,12 @@ std::string whatTheUserSees(StateWindow &w)
     for (int column : selection.columns)
         columns << QString::number(column);
     bool titleEdited = false;
-    for (QVTableView *table : {&doc.tableViewLocked(), &doc.tableView()})
+    QString cellEdited;
+    for (QVTableView *table : {&doc.tableViewLocked(), &doc.tableView()}) {
         titleEdited = titleEdited || table->headerView()->headerEditionView();
+        if (const QVTableViewEditor *editor = table->editionView())
+            cellEdited = QStringLiteral("%1,%2").arg(editor->editedColumn()).arg(editor->editedRow());
+    }
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     QStringList lines{
         QString::fromLatin1(archiveOf(core.list()).toBase64()),
@@ -149,7 +154,10 @@ std::string whatTheUserSees(StateWindow &w)
         QStringLiteral("clipboard %1 '%2'")
             .arg(clipboard ? clipboard->formats().join(u',') : QString())
             .arg(QGuiApplication::clipboard()->text()),
-        QStringLiteral("asked %1 title %2").arg(w.presenter.requests().size()).arg(titleEdited),
+        QStringLiteral("asked %1 title %2 cell %3")
+            .arg(w.presenter.requests().size())
+            .arg(titleEdited)
+            .arg(cellEdited),
         // The panes and the font panel: the styles list folds or unfolds
         // over a short animation, which has begun once the item acted.
         QStringLiteral("styles %1 %2 fonts %3")

@@ -189,14 +189,14 @@ TEST(WindowRowCount, ASearchThatLeavesNoRowLeavesTheCountBlank)
     QLabel *count = w.doc().tableView().lineCountLabel();
     ASSERT_NE(count, nullptr);
     EXPECT_FALSE(count->text().isEmpty());
-    // "Entre" with empty bounds: no row left, and the label is blank, not
-    // "0 of" the rows stored.
+    // An amount that no row holds: no row left, and the label is blank, not
+    // "0 of" the rows stored. ("Entre" with empty bounds no longer hides
+    // every row: no bound typed yet, it filters nothing.)
     auto search = QVSearchPattern::searchPatternWithName(QStringLiteral("vide"));
     search->addColumnWithIdentifier(list.identifierOfColumnAtIndex(
         quint32(w.doc().tableViewLocked().numberOfColumns()) + GridTest::Amount));
-    search->setSearchMaskOfColumnAtIndex(QVSearchColumnPattern::Between, 0);
-    search->setMinValueOfColumnAtIndex(QString(), 0);
-    search->setMaxValueOfColumnAtIndex(QString(), 0);
+    search->setSearchMaskOfColumnAtIndex(QVSearchColumnPattern::Equal, 0);
+    search->setMinValueOfColumnAtIndex(QStringLiteral("987654"), 0);
     w.core().commitUseSearch(search);
     QCoreApplication::processEvents();
     ASSERT_EQ(list.currentRows().numberOfPositiveValues(), 0u) << "the search leaves no row";

@@ -15,5 +15,9 @@ using Runner =
 // Null restores QDrag's own loop.
 void setRunner(Runner runner);
 Qt::DropAction exec(QDrag &drag, Qt::DropActions actions, Qt::DropAction defaultAction);
+// The widget a drag run by exec started from, while it runs (null
+// otherwise): what a target of this program asks when the window system
+// does not say (a test's runner, which carries the data itself).
+QObject *runningDragSource();
 
 } // namespace QVDragExecution

@@ -26,8 +26,13 @@ public:
                 mark(static_cast<QActionEvent *>(event)->action());
             break;
         case QEvent::KeyPress:
-            if (object->isWidgetType())
-                return openMenuBar(static_cast<QWidget *>(object), static_cast<QKeyEvent *>(event));
+            if (object->isWidgetType()) {
+                auto *widget = static_cast<QWidget *>(object);
+                const auto *key = static_cast<QKeyEvent *>(event);
+                if (auto *menu = qobject_cast<QMenu *>(widget))
+                    return chooseInMenu(menu, key);
+                return openMenuBar(widget, key) || openTitleOfLetter(widget, key);
+            }
             break;
         default:
             break;
@@ -68,6 +73,73 @@ private:
         return false;
     }
 
+    // The letter of a plain key (A to Z, no modifier but `modifiers`),
+    // lower case; empty for any other key.
+    static QString letterOf(const QKeyEvent *key, Qt::KeyboardModifiers modifiers)
+    {
+        if ((key->modifiers() & ~Qt::KeypadModifier) != modifiers || key->key() < Qt::Key_A ||
+            key->key() > Qt::Key_Z)
+            return QString();
+        return QString(QChar(u'a' + (key->key() - Qt::Key_A)));
+    }
+
+    // The item of `items` whose marked letter is an accented one reached by
+    // `letter`; the toolkit finds those whose letter is the key's own.
+    static QAction *itemOfAccentedLetter(const QList<QAction *> &items, const QString &letter)
+    {
+        // An item marked with the key's own letter is the toolkit's.
+        for (QAction *item : items)
+            if (item->isVisible() && !item->isSeparator() && !QVMenuMnemonics::hasPlainTitle(item) &&
+                QVMenuMnemonics::mnemonicOf(item->text()) == letter)
+                return nullptr;
+        for (QAction *item : items) {
+            if (!item->isVisible() || !item->isEnabled() || item->isSeparator() ||
+                QVMenuMnemonics::hasPlainTitle(item))
+                continue;
+            const QString marked = QVMenuMnemonics::mnemonicOf(item->text());
+            if (marked != letter && QVMenuMnemonics::mnemonicKeyOf(item->text()) == letter)
+                return item;
+        }
+        return nullptr;
+    }
+
+    // Alt and a letter: the menu bar's title marked with that letter
+    // accented.
+    static bool openTitleOfLetter(QWidget *widget, const QKeyEvent *key)
+    {
+        const QString letter = letterOf(key, Qt::AltModifier);
+        if (letter.isEmpty() || QApplication::activePopupWidget())
+            return false;
+        auto *window = qobject_cast<QMainWindow *>(widget->window());
+        QMenuBar *bar = window ? qobject_cast<QMenuBar *>(window->menuWidget()) : nullptr;
+        if (!bar || !bar->isVisible() || !bar->isEnabled())
+            return false;
+        QAction *title = itemOfAccentedLetter(bar->actions(), letter);
+        if (!title)
+            return false;
+        bar->setActiveAction(title);
+        return true;
+    }
+
+    // A letter in an open menu: its item marked with that letter accented.
+    static bool chooseInMenu(QMenu *menu, const QKeyEvent *key)
+    {
+        const QString letter = letterOf(key, Qt::NoModifier);
+        if (letter.isEmpty())
+            return false;
+        QAction *item = itemOfAccentedLetter(menu->actions(), letter);
+        if (!item)
+            return false;
+        if (item->menu()) {
+            menu->setActiveAction(item);
+            item->menu()->popup(menu->mapToGlobal(menu->actionGeometry(item).topRight()));
+        } else {
+            menu->hide();
+            item->trigger();
+        }
+        return true;
+    }
+
     bool mMarking = false;
 };
 
@@ -89,6 +161,15 @@ QString mnemonicOf(const QString &title)
         return title.at(i + 1).toLower();
     }
     return QString();
+}
+
+QString mnemonicKeyOf(const QString &title)
+{
+    const QString letter = mnemonicOf(title);
+    if (letter.isEmpty())
+        return letter;
+    // The letter's base: the first character of its decomposition.
+    return letter.normalized(QString::NormalizationForm_D).left(1).toLower();
 }
 
 QString withoutMarker(const QString &title)

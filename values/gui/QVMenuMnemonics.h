@@ -36,13 +36,18 @@ bool hasPlainTitle(const QAction *item);
 QString plainTitleOf(const QAction *item);
 // The letter a title's marker underlines, lower case; empty for none.
 QString mnemonicOf(const QString &title);
+// The key that reaches a marked letter: the letter without its accent
+// ("É" of "&Édition" is reached with Alt+E as with Alt+É), lower case;
+// empty for none.
+QString mnemonicKeyOf(const QString &title);
 // The title as a button or a label shows an item's name: its marker taken
 // out, so that it underlines nothing and takes no Alt letter from the menu
 // bar; "&&" stays, which such a control shows as "&".
 QString withoutMarker(const QString &title);
 
 // Installs the watcher on the application (the program does at start):
-// the menus' titles and F10. Installing twice installs once; tests take
+// the menus' titles, F10, and the letters without their accents (Alt and
+// "e" for "&Édition", "e" for "&Éditer" in an open menu). Installing twice installs once; tests take
 // it off again.
 void setInstalled(bool installed);
 bool isInstalled();

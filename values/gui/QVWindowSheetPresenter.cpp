@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
 #include <QMessageBox>
@@ -38,6 +39,50 @@ QMessageBox::Icon iconOfAlert(const QVAlert &alert)
     }
     return QMessageBox::Warning;
 }
+
+// A save panel whose documents are folders of one extension (a site): the
+// name of such a folder chooses it, once the person agrees to replace it,
+// where a file dialog would open the folder and save inside it.
+class PackageSaveDialog final : public QFileDialog
+{
+public:
+    PackageSaveDialog(QWidget *parent, const QString &title, const QString &directory, QString suffix)
+        : QFileDialog(parent, title, directory), mSuffix(std::move(suffix))
+    {
+        // The folders are told apart here, which a desktop's own panel does not let us do.
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo chosen(files.value(0));
+        if (files.isEmpty() || !chosen.isDir() || chosen.suffix().compare(mSuffix, Qt::CaseInsensitive) != 0) {
+            QFileDialog::accept();
+            return;
+        }
+        auto *question = new QMessageBox(
+            QMessageBox::Warning, QString::fromLatin1(QVAlert::kApplicationAlertTitle),
+            QVLocalizedString(QStringLiteral("Ce nom existe deja. Voulez-vous le remplacer ?")),
+            QMessageBox::NoButton, this);
+        question->setObjectName(QStringLiteral("QVSavePanelReplace"));
+        question->setInformativeText(chosen.fileName());
+        QPushButton *replace =
+            question->addButton(QVLocalizedString(QStringLiteral("Remplacer")), QMessageBox::AcceptRole);
+        question->setEscapeButton(question->addButton(QVAlert::cancelButtonTitle(), QMessageBox::RejectRole));
+        question->setDefaultButton(replace);
+        question->setWindowModality(Qt::WindowModal);
+        question->setAttribute(Qt::WA_DeleteOnClose);
+        connect(question, &QMessageBox::finished, this, [this, question, replace] {
+            if (question->clickedButton() == replace)
+                QDialog::accept();
+        });
+        question->open();
+    }
+
+private:
+    QString mSuffix;
+};
 
 } // namespace
 
@@ -156,7 +201,11 @@ void QVWindowSheetPresenter::beginSavePanelWithCheckBox(const QVSavePanel &panel
                                                         SavePanelWithCheckBoxEnded ended)
 {
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
-        QFileDialog *dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
+        QFileDialog *dialog = panel.packageSuffix.isEmpty()
+                                  ? fileDialog(panel.title, panel.directory, panel.nameFilters)
+                                  : new PackageSaveDialog(mWindow, panel.title, panel.directory, panel.packageSuffix);
+        if (!panel.packageSuffix.isEmpty() && !panel.nameFilters.isEmpty())
+            dialog->setNameFilters(panel.nameFilters);
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDefaultSuffix(panel.defaultSuffix);

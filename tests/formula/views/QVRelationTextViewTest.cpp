@@ -2,6 +2,8 @@
 // clipboard, colouring, completion with its chooser, brackets, placeholders
 // and the typing undo.
 #include "FormulaViewsHarness.h"
+#include "support/ProgramLanguages.h"
+#include "support/RunningLanguage.h"
 
 #include "formula/views/QV_ScrollView_GrowBox.h"
 #include "values/gui/QVBeep.h"
@@ -66,8 +68,8 @@ TEST(QVRelationTextView, EditedColumnIsNeverListedAndUnmatchedTokensKeepTheirTex
     QStringList titles;
     for (QAction *item : menu->actions())
         titles.append(item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(titles,
-              (QStringList{QStringLiteral("Colonne inconnue"), QStringLiteral("-"), QStringLiteral("Prix")}));
+    EXPECT_EQ(titles, (QStringList{QVLocalizedString(QStringLiteral("Colonne inconnue")), QStringLiteral("-"),
+                                   QStringLiteral("Prix")}));
     EXPECT_FALSE(menu->actions().first()->isEnabled());
     // Choosing a column turns it into an ordinary token.
     const int before = h.owner.changes;
@@ -79,6 +81,31 @@ TEST(QVRelationTextView, EditedColumnIsNeverListedAndUnmatchedTokensKeepTheirTex
 
     // Completion never offers the edited column.
     EXPECT_TRUE(h.view->qvCompletionItemsForString(QStringLiteral("q")).isEmpty());
+}
+
+// A reference that names no column shows as a token titled as its menu's
+// selected item, "Colonne inconnue" in the running language, sized for it.
+TEST(QVRelationTextView, AnUnmatchedTokenIsTitledUnknownColumn)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        const QString unknown = QVLocalizedString(QStringLiteral("Colonne inconnue"));
+        ViewHarness h;
+        h.view->setFormule(QStringLiteral("[Rang 9]*2"));
+        QApplication::processEvents();
+        ASSERT_EQ(h.tokens(), (QList<int>{0}));
+        EXPECT_EQ(h.identifierOfToken(0), QString());
+        EXPECT_EQ(h.titleOfToken(0).toStdString(), unknown.toStdString());
+        EXPECT_EQ(h.view->tokenRect(0).size(), QVRelationTextAttachmentCell::cellSize(unknown).toSize());
+        h.view->popUpTokenMenu(0, h.view->mapToGlobal(h.view->tokenRect(0).center()));
+        QMenu *menu = h.view->tokenMenu();
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->actions().first()->text().toStdString(), unknown.toStdString());
+        menu->hide();
+        // Written back as it was read.
+        EXPECT_EQ(h.view->storedText(), QStringLiteral("[Rang 9]*2"));
+    }
 }
 
 TEST(QVRelationTextView, TokenIsACapsuleThatShowsItsHoverAndMenu)

@@ -264,6 +264,55 @@ TEST_F(QVWindowSheetPresenterTest, FilePanelsAnswerThePathsOrNothingWhenCancelle
     }
 }
 
+// A save panel of folders of one extension (a site): the name of such a
+// folder typed and confirmed chooses it, once the person agrees to replace
+// it, instead of opening it to save inside.
+TEST_F(QVWindowSheetPresenterTest, ASavePanelOfFoldersChoosesAnExistingOneWhole)
+{
+    QTemporaryDir folder;
+    const QString site = QDir(folder.path()).filePath(QStringLiteral("Liste.site"));
+    ASSERT_TRUE(QDir().mkpath(site + QStringLiteral("/Images")));
+    QVSavePanel save;
+    save.title = QStringLiteral("Exporter");
+    save.directory = folder.path();
+    save.fileName = QStringLiteral("Liste.site");
+    save.defaultSuffix = QStringLiteral("site");
+    save.packageSuffix = QStringLiteral("site");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        std::optional<QString> saved;
+        presenter.beginSavePanel(save, [&](const QString &chosen) { saved = chosen; });
+        auto *panel = qobject_cast<QFileDialog *>(presenter.shownDialog());
+        ASSERT_TRUE(panel);
+        auto *name = panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(QStringLiteral("Liste.site"));
+        QTest::keyClick(name, Qt::Key_Return);
+        // The panel stays in the folder that holds the site, and asks.
+        EXPECT_EQ(QDir(panel->directory().absolutePath()), QDir(folder.path()));
+        QMessageBox *question = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            question = panel->findChild<QMessageBox *>(QStringLiteral("QVSavePanelReplace"));
+            return question && question->isVisible();
+        }));
+        EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+        QAbstractButton *answer = replace ? buttonTitled(question, QStringLiteral("Remplacer"))
+                                          : buttonTitled(question, QVAlert::cancelButtonTitle());
+        ASSERT_TRUE(answer);
+        answer->click();
+        QCoreApplication::processEvents();
+        if (replace) {
+            EXPECT_EQ(saved, site);
+        } else {
+            // Still choosing.
+            EXPECT_FALSE(saved);
+            ASSERT_EQ(presenter.shownDialog(), panel);
+            panel->reject();
+            EXPECT_EQ(saved, QString());
+        }
+    }
+}
+
 TEST_F(QVWindowSheetPresenterTest, DestroyingThePresenterDismissesItsSheetWithoutAnswer)
 {
     bool answered = false;

@@ -1,0 +1,215 @@
+// Every way out of the label and sheet editors with a changed design: the
+// save question answered each way keeps, drops or stays with the work of
+// the editor, and whatever is saved holds the editor's graphics.
+#include "SheetWindowFixture.h"
+
+#include "document/QVDocumentFiles.h"
+#include "document/QVListDocument.h"
+#include "window/QVDocumentSourceLists.h"
+#include "graphics/QVLabelCircle.h"
+#include "model/QVTask.h"
+#include "platform/QVUserDefaults.h"
+#include "values/gui/QVAlert.h"
+
+namespace {
+
+using namespace SheetTest;
+
+int ovalsIn(const QVDesign *design)
+{
+    int count = 0;
+    if (design && design->designGraphics())
+        for (const QVCodingPtr &graphic : *design->designGraphics())
+            count += std::dynamic_pointer_cast<QVLabelCircle>(graphic) != nullptr;
+    return count;
+}
+
+// A window whose label or sheet editor shows the design with an oval added
+// from the Objet button, not saved yet.
+struct Editing
+{
+    bool label;
+    std::unique_ptr<LabelTest::LabelWindow> labels;
+    std::unique_ptr<SheetWindow> sheets;
+
+    explicit Editing(bool isLabel) : label(isLabel)
+    {
+        if (label) {
+            labels = std::make_unique<LabelTest::LabelWindow>();
+            labels->showEditor();
+        } else {
+            sheets = std::make_unique<SheetWindow>();
+            sheets->showEditor();
+        }
+        canvas().createGraphic(QVDesignController::graphicWithTag(QStringLiteral("circ")));
+        settle();
+        EXPECT_TRUE(controller().isEditorDirty());
+    }
+    QVDocument &doc() { return label ? labels->doc() : sheets->doc(); }
+    QVList &list() { return label ? labels->list() : sheets->list(); }
+    QVScriptedSheetPresenter &presenter() { return label ? labels->presenter() : sheets->opened->presenter; }
+    QVLabelGraphicView &canvas() { return label ? static_cast<QVLabelGraphicView &>(labels->canvas()) : sheets->canvas(); }
+    QVDesignController &controller() { return label ? labels->controller() : sheets->controller(); }
+    void settle() { label ? labels->settle() : sheets->settle(); }
+    quint32 editorType() const { return label ? QVDisplayType::LabelEditor : QVDisplayType::SheetEditor; }
+    QString name() const { return label ? QStringLiteral("Adresse") : QStringLiteral("Fiche"); }
+    const QVDesign *current() { return controller().currentDesign(); }
+    const QVDesign *stored()
+    {
+        return label ? static_cast<const QVDesign *>(list().labelWithName(name()).get())
+                     : static_cast<const QVDesign *>(list().sheetWithName(name()).get());
+    }
+    int workingOvals()
+    {
+        int count = 0;
+        for (const QVLabelGraphicPtr &graphic : controller().graphics())
+            count += std::dynamic_pointer_cast<QVLabelCircle>(graphic) != nullptr;
+        return count;
+    }
+    const char *questionTitle() const { return label ? "Confirm_Save_Label_Title" : "Confirm_Save_Sheet_Title"; }
+};
+
+} // namespace
+
+TEST(DesignEditorLeaving, TheDisplaySwitchQuestionKeepsDropsOrStaysWithTheWork)
+{
+    struct Case
+    {
+        int answer;
+        bool leaves;
+        int ovalsKept; // in the design and in the list's stored design
+    };
+    for (const bool label : {true, false})
+        for (const Case &c : {Case{QVAlert::DefaultReturn, true, 1}, Case{QVAlert::AlternateReturn, true, 0},
+                              Case{QVAlert::OtherReturn, false, 0}}) {
+            SCOPED_TRACE(testing::Message() << (label ? "label" : "sheet") << " answer " << c.answer);
+            Editing e(label);
+            // Ctrl+Alt+1: the list, as the menu asks.
+            e.presenter().answerAlert(QVLocalizedString(QString::fromLatin1(e.questionTitle())), c.answer);
+            e.doc().qvSetDisplayType(1);
+            e.presenter().deliverAnswers();
+            e.settle();
+            ASSERT_EQ(e.presenter().requests().size(), 1);
+            EXPECT_EQ(e.doc().qvDisplayType(), c.leaves ? 1u : e.editorType());
+            if (c.leaves) {
+                EXPECT_EQ(ovalsIn(e.current()), c.ovalsKept);
+                EXPECT_EQ(ovalsIn(e.stored()), c.ovalsKept);
+                EXPECT_FALSE(e.controller().isEditorDirty());
+            } else {
+                EXPECT_EQ(e.workingOvals(), 1);
+                EXPECT_TRUE(e.controller().isEditorDirty());
+            }
+        }
+}
+
+TEST(DesignEditorLeaving, SavingTheTaskOnTheWayToAnotherSavesTheEditorsWork)
+{
+    // The task's question ("Enregistrer" the changed task before using
+    // another) saves the task with the design as its editor holds it.
+    for (const bool label : {true, false}) {
+        SCOPED_TRACE(label ? "label" : "sheet");
+        std::unique_ptr<Editing> e;
+        {
+            e = std::make_unique<Editing>(label);
+            QVUserDefaults::setBoolValueForKey(true,
+                                               QString::fromLatin1(QVListDocument::kSaveTaskConfirmationKey));
+            QVList &list = e->list();
+            list.saveCurrentTaskWithNameInFlags(QStringLiteral("Autre"), QVTask::kAllComponents);
+            list.saveCurrentTaskWithNameInFlags(QStringLiteral("Courrier"), QVTask::kAllComponents);
+            list.setCurrentTaskDirty(true);
+        }
+        const QVTaskPtr saved = e->list().taskWithName(QStringLiteral("Courrier"));
+        ASSERT_TRUE(saved);
+        e->presenter().answerAlert(QVLocalizedString(QStringLiteral("Confirm_Save_Task_Title")),
+                                   QVAlert::DefaultReturn);
+        e->doc().sourceLists().useTaskFromSource(e->list().taskWithName(QStringLiteral("Autre")));
+        e->presenter().deliverAnswers();
+        e->settle();
+        ASSERT_EQ(e->presenter().requests().size(), 1);
+        const QVTaskPtr task = e->list().taskWithName(QStringLiteral("Courrier"));
+        ASSERT_TRUE(task);
+        EXPECT_EQ(ovalsIn(label ? static_cast<const QVDesign *>(task->taskLabel().get())
+                                : static_cast<const QVDesign *>(task->taskSheet().get())),
+                  1);
+    }
+}
+
+TEST(DesignEditorLeaving, ClosingAndSavingTheDocumentKeepsTheEditorsWork)
+{
+    for (const bool label : {true, false}) {
+        SCOPED_TRACE(label ? "label" : "sheet");
+        Editing e(label);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Courrier.quirel"));
+        e.presenter().answerAlert(QString(), QVAlert::DefaultReturn);
+        e.presenter().answerSavePanel(path);
+        e.doc().performClose();
+        e.presenter().deliverAnswers();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        const auto read = QVDocumentFiles::readFile(path).list;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ovalsIn(label ? static_cast<const QVDesign *>(read->currentLabel().get())
+                                : static_cast<const QVDesign *>(read->currentSheet().get())),
+                  1);
+    }
+}
+
+TEST(DesignEditorLeaving, TheSpecimensSheetEditorLeftUnchangedAsksNothing)
+{
+    LabelTest::Settings settings;
+    QVDocumentSheet::installPages();
+    {
+        const QString path = QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+        DocumentTest::OpenedWindow w(std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list));
+        for (const quint32 type : {QVDisplayType::SheetViewer, QVDisplayType::SheetEditor, QVDisplayType::List}) {
+            w.doc().qvSetDisplayType(type);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.doc().qvDisplayType(), type);
+        }
+        EXPECT_TRUE(w.presenter.requests().isEmpty());
+        EXPECT_FALSE(w.list().isCurrentSheetDirty());
+    }
+    QVDocument::setDisplayPageFactory(5, {});
+    QVDocument::setDisplayPageFactory(6, {});
+    QVDocument::setDesignFamilyFactory(5, {});
+}
+
+TEST(DesignEditorLeaving, SaveAsClearsTheSelectionAndShowsTheDesignAgain)
+{
+    // Fichier › Enregistrer sous… (Ctrl+Maj+S) in the editors: the selection
+    // goes, the file holds the editor's work, the editor shows the design,
+    // and Édition › Annuler still undoes what was done before.
+    for (const bool label : {true, false}) {
+        SCOPED_TRACE(label ? "label" : "sheet");
+        Editing e(label);
+        const QVLabelGraphicPtr oval = e.canvas().selectedGraphics().value(0);
+        ASSERT_TRUE(oval);
+        const QRectF before = oval->bounds();
+        e.canvas().moveSelectedGraphicsByPoint(QPointF(10, 0));
+        e.settle();
+        ASSERT_EQ(oval->bounds(), before.translated(10, 0));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Copie.quirel"));
+        e.presenter().answerSavePanel(path);
+        e.doc().qvSaveDocumentAs();
+        e.presenter().deliverAnswers();
+        e.settle();
+        ASSERT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(e.canvas().selectedGraphics().isEmpty());
+        EXPECT_EQ(e.doc().qvDisplayType(), e.editorType());
+        EXPECT_EQ(e.workingOvals(), 1);
+        EXPECT_EQ(ovalsIn(e.current()), 1);
+        const auto read = QVDocumentFiles::readFile(path).list;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(ovalsIn(label ? static_cast<const QVDesign *>(read->currentLabel().get())
+                                : static_cast<const QVDesign *>(read->currentSheet().get())),
+                  1);
+        // The move is undone on the oval the editor shows.
+        const QVLabelGraphicPtr shown = e.controller().graphics().value(0);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->bounds(), before.translated(10, 0));
+        e.doc().listDocument().undoManager().undo();
+        e.settle();
+        EXPECT_EQ(shown->bounds(), before);
+    }
+}

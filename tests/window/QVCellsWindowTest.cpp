@@ -1,0 +1,437 @@
+// The cells of the list driven through the real window as a person drives
+// them, with the mouse and the keyboard: a column cut and pasted under break
+// rows, long texts in the cell editor, keys inside the editor, a click on a
+// check box, drops of cells and colours, undo of a cell's value, Return on
+// the last row and the recopy of the value above.
+#include "DocumentFixture.h"
+#include "EditingWindow.h"
+
+#include "model/QVBreakLine.h"
+#include "model/QVColumnPattern.h"
+#include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
+#include "table/QVCell.h"
+#include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTableView.h"
+#include "table/QVTableViewEditionView.h"
+#include "table/QVTableViewEditionViewCheck.h"
+#include "values/QVStringArray.h"
+#include "values/gui/QVAlert.h"
+#include "values/gui/QVBeep.h"
+#include "values/gui/QVDragExecution.h"
+#include "values/gui/QVKeyState.h"
+#include "window/QVCellsMimeData.h"
+#include "window/QVDocumentCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+using namespace DocumentTest;
+
+namespace {
+
+constexpr quint32 kComment = GridTest::Comment + 1; // its document column
+
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+// Every stored cell by column, and the displayed rows: what a round trip
+// must leave as it found.
+std::string storedState(const QVList &list)
+{
+    QStringList lines;
+    for (quint32 i = 0; i < list.numberOfVisibleColumns(); ++i) {
+        const QVColumnPtr column = list.columnAtIndex(i);
+        QStringList cells;
+        for (quint32 r = 0; r < column->nombre(); ++r)
+            cells << column->objectValueAtLocation(r).toString();
+        lines << list.titleOfColumnAtIndex(i) + u':' + cells.join(u'|');
+    }
+    QStringList rows;
+    for (quint32 r = 0; r < list.currentRows().numberOfItems(); ++r)
+        rows << QString::number(list.currentRows().intAtLocation(r));
+    lines << QStringLiteral("rows ") + rows.join(u' ');
+    return lines.join(u'\n').toStdString();
+}
+
+// Clicks the title of a column of the main table.
+void clickTitle(QVDocument &window, quint32 location)
+{
+    const auto [table, column] = window.tableColumnOfLocation(location);
+    QVTableHeaderView &header = *table->headerView();
+    QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(column).center().toPoint());
+    settle();
+}
+
+void keyToWindow(QVDocument &window, int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &window.mainWindow(), Qt::Key(key), modifiers);
+    settle();
+}
+
+} // namespace
+
+// Sorted by town with a subtotal after each, the comment column chosen by its
+// title, cut (Ctrl+X) and pasted back (Ctrl+V): every comment is in its own
+// row again, no row is added, and Undo takes back the paste, then the cut.
+TEST(CellsWindow, AColumnCutAndPastedUnderBreakRowsComesBackIntoItsRows)
+{
+    OpenedWindow w(15);
+    const QVIntegerArray &shown = w.list().currentRows();
+    ASSERT_LT(shown.numberOfPositiveValues(), shown.numberOfItems()) << "break rows shown";
+    const std::string before = storedState(w.list());
+    w.doc().tableView().setFocus();
+    clickTitle(w.doc(), kComment);
+    ASSERT_EQ(w.core().selection().columns, QList<int>{int(kComment)});
+
+    keyToWindow(w.doc(), Qt::Key_X, Qt::ControlModifier);
+    const std::string cut = storedState(w.list());
+    ASSERT_NE(cut, before) << "the comments were cut";
+    keyToWindow(w.doc(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.list().numberOfRecordedRows(), 15u);
+    EXPECT_EQ(storedState(w.list()), before);
+
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(storedState(w.list()), cut);
+    w.doc().undoAction()->trigger();
+    EXPECT_EQ(storedState(w.list()), before);
+}
+
+// Ctrl+A in a cell's editor selects the editor's text, as in any text
+// field: the edit goes on with what was typed, and Return commits it.
+TEST(CellsWindow, SelectAllInACellEditorSelectsItsText)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    ASSERT_NE(w.field(), nullptr);
+    w.key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    EXPECT_EQ(w.field()->selectedText(), QStringLiteral("Quimper"));
+    EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// The other keys a person uses inside a text field, or that the menus
+// take, never drop what was typed in a cell's editor: after each, the edit
+// goes on with the text, or the text has reached the cell.
+TEST(CellsWindow, KeysUsedInsideACellEditorKeepWhatWasTyped)
+{
+    const QKeySequence keys[] = {
+        QKeySequence(Qt::CTRL | Qt::Key_A),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+        QKeySequence(Qt::Key_Home),
+        QKeySequence(Qt::Key_End),
+        QKeySequence(Qt::SHIFT | Qt::Key_Home),
+        QKeySequence(Qt::CTRL | Qt::Key_Left),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+        QKeySequence(Qt::CTRL | Qt::Key_Home),
+        QKeySequence(Qt::CTRL | Qt::Key_End),
+        QKeySequence(Qt::CTRL | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+        QKeySequence(Qt::CTRL | Qt::Key_C),
+        QKeySequence(Qt::CTRL | Qt::Key_Insert),
+        QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+        QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+        QKeySequence(Qt::Key_PageUp),
+        QKeySequence(Qt::ALT | Qt::Key_Left),
+    };
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    for (const QKeySequence &sequence : keys) {
+        SCOPED_TRACE(sequence.toString().toStdString());
+        w.click(w.locked(), 1, row);
+        w.typeText(QStringLiteral("Quimper"));
+        ASSERT_NE(w.field(), nullptr);
+        const QKeyCombination key = sequence[0];
+        w.key(key.key(), key.keyboardModifiers());
+        if (w.field())
+            EXPECT_TRUE(w.field()->text().startsWith(QStringLiteral("Q")) || w.field()->text().contains(u'r'))
+                << w.field()->text().toStdString();
+        else
+            EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+        if (w.field())
+            w.key(Qt::Key_Escape);
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+        QApplication::setActiveWindow(&w.doc().mainWindow());
+        settle();
+    }
+}
+
+// A text pasted into a cell's editor is kept whole up to what a cell holds
+// (65,535 characters, where the field's own limit would cut it at 32,767);
+// past that the paste is refused with a beep and an alert that says why,
+// the editor keeping its text and the edit going on.
+TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const qsizetype most = qsizetype(QVStringArray::kMaxStringLength);
+    for (const qsizetype length : {qsizetype(40003), most}) {
+        SCOPED_TRACE(length);
+        w.click(w.locked(), 1, row);
+        w.key(Qt::Key_Enter);
+        ASSERT_NE(w.field(), nullptr);
+        QGuiApplication::clipboard()->setText(QString(length, u'x'));
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        w.key(Qt::Key_Tab);
+        EXPECT_EQ(w.value('L', 1, row).toString().size(), length);
+        EXPECT_EQ(w.beeps.count(), 0);
+        w.key(Qt::Key_Escape);
+    }
+
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    QGuiApplication::clipboard()->setText(QString(most - 6, u'y'));
+    w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.beeps.count(), 1);
+    ASSERT_EQ(w.presenter.requests().size(), 1);
+    const QString told = w.presenter.requests().front().alert.informativeText;
+    EXPECT_TRUE(told.contains(qvFigure(most)) && told.contains(qvFigure(most + 1))) << told.toStdString();
+    w.presenter.deliverAnswers();
+    settle();
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    EXPECT_TRUE(w.field()->hasFocus());
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// A count on the break rows and the total row is a number of rows in every
+// column: in a duration column, a date column and an amount column the
+// grid draws it, and the list's texts give it, as a whole number.
+TEST(CellsWindow, ACountIsANumberInEveryColumn)
+{
+    OpenedWindow w(60);
+    const quint32 quantity = GridTest::Quantity + 1, date = GridTest::Date + 1, amount = GridTest::Amount + 1;
+    ASSERT_TRUE(GridTest::useDaysDurationFormat(w.core(), quantity));
+    QVDocumentSelection columns;
+    columns.columns = {int(date), int(amount)};
+    w.core().setSelection(columns);
+    ASSERT_TRUE(w.core().commitUseColumnTotal(QVColumnPattern::TotalCount));
+    settle();
+    QVTableView &main = w.doc().tableView();
+    const qint32 locked = w.doc().tableViewLocked().numberOfColumns();
+    const QVIntegerArray &rows = w.list().currentRows();
+    int sinceBreak = 0, all = 0;
+    for (qint32 row = 0; row <= qint32(rows.numberOfItems()); ++row) {
+        const bool total = row == qint32(rows.numberOfItems());
+        if (!total && rows.intAtLocation(quint32(row)) >= 0) {
+            ++sinceBreak;
+            ++all;
+            continue;
+        }
+        const QString count = QString::number(total ? all : sinceBreak);
+        sinceBreak = 0;
+        for (const quint32 location : {quantity, date, amount}) {
+            SCOPED_TRACE(location);
+            SCOPED_TRACE(row);
+            const qint32 at = qint32(location) - locked;
+            const auto cell =
+                std::dynamic_pointer_cast<QVCell>(main.tableColumnAt(at)->dataCellForRow(main, row));
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->stringForValue(shown(w.doc(), at, row)), count);
+            EXPECT_EQ(w.core().gridCellText(location, quint32(row)), count);
+        }
+    }
+}
+
+// Alt+click on a check box outside the selection toggles it, then that box
+// alone is selected in both tables; inside the selection it toggles and the
+// selection stays.
+TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
+{
+    EditingTest::Window w;
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    const int row = firstDataRow(w.doc());
+    constexpr int paid = 2;
+    const int locked = w.locked().numberOfColumns();
+    QVDocumentSelection block;
+    block.cells = {QRect(0, row, 2, 3), QRect(locked + paid, row, 1, 2)};
+    w.core().selectAndAnnounce(block);
+    settle();
+
+    // Inside the selection: toggled, the selection as it was.
+    const double inside = w.value('M', paid, row + 1).toDouble();
+    QVKeyState::setCurrent(&alt);
+    w.click(w.main(), paid, row + 1, Qt::AltModifier);
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, row + 1).toDouble(), inside == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(w.core().selection().cells.size(), 2);
+
+    // Outside: toggled, and it alone is selected.
+    const int outside = row + 5;
+    const double was = w.value('M', paid, outside).toDouble();
+    QVKeyState::setCurrent(&alt);
+    w.click(w.main(), paid, outside, Qt::AltModifier);
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, outside).toDouble(), was == 0 ? 1.0 : 0.0);
+    EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(locked + paid, outside, 1, 1)});
+    EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+    EXPECT_EQ(w.single(), EditingTest::at('M', paid, outside));
+    EXPECT_EQ(w.beeps.count(), 0);
+}
+
+// Undo and Redo of a cell's value select that cell alone and bring it into
+// view, each time, wherever the selection and the scroll were.
+TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
+{
+    EditingTest::Window w;
+    const int row = w.displayed() - 2;
+    const int locked = w.locked().numberOfColumns();
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Quimper"));
+    w.key(Qt::Key_Enter);
+    ASSERT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+    const auto awayAtTheTop = [&] {
+        QVDocumentSelection block;
+        block.cells = {QRect(locked, 0, 2, 2)};
+        w.core().selectAndAnnounce(block);
+        w.main().scrollRowToVisible(0);
+        settle();
+        ASSERT_FALSE(w.locked().visibleRect().intersects(w.locked().frameOfCellAtColumnRow(1, row)));
+    };
+    for (QAction *action : {w.doc().undoAction(), w.doc().redoAction(), w.doc().undoAction()}) {
+        SCOPED_TRACE(action->text().toStdString());
+        awayAtTheTop();
+        action->trigger();
+        settle();
+        EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(1, row, 1, 1)});
+        EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+        EXPECT_TRUE(w.locked().visibleRect().contains(w.locked().frameOfCellAtColumnRow(1, row)));
+    }
+}
+
+// Ctrl+' with no edit in progress opens the editor of the one selected cell
+// with the value of the data row above in it, for the person to check:
+// Escape leaves the cell as it was, Enter commits. With only break rows
+// above, the editor opens with the cell's own value; on row 0 the command
+// is off.
+TEST(CellsWindow, RecopyWithoutAnEditOpensTheEditorWithTheValueAbove)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc()) + 1;
+    ASSERT_GE(w.core().list().currentRows().intAtLocation(quint32(row)), 0);
+    constexpr int score = 3;
+    const QString aboveReference = w.value('L', 2, row - 1).toString();
+    const QString reference = w.value('L', 2, row).toString();
+    ASSERT_NE(aboveReference, reference);
+    const double aboveScore = w.value('M', score, row - 1).toDouble();
+    const QByteArray before = w.archive();
+
+    w.editing().selectCell(w.locked(), 2, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row);
+    EXPECT_EQ(w.field()->text(), aboveReference);
+    EXPECT_EQ(w.archive(), before) << "nothing written yet";
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.archive(), before);
+
+    w.editing().selectCell(w.locked(), 2, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    w.key(Qt::Key_Enter);
+    EXPECT_EQ(w.value('L', 2, row).toString(), aboveReference);
+
+    // Stars take the stars above.
+    w.editing().selectCell(w.main(), score, row);
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    auto *stars = qobject_cast<QVTableViewEditionViewScore *>(w.editor());
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->score(), int(aboveScore));
+    w.key(Qt::Key_Escape);
+
+    // Only a break row above: the cell's own value.
+    ASSERT_TRUE(w.core().commitAddBreak(0, QVBreakLine::EmptyLine));
+    settle();
+    w.editing().selectCell(w.locked(), 1, 1);
+    const QString first = w.value('L', 1, 1).toString();
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), first);
+    w.key(Qt::Key_Escape);
+
+    // Row 0: off, a beep.
+    ASSERT_TRUE(w.core().commitDeleteBreak(0));
+    settle();
+    w.editing().selectCell(w.locked(), 1, 0);
+    w.beeps.reset();
+    w.key(Qt::Key_Apostrophe, Qt::ControlModifier);
+    EXPECT_EQ(w.editor(), nullptr);
+    EXPECT_EQ(w.beeps.count(), 1);
+}
+
+// Cells dragged within their own table without Alt are a move, which the
+// document does not make: the drop changes nothing. With Alt, or from the
+// other table of the pair, they are a copy, pasted at the drop row.
+TEST(CellsWindow, CellsDraggedWithinTheirTableWithoutAltChangeNothing)
+{
+    struct Case
+    {
+        const char *what;
+        bool fromLocked;
+        bool alt;
+        Qt::DropAction answered;
+        bool pasted;
+    };
+    for (const Case &c : {Case{"within the table", false, false, Qt::MoveAction, false},
+                          Case{"within the table with Alt", false, true, Qt::CopyAction, true},
+                          Case{"from the locked table", true, false, Qt::CopyAction, true}}) {
+        SCOPED_TRACE(c.what);
+        OpenedWindow w(12);
+        QVTableView &main = w.doc().tableView();
+        QVDocumentSelection cells;
+        cells.cells = {QRect(1, 0, 2, 2)};
+        w.core().selectAndAnnounce(cells);
+        const std::optional<QVClipboardContents> copied = w.core().copyCells();
+        ASSERT_TRUE(copied);
+        const std::string before = storedState(w.list());
+        QVFixedKeyState keys;
+        keys.modifiers = c.alt ? Qt::AltModifier : Qt::NoModifier;
+        QVKeyState::setCurrent(&keys);
+        const QPoint target =
+            (main.frameOfCellAtColumnRow(0, 5).center() - main.visibleRect().topLeft()).toPoint();
+        Qt::DropAction answered = Qt::IgnoreAction;
+        bool accepted = false;
+        QVDragExecution::setRunner([&](QDrag &drag, Qt::DropActions actions, Qt::DropAction) {
+            QDragEnterEvent enter(target, actions, drag.mimeData(), Qt::LeftButton, {});
+            QCoreApplication::sendEvent(main.viewport(), &enter);
+            answered = enter.dropAction();
+            QDropEvent drop(target, actions, drag.mimeData(), Qt::LeftButton, {});
+            drop.setAccepted(false);
+            QCoreApplication::sendEvent(main.viewport(), &drop);
+            accepted = drop.isAccepted();
+            return accepted ? drop.dropAction() : Qt::IgnoreAction;
+        });
+        QWidget *source = c.fromLocked ? w.doc().tableViewLocked().viewport() : main.viewport();
+        auto *drag = new QDrag(source);
+        drag->setMimeData(new QVCellsMimeData(*copied));
+        QVDragExecution::exec(*drag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        delete drag;
+        QVDragExecution::setRunner(nullptr);
+        QVKeyState::setCurrent(nullptr);
+        settle();
+        EXPECT_EQ(answered, c.answered);
+        EXPECT_EQ(accepted, c.pasted);
+        EXPECT_EQ(storedState(w.list()) != before, c.pasted);
+        EXPECT_EQ(w.core().undoManager().canUndo(), c.pasted);
+    }
+}

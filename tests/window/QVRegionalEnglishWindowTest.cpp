@@ -1,0 +1,86 @@
+// The document window in English as each region writes it: American
+// spellings in the United States ("Customize", "Capitalized", "Favorites",
+// "Color", "ZIP Code"), British ones in Britain, the other languages as they
+// are; the menu items keep their underlined letter.
+#include "DocumentFixture.h"
+
+#include "platform/QVBundle.h"
+#include "support/RunningLanguage.h"
+#include "values/QVDateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <functional>
+
+using namespace DocumentTest;
+
+namespace {
+
+// Every item of the window's menu bar, submenus included, as it reads
+// (without the mark of its underlined letter).
+QStringList menuTexts(QMainWindow &window)
+{
+    QStringList texts;
+    std::function<void(QMenu *)> walk = [&](QMenu *menu) {
+        for (QAction *action : menu->actions()) {
+            texts << QString(action->text()).remove(u'&');
+            if (action->menu())
+                walk(action->menu());
+        }
+    };
+    for (QAction *action : window.menuBar()->actions())
+        if (action->menu())
+            walk(action->menu());
+    return texts;
+}
+
+} // namespace
+
+TEST(RegionalEnglish, TheWindowSpellsAsTheRegionWrites)
+{
+    const struct
+    {
+        const char *locale;
+        const char *language;
+        const char *customize; // the toolbar's item, its letter marked
+        const char *favorites;
+        const char *color;
+        const char *postalCode;
+    } cases[] = {
+        {"en_US", "English", "Custo&mize Toolbar…", "Favorites", "Color", "ZIP Code"},
+        {"en_GB", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode"},
+        {"en_AU", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode"},
+        {"fr_FR", "French", nullptr, "Décors favoris", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const RunningLanguage language(c.language);
+        QVBundle::mainBundle().reset();
+        OpenedWindow window(5);
+        const QStringList texts = menuTexts(window.doc().mainWindow());
+        if (c.customize)
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.customize).remove(u'&')));
+        const QVBundle &bundle = QVBundle::mainBundle();
+        EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("Source_Style_Folder_Preferred")),
+                  QString::fromUtf8(c.favorites));
+        if (c.color)
+            EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("Graphic_Inspector_Fill_Color")),
+                      QString::fromUtf8(c.color));
+        if (c.postalCode)
+            EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("VCF_ADR_POSTAL_CODE")),
+                      QString::fromUtf8(c.postalCode));
+        // The same through a whole table, as the menus' letters are read.
+        if (c.customize) {
+            const QString plain = QString::fromUtf8(c.customize).remove(u'&');
+            EXPECT_EQ(bundle.tableInLanguage(QStringLiteral("Menus"), bundle.languageFolder()).value(plain),
+                      QString::fromUtf8(c.customize));
+        }
+    }
+    QVBundle::mainBundle().reset();
+}

@@ -1,0 +1,56 @@
+// The head of the source pane's lower list: the family's button (styles,
+// labels or sheets) shows the family's viewer on a click, its designs when
+// held a moment, and acts from the keyboard as a button does.
+#include "../labels/LabelWindowFixture.h"
+
+#include "controls/QVDecorButton.h"
+#include "values/gui/QVMenuMnemonics.h"
+#include "values/gui/QVTimers.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QTest>
+
+TEST(SourcePaneButtons, TheFamilyButtonShowsItsViewerOnAClickAndItsDesignsWhenHeld)
+{
+    LabelTest::LabelWindow w(12);
+    QVDocument &doc = w.doc();
+    w.showEditor();
+    QVDecorButton *labels = doc.stylesPopUpButton(3);
+    ASSERT_TRUE(labels->isVisibleTo(&doc.mainWindow()));
+    ASSERT_FALSE(labels->menu()->isEmpty()); // the arrow shows
+    QVManualTimerFactory clock;
+
+    // Held: no menu at 0.2 s, before the first tick; the designs at 0.4 s,
+    // the current one marked; the editor stays.
+    const QPoint at(20, labels->height() / 2);
+    QTest::mousePress(labels, Qt::LeftButton, Qt::NoModifier, at);
+    clock.advance(QVDecorButton::kHoldTime);
+    EXPECT_FALSE(labels->menu()->isVisible());
+    clock.advance(QVHoldButton::kPeriodicDelay - QVDecorButton::kHoldTime);
+    ASSERT_TRUE(labels->menu()->isVisible());
+    QStringList checked;
+    for (QAction *item : labels->menu()->actions())
+        if (item->isChecked())
+            checked << QVMenuMnemonics::plainTitleOf(item);
+    EXPECT_EQ(checked.size(), 1) << checked.join(u',').toStdString();
+    labels->menu()->close();
+    QTest::mouseRelease(labels, Qt::LeftButton, Qt::NoModifier, at);
+    w.settle();
+    EXPECT_EQ(doc.qvDisplayType(), 4u);
+
+    // A click: the labels' viewer.
+    QTest::mouseClick(labels, Qt::LeftButton, Qt::NoModifier, at);
+    w.settle();
+    EXPECT_EQ(doc.qvDisplayType(), 3u);
+    EXPECT_FALSE(labels->menu()->isVisible());
+
+    // The space bar flashes the button and acts as the click.
+    w.showEditor();
+    labels->setFocus();
+    QTest::keyClick(labels, Qt::Key_Space);
+    w.settle();
+    EXPECT_EQ(doc.qvDisplayType(), 3u);
+    EXPECT_FALSE(labels->isDown());
+}
