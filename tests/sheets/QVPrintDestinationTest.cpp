@@ -68,7 +68,9 @@ TEST(PrintDestination, TheDialogProposesAFileInTheDocumentsFolderOrTheLastOne)
     const NoPrinter none;
     SheetWindow w(20);
     QVScriptedSheetPresenter &presenter = w.opened->presenter;
-    QTemporaryDir elsewhere, saved;
+    QTemporaryDir documents, elsewhere, saved;
+    // A documents folder that is there, whatever an earlier test left.
+    QVFileManager::sharedManager().adjustAfterOpenDocumentInReturnCode(documents.path(), 1);
     const auto printThrough = [&](const std::function<void(QPrinter &)> &look) {
         presenter.answerSheet(QStringLiteral("QVPrintDialog"), [&look](QDialog &dialog) {
             look(*static_cast<QPrintDialog &>(dialog).printer());
@@ -84,8 +86,7 @@ TEST(PrintDestination, TheDialogProposesAFileInTheDocumentsFolderOrTheLastOne)
     // Untitled, never printed: the documents folder, the document's name.
     const QString printedTo = elsewhere.filePath(QStringLiteral("feuille.pdf"));
     EXPECT_TRUE(printThrough([&](QPrinter &printer) {
-        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(),
-                  QVFileManager::sharedManager().documentsFolderPath());
+        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
         EXPECT_EQ(QFileInfo(printer.outputFileName()).fileName(), w.doc().displayName() + QStringLiteral(".pdf"));
         printer.setOutputFileName(printedTo);
     }));
