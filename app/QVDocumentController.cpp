@@ -371,14 +371,32 @@ void QVDocumentController::removeDocument(QVControlledDocument *document)
     emit documentsChanged();
 }
 
+QStringList QVDocumentController::openPanelNameFilters()
+{
+    // What the program opens, all together first, then kind by kind; the
+    // earlier product's list files of its version 3 have no extension of
+    // their own and are reached through "all files".
+    const QString documents = QStringLiteral("*.quirel *.quirelmodel");
+    const QString earlier = QStringLiteral("*.crvn *.crvnmodele");
+    const QString texts = QStringLiteral("*.txt *.csv *.tab *.tsv");
+    const QString cards = QStringLiteral("*.vcf");
+    const auto filter = [](const char *key, const QString &patterns) {
+        return QVLocalizedString(QString::fromLatin1(key)) + QStringLiteral(" (") + patterns + u')';
+    };
+    return {filter("Open_Filter_Readable", documents + u' ' + earlier + u' ' + texts + u' ' + cards),
+            filter("Documents Quirel", documents),
+            filter("Open_Filter_Earlier", earlier),
+            filter("Open_Filter_Text", texts),
+            filter("Open_Filter_VCard", cards),
+            filter("Tous les fichiers", QStringLiteral("*"))};
+}
+
 void QVDocumentController::openDocumentFromPanel(std::function<void()> cancelled)
 {
     QVOpenPanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Ouvrir un document"));
     panel.directory = QVFileManager::sharedManager().documentsFolderPath();
-    panel.nameFilters = {QVLocalizedString(QStringLiteral("Documents Quirel")) +
-                             QStringLiteral(" (*.quirel *.crvn *.quirelmodel *.crvnmodele)"),
-                         QVLocalizedString(QStringLiteral("Tous les fichiers")) + QStringLiteral(" (*)")};
+    panel.nameFilters = openPanelNameFilters();
     panel.allowsMultipleSelection = true;
     QPointer<QVDocumentController> self(this);
     QVSheetPresenter::application().beginOpenPanel(panel, [self, cancelled](const QStringList &paths) {

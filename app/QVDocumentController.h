@@ -88,6 +88,10 @@ public:
     // The open panel on the remembered documents folder; the chosen files
     // open. `cancelled` runs when the panel is cancelled.
     void openDocumentFromPanel(std::function<void()> cancelled = {});
+    // The open panel's filters: every file the program opens together, then
+    // its documents and templates, the earlier product's, text files,
+    // vCards, and all files.
+    static QStringList openPanelNameFilters();
 
     // The error in the program's alert; errors of the program's domain with
     // code 0 or 1 (a cancelled conversion) show nothing.

@@ -2,7 +2,11 @@
 // command line goes once through the target's LLVMFuzzerTestOneInput, so
 // that the seed corpora and the inputs fuzzing found run in the normal test
 // run with the normal compiler. A target that finds a fault aborts, which
-// fails the test; the input being replayed is named first.
+// fails the test; the input being replayed is named first. The replay runs
+// in a home of its own: settings of the program's real use are never read
+// or written.
+#include "support/ScratchHome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 int main(int argc, char **argv)
 {
+    const ScratchHome home;
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s input...\n", argv[0]);
         return 2;

@@ -343,8 +343,9 @@ bool QVFileParserVCF::load(QVError *error)
     loadLines();
     if (mLines.isEmpty())
         return fail(QVError::FileEmptyError);
+    // Read, but not one card in it: said so, not called unreadable.
     if (mCards.empty())
-        return fail(QVError::FileUnreadableError);
+        return fail(QVError::VCardWithoutCardsError);
     loadCards();
     return true;
 }

@@ -5,18 +5,23 @@
 #include "labels/QVPrintJob.h"
 #include "model/QVLabel.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVProgress.h"
+#include "platform/QVUserDefaults.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocument.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -48,7 +53,76 @@ std::function<void(QPrinter &)> &printerDestination()
     return destination;
 }
 
+std::optional<bool> &installedPrinterForTesting()
+{
+    static std::optional<bool> installed;
+    return installed;
+}
+
 } // namespace
+
+bool QVPrintOperation::hasInstalledPrinter()
+{
+    if (installedPrinterForTesting())
+        return *installedPrinterForTesting();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void QVPrintOperation::setInstalledPrinterForTesting(std::optional<bool> installed)
+{
+    installedPrinterForTesting() = installed;
+}
+
+void QVPrintOperation::proposeOutputFile(QPrinter &printer, const QVDocument *document)
+{
+    const bool toFile =
+        QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kOutputToFileKey), false);
+    if (hasInstalledPrinter() && !toFile)
+        return;
+    // The dialog would otherwise start in the home folder each time.
+    QString folder;
+    if (document && !document->filePath().isEmpty())
+        folder = QFileInfo(document->filePath()).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QVUserDefaults::stringValueForKeyInDefaultValue(QLatin1String(kOutputFolderKey), QString());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QVFileManager::sharedManager().documentsFolderPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = document ? document->displayName() : QString();
+    // A name, not a path.
+    name.replace(u'/', u'-');
+    if (name.isEmpty())
+        name = QVLocalized::text("Sans titre");
+    printer.setOutputFileName(QDir(folder).filePath(name + QStringLiteral(".pdf")));
+}
+
+void QVPrintOperation::rememberOutputFile(const QPrinter &printer)
+{
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    QVUserDefaults::setBoolValueForKey(toFile, QLatin1String(kOutputToFileKey));
+    if (toFile)
+        QVUserDefaults::setStringValueForKey(QFileInfo(printer.outputFileName()).absolutePath(),
+                                             QLatin1String(kOutputFolderKey));
+}
+
+bool QVPrintOperation::refuseWithoutPrinter(const QPrinter &printer, QVDocument *document)
+{
+    // Without a printer the toolkit's printer is a PDF file without a name,
+    // which prints nothing and says nothing.
+    const bool noFile = printer.outputFileName().isEmpty();
+    const bool nowhere = noFile && (printer.outputFormat() == QPrinter::PdfFormat || !hasInstalledPrinter());
+    if (!nowhere)
+        return false;
+    const QVAlert alert = QVAlert::withButtons(
+        QVAlert::Style::Warning, QVLocalized::text("QVPrint_No_Printer_Title"),
+        QVLocalized::text("QVPrint_No_Printer_Message"), QVAlert::okButtonTitle());
+    if (document)
+        document->sheetPresenter().beginAlert(alert, {});
+    else
+        QVSheetPresenter::application().beginAlert(alert, {});
+    return true;
+}
 
 void QVPrintOperation::setPrinterDestination(std::function<void(QPrinter &printer)> destination)
 {
@@ -183,15 +257,25 @@ void QVPrintOperation::print_op_labelgraphicview(QVLabelViewerGraphicView *view,
         runPrintJob(job, target->document(), done);
     };
     if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
+        if (refuseWithoutPrinter(*printer, view->document())) {
+            if (done)
+                done(false);
+            return;
+        }
         run(true);
         return;
     }
+    proposeOutputFile(*printer, view->document());
+    applyPrinterDestination(*printer);
     auto *dialog = new QPrintDialog(printer.get(), window);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog->setMinMax(1, int(std::min<qint64>(view->pageNumber(), INT_MAX)));
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [run, printer](int result) { run(result == QDialog::Accepted); });
+    QObject::connect(dialog, &QDialog::finished, dialog, [run, printer](int result) {
+        if (result == QDialog::Accepted)
+            rememberOutputFile(*printer);
+        run(result == QDialog::Accepted);
+    });
     dialog->open();
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class QVDocument;
@@ -81,4 +82,24 @@ public:
     // the default.
     static void setPrinterDestination(std::function<void(QPrinter &printer)> destination);
     static void applyPrinterDestination(QPrinter &printer);
+
+    // --- where a print goes
+    // Whether the system has a printer to print on; tests set the answer
+    // (nothing: ask the system).
+    static bool hasInstalledPrinter();
+    static void setInstalledPrinterForTesting(std::optional<bool> installed);
+    // Before the print dialog, when the pages can only go to a file (no
+    // printer) or went to one the last time: the file it proposes, the
+    // document's name in its folder, else in the folder printed to last,
+    // else in the documents folder.
+    static void proposeOutputFile(QPrinter &printer, const QVDocument *document);
+    // After the print dialog was accepted: a print into a file keeps its
+    // folder for the next one.
+    static void rememberOutputFile(const QPrinter &printer);
+    // A print at once (Alt held, no dialog) with no printer to print on:
+    // says so over the document's window and answers true; false when the
+    // printer can print.
+    static bool refuseWithoutPrinter(const QPrinter &printer, QVDocument *document);
+    static constexpr const char *kOutputFolderKey = "QVPrint_Output_Folder";
+    static constexpr const char *kOutputToFileKey = "QVPrint_Output_To_File";
 };

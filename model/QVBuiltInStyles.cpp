@@ -18,12 +18,12 @@ QVBuiltInStyles &QVBuiltInStyles::sharedManager()
     return *store;
 }
 
-QVStyleArray QVBuiltInStyles::stylesFromArchive(const QByteArray &data, bool *readable)
+QVStyleArray QVBuiltInStyles::stylesFromArchive(const QByteArray &data, bool *readable, QStringList *refusedNames)
 {
     QVStyleArray styles;
     bool read = true;
-    for (const QVariant &item :
-         QVKeyedUnarchiver::storeMembersWithData(data, QStringLiteral("QVStyle"), &read)) {
+    for (const QVariant &item : QVKeyedUnarchiver::storeMembersWithData(data, QStringLiteral("QVStyle"), &read,
+                                                                        refusedNames, QVStyle::kNameKey)) {
         QVStylePtr style = qvObjectFromVariant<QVStyle>(item);
         if (!style) {
             // Not a file of styles.

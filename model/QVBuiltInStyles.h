@@ -23,7 +23,10 @@ public:
     void load();
     // The styles of an archive, or nothing when it is empty or unreadable
     // (then false in `readable`: not an array of distinct styles).
-    static QVStyleArray stylesFromArchive(const QByteArray &data, bool *readable = nullptr);
+    // With `refusedNames`, a style that cannot be read leaves the others
+    // and is named there (see QVKeyedUnarchiver::storeMembersWithData).
+    static QVStyleArray stylesFromArchive(const QByteArray &data, bool *readable = nullptr,
+                                          QStringList *refusedNames = nullptr);
 
     // Does nothing: the resource belongs to the program.
     bool save() override { return false; }

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 // Whether the mode bits of the item let the running user write it: the
@@ -58,10 +60,24 @@ bool QVDesignStoreFile::moveUnreadableFileAside()
 void QVDesignStoreFile::setAsideUnreadableFile()
 {
     mMovedAsidePath.clear();
-    if (!mFileUnreadable || !QFileInfo::exists(mFilePath))
+    const QStringList refused = std::exchange(mRefusedNames, {});
+    if (!mFileUnreadable && refused.isEmpty())
+        return;
+    if (!QFileInfo::exists(mFilePath))
         return;
     // Kept under another name, so that what it held is not lost when the
     // favourites are written again.
+    if (!mFileUnreadable) {
+        // Read but for some favourites: until it is moved, it is not written over.
+        mFileUnreadable = true;
+        if (moveUnreadableFileAside()) {
+            const QString aside = mMovedAsidePath;
+            writeKeptItems();
+            mMovedAsidePath = aside;
+        }
+        QVStorageProblems::sharedManager().reportItemsSetAside(mFilePath, mMovedAsidePath, refused);
+        return;
+    }
     moveUnreadableFileAside();
     QVStorageProblems::sharedManager().reportFileMovedAside(mFilePath, mMovedAsidePath);
 }
@@ -149,13 +165,13 @@ bool QVDesignStoreFile::writeFile(const QByteArray &data)
 }
 
 template <typename Design>
-typename QVDesignStore<Design>::Designs QVDesignStore<Design>::designsFromArchive(const QByteArray &data,
-                                                                                  bool *readable)
+typename QVDesignStore<Design>::Designs
+QVDesignStore<Design>::designsFromArchive(const QByteArray &data, bool *readable, QStringList *refusedNames)
 {
     Designs designs;
     bool read = true;
-    const QVariantList members =
-        QVKeyedUnarchiver::storeMembersWithData(data, Design().archiveClassName(), &read);
+    const QVariantList members = QVKeyedUnarchiver::storeMembersWithData(data, Design().archiveClassName(), &read,
+                                                                         refusedNames, Design::kNameKey);
     if (readable)
         *readable = read;
     for (const QVariant &item : members) {

@@ -75,9 +75,18 @@ protected:
     // The file's bytes; empty when it is missing or cannot be opened.
     QByteArray readFile() const;
     void setFileUnreadable(bool unreadable) { mFileUnreadable = unreadable; }
+    // What reading refused of a file it could read otherwise: the names of
+    // the designs (or styles) it left out.
+    void setRefusedNames(const QStringList &names) { mRefusedNames = names; }
     // The favourites' part after reading: an unreadable file is moved aside
-    // and the user told. Their write failures are told too.
+    // and the user told. A file some of whose favourites were refused is
+    // moved aside whole too, so that nothing of it is lost, the favourites
+    // read are written again in its place (writeKeptItems) and the user is
+    // told which were set aside. Their write failures are told too.
     void setAsideUnreadableFile();
+    // Writes what the store holds as its file; nothing when it holds
+    // nothing.
+    virtual bool writeKeptItems() { return false; }
     // Writes `data` as the file, as told above.
     bool writeFile(const QByteArray &data);
     void setLastError(const QVError &error) { mLastError = error; }
@@ -90,6 +99,7 @@ private:
     bool moveUnreadableFileAside();
 
     QString mMovedAsidePath;
+    QStringList mRefusedNames;
     bool mFileUnreadable = false;
     bool mTellsWriteFailures = false;
 };
@@ -176,7 +186,10 @@ public:
     // The designs of an archive whose root is an array of them; `readable`
     // tells whether the bytes were an archive of that form (empty bytes
     // are, and hold nothing).
-    static Designs designsFromArchive(const QByteArray &data, bool *readable = nullptr);
+    // With `refusedNames`, a design that cannot be read (one oversized
+    // picture) leaves the others and is named there.
+    static Designs designsFromArchive(const QByteArray &data, bool *readable = nullptr,
+                                      QStringList *refusedNames = nullptr);
 
 protected:
     void removeDesign(const DesignPtr &design)
@@ -188,9 +201,12 @@ protected:
     void loadFromFile()
     {
         bool readable = true;
-        mDesigns = designsFromArchive(readFile(), &readable);
+        QStringList refused;
+        mDesigns = designsFromArchive(readFile(), &readable, &refused);
         setFileUnreadable(!readable);
+        setRefusedNames(refused);
     }
+    bool writeKeptItems() override { return !mDesigns.empty() && save(); }
     QByteArray archivedData();
     // The built-in designs are named in French: in any other language they
     // go in the order of their translated names.

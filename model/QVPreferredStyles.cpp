@@ -22,8 +22,10 @@ void QVPreferredStyles::load()
             return;
     }
     bool readable = true;
-    mStyles = QVBuiltInStyles::stylesFromArchive(readFile(), &readable);
+    QStringList refused;
+    mStyles = QVBuiltInStyles::stylesFromArchive(readFile(), &readable, &refused);
     setFileUnreadable(!readable);
+    setRefusedNames(refused);
     setAsideUnreadableFile();
 }
 

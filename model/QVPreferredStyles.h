@@ -29,6 +29,9 @@ public:
     bool save() override;
     QString didChangeNotificationName() const override { return QString(kDidChangeNotification); }
 
+protected:
+    bool writeKeptItems() override { return !mStyles.empty() && save(); }
+
 private:
     QVPreferredStyles() { setTellsWriteFailures(true); }
 };

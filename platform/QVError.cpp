@@ -65,6 +65,9 @@ QString QVError::messageOfCode(int code, const QVariantMap &userInfo)
     case ImportNotSupportedYetError:
         fileKey = "QVError_Import_Not_Supported_Yet_File";
         break;
+    case VCardWithoutCardsError:
+        fileKey = "QVError_VCard_Without_Cards_File";
+        break;
     case FileDoesntExistError:
         fileKey = "QVError_File_Doesnt_Exist_Error";
         break;

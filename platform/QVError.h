@@ -38,6 +38,7 @@ public:
         SpreadsheetFileError = 0xB0001,       // a spreadsheet file was offered
         XMLFileError = 0xC0001,               // an XML file was offered
         ImportNotSupportedYetError = 0xD0001, // a vCard or text file, which needs the import's field mapping
+        VCardWithoutCardsError = 0xD0002,     // a vCard file that holds no card
         PasteUnevenRowsError = 0xE0001,       // pasted text whose lines have different numbers of fields
         PasteTextTooLongError = 0xE0002,      // a pasted text longer than a cell holds
     };

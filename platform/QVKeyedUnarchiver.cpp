@@ -1160,30 +1160,87 @@ QVariant QVKeyedUnarchiver::decodeTopObjectOfClasses(const QStringList &allowedC
 }
 
 QVariantList QVKeyedUnarchiver::storeMembersWithData(const QByteArray &data, const QString &className,
-                                                     bool *readable)
+                                                     bool *readable, QStringList *refusedNames,
+                                                     QLatin1StringView nameKey)
 {
     if (readable)
         *readable = true;
+    if (refusedNames)
+        refusedNames->clear();
     if (data.isEmpty())
         return {};
+    const QStringList allowed{QStringLiteral("NSArray"), className};
+    const auto reader = [&data] {
+        auto made = std::make_unique<QVKeyedUnarchiver>(data);
+        made->setRefusesCycles(true);
+        made->setRefusesOversizedContents(true);
+        return made;
+    };
+    std::vector<quint64> memberIds;
     try {
-        QVKeyedUnarchiver unarchiver(data);
-        unarchiver.setRefusesCycles(true);
-        unarchiver.setRefusesOversizedContents(true);
-        PNode node = unarchiver.d->dictItem(unarchiver.d->top, "root");
+        const std::unique_ptr<QVKeyedUnarchiver> unarchiver = reader();
+        Private &d = *unarchiver->d;
+        PNode node = d.dictItem(d.top, "root");
         quint64 uid = 0;
-        if (node && unarchiver.d->uidOf(node, &uid))
-            unarchiver.d->checkDistinctMembers(uid);
-        const QVariant root = unarchiver.decodeTopObjectOfClasses({QStringLiteral("NSArray"), className});
-        if (!root.isValid() || root.typeId() == QMetaType::QVariantList)
-            return root.toList();
+        if (node && d.uidOf(node, &uid))
+            d.checkDistinctMembers(uid);
+        if (!node)
+            fail(QVArchiveException::NotAnArchive, QStringLiteral("no \"root\" object in the archive"));
+        if (!d.uidOf(node, &uid))
+            fail(QVArchiveException::BadValue, QStringLiteral("the top \"root\" is not an object"));
+        // The file's form: what is wrong there makes all of it unreadable.
+        d.checkAllowed(uid, allowed);
+        if (uid == 0)
+            return {};
+        try {
+            const QVariant root = d.resolve(uid);
+            if (root.typeId() == QMetaType::QVariantList)
+                return root.toList();
+        } catch (const QVArchiveException &) {
+            if (!refusedNames)
+                throw;
+        } catch (const std::exception &) {
+            if (!refusedNames)
+                throw;
+        }
+        if (!refusedNames || d.kindOf(uid) != Kind::Array)
+            fail(QVArchiveException::BadValue, QStringLiteral("the root is not an array"));
+        memberIds = d.members(d.objectAt(uid), Kind::Array);
     } catch (const QVArchiveException &) {
+        if (readable)
+            *readable = false;
+        return {};
     } catch (const std::exception &) {
         // An object's own decoding may fail in its own way.
+        if (readable)
+            *readable = false;
+        return {};
     }
-    if (readable)
-        *readable = false;
-    return {};
+    // A member refused (one oversized picture, say) leaves the others: each
+    // is read on its own, by a reader of its own that no failure of
+    // another has left half way.
+    QVariantList kept;
+    for (const quint64 member : memberIds) {
+        try {
+            const std::unique_ptr<QVKeyedUnarchiver> one = reader();
+            one->d->checkAllowed(member, {className});
+            kept.append(one->d->resolve(member));
+            continue;
+        } catch (const QVArchiveException &) {
+        } catch (const std::exception &) {
+        }
+        QString name;
+        try {
+            const std::unique_ptr<QVKeyedUnarchiver> one = reader();
+            const QByteArray key = QByteArray(nameKey.data(), nameKey.size());
+            if (!key.isEmpty())
+                name = one->d->stringMember(one->d->objectAt(member), key.constData(), false);
+        } catch (const QVArchiveException &) {
+        } catch (const std::exception &) {
+        }
+        refusedNames->append(name);
+    }
+    return kept;
 }
 
 QVariant QVKeyedUnarchiver::unarchiveObjectWithData(const QByteArray &data, const QStringList &allowedClasses,

@@ -77,8 +77,13 @@ public:
     // its objects refuse oversized contents. Nothing and false in
     // `readable` for anything else; empty bytes hold nothing. The caller
     // checks that each member is of the class.
+    // With `refusedNames`, a member that cannot be read (its contents
+    // oversized, say) leaves the others: they are answered, `readable`
+    // stays true, and `refusedNames` gets each refused member's name, read
+    // under `nameKey` (empty when it cannot be read), in the file's order.
     static QVariantList storeMembersWithData(const QByteArray &data, const QString &className,
-                                             bool *readable = nullptr);
+                                             bool *readable = nullptr, QStringList *refusedNames = nullptr,
+                                             QLatin1StringView nameKey = {});
 
     // Inside initWithCoder: values of the object being read. An absent key
     // answers 0, NO, nothing. A value of the wrong type throws BadValue.

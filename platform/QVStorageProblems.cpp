@@ -46,6 +46,31 @@ bool QVStorageProblems::reportUnwritableFolder(const char *whatKey, const QStrin
                   message);
 }
 
+bool QVStorageProblems::reportItemsSetAside(const QString &path, const QString &aside, const QStringList &names)
+{
+    QStringList quoted;
+    int unnamed = 0;
+    for (const QString &name : names) {
+        if (name.isEmpty())
+            ++unnamed;
+        else
+            quoted << qvFormat(QVLocalizedString(QStringLiteral("QVStorage_Quoted_Name")), {name});
+    }
+    if (unnamed > 0)
+        quoted << qvFormat(QVLocalizedString(QString::fromLatin1(unnamed == 1 ? "QVStorage_One_Unnamed"
+                                                                              : "QVStorage_Unnamed")),
+                           {unnamed});
+    const QString list = quoted.join(QVLocalizedString(QStringLiteral("QVStorage_Names_Separator")));
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    const QString message =
+        aside.isEmpty()
+            ? qvFormat(QVLocalizedString(QStringLiteral("QVStorage_Items_Refused_Kept")),
+                       {QFileInfo(path).fileName(), folder, list})
+            : qvFormat(QVLocalizedString(QStringLiteral("QVStorage_Items_Set_Aside")),
+                       {QFileInfo(path).fileName(), QFileInfo(aside).fileName(), folder, list});
+    return report(QStringLiteral("damaged:") + path, message);
+}
+
 bool QVStorageProblems::reportFileMovedAside(const QString &path, const QString &aside)
 {
     const QString message =

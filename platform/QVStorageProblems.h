@@ -41,6 +41,11 @@ public:
     // A damaged file of the user's moved aside to `aside` (or left where it
     // is when it could not be moved: `aside` empty).
     bool reportFileMovedAside(const QString &path, const QString &aside);
+    // A file of the user's read but for the favourites `names` (each
+    // possibly empty: a name that could not be read either): the file moved
+    // aside whole to `aside` (or left where it is: `aside` empty), the rest
+    // kept.
+    bool reportItemsSetAside(const QString &path, const QString &aside, const QStringList &names);
 
 private:
     std::set<QString> mReported;

@@ -17,19 +17,36 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// Settings let go of when no write may follow: kept, out of the program's
+// reach, until the process ends, for the toolkit's settings write what they
+// hold when they are destroyed.
+void abandonSettings(std::unique_ptr<QSettings> settings)
+{
+    static auto *const abandoned = new std::vector<QSettings *>;
+    if (settings)
+        abandoned->push_back(settings.release());
+}
 
 struct Store
 {
     std::unique_ptr<QSettings> settings;
     QVariantMap registered;
+    bool lastWriteConnected = false;
+    // The application object is going: nothing is written any more.
+    bool writesEnded = false;
 };
 
+// Never destroyed: the program's static objects go after the application
+// object, or without it when a program never destroys it, and the toolkit
+// the settings would write through as they go may be gone by then.
 Store &store()
 {
-    static Store instance;
-    return instance;
+    static Store *const instance = new Store;
+    return *instance;
 }
 
 bool isList(const QVariant &value)
@@ -124,6 +141,8 @@ bool hardLink(const QString &from, const QString &to)
 // the same, but nothing is held for a next write and nobody is told.
 bool saveNow(QSettings &settings, bool lastWrite = false)
 {
+    if (store().writesEnded)
+        return false;
     const QString path = settings.fileName();
     // The second names are hidden and of the program's own pattern: a
     // person may keep "Quirel.conf.previous" of theirs beside it.
@@ -187,18 +206,13 @@ bool saveNow(QSettings &settings, bool lastWrite = false)
 // The settings, written only through saveNow. The toolkit would write them
 // by itself, unchecked, from the event loop after every change and when
 // they go: after a refused write that puts the held values over the old
-// file, or a file cut short on a full disk.
+// file, or a file cut short on a full disk. Their last write is made when
+// the event loop ends (lastWrite), never while the application object or
+// the program's static objects are being destroyed.
 class CheckedSettings : public QSettings
 {
 public:
     using QSettings::QSettings;
-    // The last write, while the toolkit still runs (it cannot read a file
-    // of settings once the program's objects are being destroyed).
-    ~CheckedSettings() override
-    {
-        if (QCoreApplication::instance())
-            saveNow(*this, true);
-    }
 
 protected:
     bool event(QEvent *event) override
@@ -211,26 +225,45 @@ protected:
     }
 };
 
-// The settings go with the application object, after their last write,
-// rather than with the program's other static objects.
+// The last write of a run: what a refused write held, once more, as the
+// event loop ends and the toolkit still runs whole.
+void lastWrite()
+{
+    if (store().settings)
+        saveNow(*store().settings, true);
+}
+
+// The settings go with the application object, written no more, rather than
+// with the program's other static objects.
 void releaseSettings()
 {
-    store().settings.reset();
+    store().writesEnded = true;
+    abandonSettings(std::move(store().settings));
+}
+
+// Once an application object exists: the last write when its event loop
+// ends, the settings let go of when it goes.
+void followTheApplication()
+{
+    Store &s = store();
+    QCoreApplication *application = QCoreApplication::instance();
+    if (s.lastWriteConnected || !application)
+        return;
+    s.lastWriteConnected = true;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, lastWrite);
+    qAddPostRoutine(releaseSettings);
 }
 
 template <typename... Arguments> std::unique_ptr<QSettings> checkedSettings(Arguments &&...arguments)
 {
-    static const bool released = [] {
-        qAddPostRoutine(releaseSettings);
-        return true;
-    }();
-    Q_UNUSED(released);
     return std::make_unique<CheckedSettings>(std::forward<Arguments>(arguments)...);
 }
 
 void writeValue(const QString &key, const QVariant &value)
 {
     QSettings &settings = QVUserDefaults::standardUserDefaults();
+    // Once the application object goes, a value set stays in memory (the
+    // settings are never destroyed, which would write it).
     settings.setValue(key, wrappedForStorage(value));
     saveNow(settings);
 }
@@ -325,6 +358,7 @@ int intFromDouble(double value)
 QSettings &QVUserDefaults::standardUserDefaults()
 {
     Store &s = store();
+    followTheApplication();
     if (!s.settings) {
         s.settings = checkedSettings(QStringLiteral("Quirel"), QStringLiteral("Quirel"));
         // The user's own file alone: every value read is one the program
@@ -343,6 +377,7 @@ void QVUserDefaults::setStorageLocation(const QString &iniFilePath)
 {
     Store &s = store();
     // The store that goes writes what it holds as it goes.
+    lastWrite();
     s.settings.reset();
     if (!iniFilePath.isEmpty())
         s.settings = checkedSettings(iniFilePath, QSettings::IniFormat);

@@ -179,7 +179,9 @@ void QVInternetUpdate::installerFinished(int exitCode, QProcess::ExitStatus stat
             failInstallation(QVUpdateMessage::message("QVInternetUpdate_Quirel_Installing_Error_Why",
                                                       {QVUpdateMessage::literal(stopped.failureText())}));
             return;
-        } else if (stopped.outcome == QVPackageInstaller::Recovery::Failed && !reportedError) {
+        } else if ((stopped.outcome == QVPackageInstaller::Recovery::Failed ||
+                    stopped.outcome == QVPackageInstaller::Recovery::SetAside) &&
+                   !reportedError) {
             failInstallation(QVUpdateMessage::message(
                 "QVInternetUpdate_Quirel_Installing_Error_Why",
                 {QVUpdateMessage::message("QVInstaller_Error_Not_Restored",

@@ -617,6 +617,10 @@ private:
             if (!keepFormerItem(destination, former, &reason))
                 return failAt(to, reason);
         }
+        // Not there when the install began, there now, and not put there by
+        // it (it is still staged): someone's, which nothing replaces unkept.
+        if (!item.existed && there != Kind::Missing)
+            return failAt(to, QString());
         step();
         if (mOptions.beforeRename && !mOptions.beforeRename(to))
             return failAt(to, QString());
@@ -753,6 +757,21 @@ QByteArray keptName(int target)
     return {};
 }
 
+// A stopped install that can be neither finished nor undone: trying again
+// at each start, and refusing every update meanwhile, would end it no
+// better. Its folder, with the former version's files it keeps, goes
+// beside the prefix's files under a name no start takes for a stopped
+// install, and the next update starts clean. It stays Failed, and is left
+// for the next start, when it cannot even be renamed.
+void setAside(int target, const QDir &targetDir, const QByteArray &stagingName, Recovery *recovery)
+{
+    const QByteArray kept = keptName(target);
+    if (kept.isEmpty() || ::renameat(target, stagingName.constData(), target, kept.constData()) != 0)
+        return;
+    recovery->outcome = Recovery::SetAside;
+    recovery->keptPath = targetDir.filePath(QFile::decodeName(kept));
+}
+
 // Ends one stopped install, as its journal says.
 Recovery recoverStagingFolder(int target, const QDir &targetDir, const QString &name, const Options &options,
                               int *step)
@@ -775,6 +794,7 @@ Recovery recoverStagingFolder(int target, const QDir &targetDir, const QString &
             }
             recovery.outcome = Recovery::Failed;
             recovery.path = journal.stagingPath();
+            setAside(target, targetDir, stagingName, &recovery);
             return recovery;
         }
         if (journal.has(kFinished) || !holdsItems(staging.get(), kOld.toLatin1())) {
@@ -809,10 +829,10 @@ Recovery recoverStagingFolder(int target, const QDir &targetDir, const QString &
         recovery.outcome = Recovery::RolledBack;
         return recovery;
     }
-    // Left for the next start to try again.
     recovery.outcome = Recovery::Failed;
     recovery.path = journal.failedPath.isEmpty() ? targetDir.absolutePath() : journal.failedPath;
     recovery.reason = journal.failedReason;
+    setAside(target, targetDir, stagingName, &recovery);
     return recovery;
 }
 
@@ -828,6 +848,8 @@ int weightOf(Recovery::Outcome outcome)
 {
     switch (outcome) {
     case Recovery::Failed:
+        return 5;
+    case Recovery::SetAside:
         return 4;
     case Recovery::Damaged:
         return 3;
@@ -1178,6 +1200,8 @@ QString Recovery::report() const
         return qvFormat(text("QVInstaller_Stopped_Not_Ended"), {failureText()});
     case Damaged:
         return qvFormat(text("QVInstaller_Stopped_Damaged"), {failureText()});
+    case SetAside:
+        return qvFormat(text("QVInstaller_Stopped_Set_Aside"), {failureText(), keptPath});
     case Nothing:
     case Busy:
         break;

@@ -22,7 +22,12 @@
 // leaves its staging folder. Whoever comes first, the program at its next
 // start or the installer run again, finishes it from the journal, or puts
 // the former version back when it was going back or cannot be finished; a
-// stop before the journal changed nothing and only its folder goes.
+// stop before the journal changed nothing and only its folder goes. One
+// that can be neither finished nor undone (a file the journal names new
+// that is someone's now, a folder that became a link) has its staging
+// folder set aside, with the former version's files it keeps, beside the
+// prefix's files under a name no install takes for its own, and the user
+// is told: the next update starts clean instead of stopping on it forever.
 //
 // That folder lies in the prefix, where anything with the user's rights may
 // have changed it since. Recovery walks every path from the prefix's own
@@ -79,15 +84,18 @@ struct Recovery
         Finished,   // the new version is now whole
         RolledBack, // the former version is whole again
         Busy,       // an installer is at work there now: left alone
-        Failed,     // some files could be neither put in place nor back
-        Damaged     // its journal could not be trusted: the prefix was left as it was
+        Failed,     // some files could be neither put in place nor back, and its folder stays
+        Damaged,    // its journal could not be trusted: the prefix was left as it was
+        SetAside    // it could be neither finished nor undone: its folder was set aside
     };
     Outcome outcome = Nothing;
     // For Failed: the item that could not be written, and why. For
     // Damaged: the folder that keeps the former version's files the
-    // install had replaced, if it had replaced any.
+    // install had replaced, if it had replaced any. For SetAside: the item
+    // and why, and the folder it was set aside as (`keptPath`).
     QString path;
     QString reason;
+    QString keptPath;
 
     // Why it failed, in the running language (once the bundle is there).
     QString failureText() const;

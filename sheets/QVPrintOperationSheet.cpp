@@ -125,18 +125,26 @@ void QVPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWidget *
         runPrintJob(job, guard, finish);
     };
     if (QVKeyState::current().keyboardModifiers() & Qt::AltModifier) {
+        if (refuseWithoutPrinter(*printer, &document)) {
+            finish(false);
+            return;
+        }
         print();
         return;
     }
+    proposeOutputFile(*printer, &document);
+    applyPrinterDestination(*printer);
     auto *dialog = new QPrintDialog(printer.get(), window);
     dialog->setObjectName(QStringLiteral("QVPrintDialog"));
     dialog->setMinMax(1, int(pages->pageNumber()));
     dialog->setOption(QAbstractPrintDialog::PrintPageRange, true);
     document.sheetPresenter().beginSheet(dialog, [dialog, print, finish, printer](int result) {
         dialog->deleteLater();
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted) {
+            rememberOutputFile(*printer);
             print();
-        else
+        } else {
             finish(false);
+        }
     });
 }

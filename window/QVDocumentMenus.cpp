@@ -50,6 +50,7 @@ void QVDocument::buildMenus()
             controller->openDocumentFromPanel();
     });
     open->setShortcut(QKeySequence::Open);
+    open->setObjectName(QStringLiteral("actionOpen"));
     mRecentMenu = file->addMenu(text("Ouvrir un document récent"));
     mRecentMenu->setObjectName(QStringLiteral("menuRecent"));
     connect(mRecentMenu, &QMenu::aboutToShow, this, &QVDocument::updateRecentMenu);

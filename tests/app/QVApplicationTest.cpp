@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DamagedEarlier", "Ancien.crvnmodele", "garbage", QVError::UnarchiveError, false},
         OpenCase{"Spreadsheet", "Feuille.xls", "x", QVError::SpreadsheetFileError, false},
         OpenCase{"Xml", "Donnees.xml", "<a/>", QVError::XMLFileError, false},
-        OpenCase{"DamagedVCard", "Contacts.vcf", "pas une carte", QVError::FileUnreadableError, true},
+        // Read, but holding no card: said so.
+        OpenCase{"VCardWithoutCards", "Contacts.vcf", "pas une carte", QVError::VCardWithoutCardsError, true},
         OpenCase{"EmptyText", "Vide.csv", "\r\n\r\n", QVError::FileEmptyError, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -326,6 +327,40 @@ TEST(Program, AConvertedCopyIsNamedInTheRunningLanguage)
         EXPECT_EQ(program.controller().documents().back()->filePath(), program.path(c.copy));
         EXPECT_TRUE(QFileInfo::exists(program.path(c.copy)));
     }
+}
+
+// The open panel lists every file the program opens under its first
+// filter, and each kind under a filter of its own: a text file needs no
+// "all files".
+TEST(Program, TheOpenPanelListsEveryKindOfFileTheProgramOpens)
+{
+    Program program;
+    ASSERT_NE(program.controller().qvOpenUntitledDocumentAndDisplay(true), nullptr);
+    QAction *open = program.front()->mainWindow().findChild<QAction *>(QStringLiteral("actionOpen"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    ASSERT_EQ(program.presenter.requests().size(), 1);
+    const QStringList filters = program.presenter.requests().first().openPanel.nameFilters;
+    ASSERT_EQ(filters.size(), 6);
+    const auto patterns = [](const QString &filter) {
+        const qsizetype from = filter.lastIndexOf(u'(') + 1;
+        return filter.mid(from, filter.size() - from - 1).split(u' ', Qt::SkipEmptyParts);
+    };
+    const auto takes = [&](int filter, const char *name) {
+        return QDir::match(patterns(filters.at(filter)), QString::fromLatin1(name));
+    };
+    const char *const opened[] = {"Clients.quirel", "Modele.quirelmodel", "Ancien.crvn", "Ancien.crvnmodele",
+                                  "Ventes.csv",     "Notes.txt",          "Feuille.tab", "Export.tsv",
+                                  "Contacts.vcf"};
+    for (const char *name : opened)
+        EXPECT_TRUE(takes(0, name)) << name;
+    EXPECT_FALSE(takes(0, "Photo.png"));
+    EXPECT_TRUE(takes(1, "Clients.quirel") && takes(1, "Modele.quirelmodel") && !takes(1, "Ventes.csv"));
+    EXPECT_TRUE(takes(2, "Ancien.crvn") && !takes(2, "Clients.quirel"));
+    EXPECT_TRUE(takes(3, "Ventes.csv") && takes(3, "Export.tsv") && !takes(3, "Contacts.vcf"));
+    EXPECT_TRUE(takes(4, "Contacts.vcf") && !takes(4, "Notes.txt"));
+    EXPECT_TRUE(takes(5, "sans-extension"));
+    EXPECT_TRUE(filters.at(0).startsWith(QVLocalizedString(QStringLiteral("Open_Filter_Readable"))));
 }
 
 TEST(Program, TemplateOpensUntitledAndChanged)
@@ -781,10 +816,11 @@ struct TerminalLines
 
 // The favourite stores read at start refuse what is beyond the bounds of
 // what they show: a text graphic of 10 MB, a picture whose header says it
-// is three million pixels wide. As for any damaged store, the file is set
-// aside under another name and the user is told once, in one alert;
-// nothing goes to the terminal.
-TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOnce)
+// is three million pixels wide. Only the favourites holding them are set
+// aside: the others stay, the file as it was is kept under another name
+// (nothing of it lost), and the user is told once, in one alert naming the
+// favourites set aside; nothing goes to the terminal.
+TEST(Program, FavouritesHoldingOversizedGraphicsAreSetAsideAtStartAndTheOthersStay)
 {
     Program program;
     QVBundle::mainBundle().setLanguageFolder(QStringLiteral("French"));
@@ -837,10 +873,8 @@ TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOn
         for (const QString &line : TerminalLines::lines())
             EXPECT_FALSE(line.contains(QStringLiteral("libpng"), Qt::CaseInsensitive)) << qPrintable(line);
     }
-    EXPECT_TRUE(labels.designs().empty());
+    EXPECT_EQ(labels.designsNames(), QStringList{QStringLiteral("Sobre")});
     EXPECT_TRUE(sheets.designs().empty());
-    EXPECT_FALSE(QFileInfo::exists(labelsFile));
-    EXPECT_FALSE(QFileInfo::exists(sheetsFile));
     QFile aside(labelsFile + QStringLiteral(" (old)"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), labelsBytes);
@@ -849,11 +883,15 @@ TEST(Program, FavouriteStoresHoldingOversizedGraphicsAreSetAsideAtStartAndToldOn
     const QString told = program.presenter.requests().first().alert.informativeText;
     for (const QString &file : {labelsFile, sheetsFile})
         EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << qPrintable(told);
+    for (const char *name : {"« Bavarde »", "« Immense »"})
+        EXPECT_TRUE(told.contains(QString::fromUtf8(name))) << qPrintable(told);
+    EXPECT_FALSE(told.contains(QStringLiteral("Sobre"))) << qPrintable(told);
 
-    // Without the oversized graphics, the same stores read again.
-    ASSERT_TRUE(write(labelsFile, {qvVariantFromObject(plainLabel)}));
+    // The store's file holds what was kept, and reads again without a word.
+    QVStorageProblems::sharedManager().reset();
     labels.load();
     EXPECT_EQ(labels.designsNames(), QStringList{QStringLiteral("Sobre")});
+    EXPECT_FALSE(QVStorageProblems::sharedManager().hasPendingMessages());
     QFile::remove(labelsFile);
     labels.load();
     for (const QString &file : {labelsFile, sheetsFile})

@@ -37,8 +37,8 @@ TEST(QVFileParserRobustness, AnswersStayConsistentOnAnyBytes)
         QVFileParser parser(data, type);
         QVError error;
         if (!parser.load(&error)) {
-            EXPECT_TRUE(error.code() == QVError::FileEmptyError ||
-                        error.code() == QVError::FileUnreadableError);
+            EXPECT_TRUE(error.code() == QVError::FileEmptyError || error.code() == QVError::FileUnreadableError ||
+                        error.code() == QVError::VCardWithoutCardsError);
             continue;
         }
         const auto check = [&parser] {
@@ -111,8 +111,8 @@ TEST(QVFileParserRobustness, VCardsOfAnyShape)
                                (round % 2 ? QVFileParserVCF::kSplitStreetFlag : 0));
         QVError error;
         if (!parser.load(&error)) {
-            EXPECT_TRUE(error.code() == QVError::FileEmptyError ||
-                        error.code() == QVError::FileUnreadableError);
+            EXPECT_TRUE(error.code() == QVError::FileEmptyError || error.code() == QVError::FileUnreadableError ||
+                        error.code() == QVError::VCardWithoutCardsError);
             continue;
         }
         EXPECT_GT(parser.cardCount(), 0u);

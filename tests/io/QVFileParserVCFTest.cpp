@@ -495,8 +495,9 @@ TEST_F(QVFileParserVCFTest, FilesWithoutCardsGetAnError)
     const std::pair<QByteArray, int> cases[] = {
         {QByteArray(), QVError::FileEmptyError},
         {"\r\n\n\r", QVError::FileEmptyError},
-        {"Nom;Ville\nAnne;Lyon\n", QVError::FileUnreadableError},
-        {"FN:Alone\r\nEND:VCARD\r\n", QVError::FileUnreadableError},
+        // Read, but without a card: told so, not called unreadable.
+        {"Nom;Ville\nAnne;Lyon\n", QVError::VCardWithoutCardsError},
+        {"FN:Alone\r\nEND:VCARD\r\n", QVError::VCardWithoutCardsError},
     };
     for (const auto &[data, code] : cases) {
         SCOPED_TRACE(data.toStdString());

@@ -10,8 +10,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include <sys/wait.h>
@@ -354,6 +356,42 @@ TEST_F(QVUserDefaultsTest, HeldValuesWaitForTheNextCheckedWrite)
     QVUserDefaults::setStringValueForKey(QStringLiteral("again"), QStringLiteral("Kept"));
     EXPECT_TRUE(QVUserDefaults::synchronize());
     EXPECT_NE(FullDisk::bytesOf(path()), before);
+    QVStorageProblems::sharedManager().reset();
+}
+
+// The settings' last write is made as the event loop ends, while the
+// toolkit still runs whole: what a refused write held is written then.
+// Nothing is written once the program's objects go: a program that ends
+// without destroying its application object (as a fuzz replay does) ends
+// without a write, which the toolkit could no longer make.
+TEST_F(QVUserDefaultsTest, TheLastWriteIsMadeWhenTheEventLoopEndsAndNoneAfter)
+{
+    QVUserDefaults::setStringValueForKey(QStringLiteral("before"), QStringLiteral("Kept"));
+    const QByteArray before = FullDisk::bytesOf(path());
+    ASSERT_FALSE(before.isEmpty());
+    const auto run = [](bool eventLoop) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            {
+                const SpaceLeft full(0);
+                QVUserDefaults::setStringValueForKey(QStringLiteral("held"), QStringLiteral("Kept"));
+            }
+            if (eventLoop) {
+                QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+                QCoreApplication::exec();
+                ::_exit(0);
+            }
+            // The static objects go; the application object never does.
+            std::exit(0);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run(false), 0);
+    EXPECT_EQ(FullDisk::bytesOf(path()), before);
+    EXPECT_EQ(run(true), 0);
+    EXPECT_TRUE(FullDisk::bytesOf(path()).contains("held"));
     QVStorageProblems::sharedManager().reset();
 }
 

@@ -361,6 +361,13 @@ struct HostileStagingTest : PackageInstallerTest
         QDir().mkpath(staging + QStringLiteral("/old"));
     }
     QString journal() const { return staging + QStringLiteral("/journal"); }
+    // What recoveries set aside, found by its name inside the prefix (never
+    // by a path a recovery answered, which may be empty).
+    void removeKeptFolders()
+    {
+        for (const QString &kept : QDir(prefix).entryList({QStringLiteral("quirel-update-kept-*")}, QDir::Dirs))
+            QDir(prefix + QLatin1Char('/') + kept).removeRecursively();
+    }
     void writeJournal(const QByteArray &items) { writeFile(journal(), "quirel-install journal 1\n" + items); }
     void linkSide(const QString &side)
     {
@@ -397,8 +404,9 @@ struct HostileStagingTest : PackageInstallerTest
 };
 
 // A folder of the prefix linked outside: neither going forward nor going
-// back moves, replaces or removes anything there, and the install that
-// cannot end stays to be told.
+// back moves, replaces or removes anything there; the install, which can
+// be neither finished nor undone, is set aside and told, and the next
+// update starts clean.
 TEST_F(HostileStagingTest, AFolderOfThePrefixLinkedOutsideIsNeverWrittenThrough)
 {
     ASSERT_TRUE(QFile::link(elsewhere.path(), prefix + QStringLiteral("/share/link")));
@@ -426,10 +434,47 @@ TEST_F(HostileStagingTest, AFolderOfThePrefixLinkedOutsideIsNeverWrittenThrough)
         writeJournal(c.journal);
         const QVPackageInstaller::Recovery recovery = QVPackageInstaller::finishStoppedInstalls(prefix);
         EXPECT_EQ(outside(), before);
-        EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::Failed);
-        EXPECT_FALSE(recovery.report().isEmpty());
-        QDir(staging).removeRecursively();
+        EXPECT_EQ(recovery.outcome, QVPackageInstaller::Recovery::SetAside);
+        EXPECT_TRUE(stagingFolders().isEmpty());
+        EXPECT_TRUE(QFileInfo(recovery.keptPath).isDir()) << qPrintable(recovery.keptPath);
+        EXPECT_TRUE(recovery.report().contains(QFileInfo(recovery.keptPath).fileName()))
+            << qPrintable(recovery.report());
+        removeKeptFolders();
     }
+}
+
+// A stopped install whose journal names as new a file that is someone's by
+// now leaves that file as it is. One that can be neither finished nor
+// undone no longer stops every later update: it is set aside and told once,
+// and the next update installs.
+TEST_F(HostileStagingTest, AnInstallThatCannotEndIsSetAsideAndTheNextUpdateStartsClean)
+{
+    writeFile(prefix + QStringLiteral("/notes.txt"), "mine");
+    writeFile(staging + QStringLiteral("/new/notes.txt"), "theirs");
+    writeJournal("F0 notes.txt\n");
+    const QVPackageInstaller::Recovery mine = QVPackageInstaller::finishStoppedInstalls(prefix);
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/notes.txt")), "mine");
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_NE(mine.outcome, QVPackageInstaller::Recovery::Failed);
+
+    // Stuck: its former file, to be put back, lies where a folder now is.
+    QDir().mkpath(staging + QStringLiteral("/new"));
+    QDir().mkpath(staging + QStringLiteral("/old/share"));
+    writeFile(staging + QStringLiteral("/old/share/blocked"), "former");
+    QDir().mkpath(prefix + QStringLiteral("/share/blocked/inside"));
+    writeFile(staging + QStringLiteral("/rollback"), "");
+    writeJournal("D1 share\nF1 share/blocked\n");
+    const QVPackageInstaller::Recovery stuck = QVPackageInstaller::finishStoppedInstalls(prefix);
+    EXPECT_EQ(stuck.outcome, QVPackageInstaller::Recovery::SetAside);
+    EXPECT_TRUE(stagingFolders().isEmpty());
+    EXPECT_EQ(readFile(stuck.keptPath + QStringLiteral("/old/share/blocked")), "former");
+    EXPECT_FALSE(stuck.report().isEmpty());
+    // Nothing is left to try at the next start, and the update installs.
+    EXPECT_EQ(QVPackageInstaller::finishStoppedInstalls(prefix).outcome, QVPackageInstaller::Recovery::Nothing);
+    EXPECT_TRUE(install()) << qPrintable(output.join(u'\n'));
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), "new program");
+    EXPECT_EQ(readFile(prefix + QStringLiteral("/notes.txt")), "mine");
+    removeKeptFolders();
 }
 
 // The staging folder's sides linked outside: nothing outside comes into
