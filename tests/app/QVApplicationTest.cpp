@@ -883,7 +883,7 @@ TEST(Program, FavouritesHoldingOversizedGraphicsAreSetAsideAtStartAndTheOthersSt
     const QString told = program.presenter.requests().first().alert.informativeText;
     for (const QString &file : {labelsFile, sheetsFile})
         EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << qPrintable(told);
-    for (const char *name : {"« Bavarde »", "« Immense »"})
+    for (const char *name : {"« Bavarde »", "« Immense »"})
         EXPECT_TRUE(told.contains(QString::fromUtf8(name))) << qPrintable(told);
     EXPECT_FALSE(told.contains(QStringLiteral("Sobre"))) << qPrintable(told);
 
