@@ -98,7 +98,6 @@ struct FormatFieldsTest : ::testing::Test
     }
 };
 
-} // namespace
 
 TEST_F(FormatFieldsTest, AnEmptiedDateFormatCannotBeLeftForAnotherRow)
 {
@@ -244,3 +243,5 @@ TEST_F(FormatFieldsTest, TheWeekStartsOnTheRegionsFirstDay)
         QLocale::setDefault(previous);
     }
 }
+
+} // namespace

@@ -111,7 +111,6 @@ struct ChooserTest : ::testing::Test
     }
 };
 
-} // namespace
 
 TEST_F(ChooserTest, APreviewWithRowsOffersTheTemplatesTasks)
 {
@@ -173,3 +172,5 @@ TEST_F(ChooserTest, ReturnInTheFamiliesChoosesNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser || !chooser->isVisible(); }, 3000));
     EXPECT_GT(made->listDocument().list().numberOfColumns(), 0u);
 }
+
+} // namespace
