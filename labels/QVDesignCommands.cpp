@@ -392,13 +392,13 @@ template <typename Design> void QVDesignCommands<Design>::commitUse(const std::s
         mDocument.qvSetDisplayTypeUI32(step->displayType);
 }
 
-template <typename Design> void QVDesignCommands<Design>::revert()
+template <typename Design> void QVDesignCommands<Design>::revert(bool toFile)
 {
     if (!mDocument.endEditing())
         return;
     const QVList &list = mDocument.listDocument().list();
     const DesignPtr &q = Kind::current(list);
-    if (q && mHeld && mHeldDirty && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
+    if (toFile && q && mHeld && mHeldDirty && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
         mHeld->designName() == q->designName() && mHeld->designID() == q->designID()) {
         // The document's file holds this design changed: only the changes
         // made since are dropped. The design stays changed, as the file
@@ -773,7 +773,7 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
     QVDesignController::FamilyCommands commands;
     commands.save = guarded([this](const QString &name, quint32 flags) { commitSave(name, flags); });
     commands.askName = guarded([this] { save(); });
-    commands.revert = guarded([this] { revert(); });
+    commands.revert = guarded([this] { revert(true); });
     commands.noteHeld = guarded([this] { noteHeld(); });
     QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
     result.use = guarded([this](const std::shared_ptr<QVDesign> &design) {

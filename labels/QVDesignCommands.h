@@ -62,9 +62,11 @@ public:
     void use(const DesignPtr &design);
     // The given new design made current, shown in the kind's editor.
     void useNewDesign(const DesignPtr &design);
-    // The stored version of the current design: the one the document's
-    // file holds when the file holds it changed, else the named one.
-    void revert();
+    // The stored version of the current design. The save question's
+    // "Ne pas enregistrer" (`toFile`) goes back to the version the
+    // document's file holds when the file holds it changed: only the work
+    // since is dropped.
+    void revert(bool toFile = false);
     // The document's file now holds the current design as it stands (the
     // window was opened over it, or the document was just written).
     void noteHeld();
