@@ -233,6 +233,16 @@ template <typename Design>
 QVDesignCommands<Design>::QVDesignCommands(QVDocument &document, QObject &owner, Hooks hooks)
     : mDocument(document), mOwner(&owner), mHooks(std::move(hooks))
 {
+    noteHeld();
+}
+
+template <typename Design> void QVDesignCommands<Design>::noteHeld()
+{
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &current = Kind::current(list);
+    mHeld = current ? current->mutableCopy() : nullptr;
+    mHeldDirty = Kind::isDirty(list);
+    mHeldList = mDocument.listDocument().listPointer();
 }
 
 template <typename Design> bool QVDesignCommands<Design>::editorShown() const
@@ -340,6 +350,10 @@ template <typename Design> void QVDesignCommands<Design>::commitUse(const std::s
     const DesignPtr going = Kind::current(list);
     const bool goingDirty = Kind::isDirty(list);
     const bool goingTaskDirty = list.isCurrentTaskDirty();
+    // A design used (not one brought back by undo, redo or going back to
+    // the file's) starts afresh: going back means its stored version.
+    if (!step->previous)
+        mHeld = nullptr;
     if (step->next)
         Kind::useCurrent(list, step->next);
     else
@@ -378,12 +392,25 @@ template <typename Design> void QVDesignCommands<Design>::commitUse(const std::s
         mDocument.qvSetDisplayTypeUI32(step->displayType);
 }
 
-template <typename Design> void QVDesignCommands<Design>::revert()
+template <typename Design> void QVDesignCommands<Design>::revert(bool toFile)
 {
     if (!mDocument.endEditing())
         return;
     const QVList &list = mDocument.listDocument().list();
     const DesignPtr &q = Kind::current(list);
+    if (toFile && q && mHeld && mHeldDirty && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
+        mHeld->designName() == q->designName() && mHeld->designID() == q->designID()) {
+        // The document's file holds this design changed: only the changes
+        // made since are dropped. The design stays changed, as the file
+        // holds it, and the task keeps its state.
+        auto step = std::make_shared<UseStep>();
+        step->next = mHeld->mutableCopy();
+        step->previous = q;
+        step->previousDirty = true;
+        step->previousTaskDirty = list.isCurrentTaskDirty();
+        commitUse(step);
+        return;
+    }
     DesignPtr replacement;
     if (q && !q->designName().isEmpty()) {
         replacement = Kind::BuiltIns::sharedManager().designWithNameInID(q->designName(), q->designID());
@@ -531,6 +558,8 @@ template <typename Design> bool QVDesignCommands<Design>::commitSave(const QStri
     const bool tells = favorites.tellsWriteFailures();
     favorites.setTellsWriteFailures(false);
     const bool written = Kind::saveCurrent(list, name, flags);
+    // Saved by name, the design goes back to that version from now on.
+    mHeld = nullptr;
     favorites.setTellsWriteFailures(tells);
     // A built-in store whose file refused the design does not hold it.
     if (!written && (flags & QVDesign::kSaveToBuiltIns))
@@ -585,6 +614,7 @@ template <typename Design>
 void QVDesignCommands<Design>::applySave(const std::shared_ptr<SaveStep> &step, bool forward)
 {
     QVList &list = mDocument.listDocument().editableList();
+    mHeld = nullptr;
     if (forward) {
         step->current = Kind::current(list) ? Kind::current(list)->mutableCopy() : nullptr;
         Kind::saveCurrent(list, step->name, step->flags & ~quint32(0x30000000));
@@ -743,7 +773,8 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
     QVDesignController::FamilyCommands commands;
     commands.save = guarded([this](const QString &name, quint32 flags) { commitSave(name, flags); });
     commands.askName = guarded([this] { save(); });
-    commands.revert = guarded([this] { revert(); });
+    commands.revert = guarded([this] { revert(true); });
+    commands.noteHeld = guarded([this] { noteHeld(); });
     QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
     result.use = guarded([this](const std::shared_ptr<QVDesign> &design) {
         use(std::dynamic_pointer_cast<Design>(design));

@@ -26,6 +26,7 @@
 class QVDesignController;
 class QVDocument;
 class QVGraphicViewInspector;
+class QVList;
 class QVLabelGraphicView;
 class QWidget;
 
@@ -61,8 +62,14 @@ public:
     void use(const DesignPtr &design);
     // The given new design made current, shown in the kind's editor.
     void useNewDesign(const DesignPtr &design);
-    // The stored version of the current design.
-    void revert();
+    // The stored version of the current design. The save question's
+    // "Ne pas enregistrer" (`toFile`) goes back to the version the
+    // document's file holds when the file holds it changed: only the work
+    // since is dropped.
+    void revert(bool toFile = false);
+    // The document's file now holds the current design as it stands (the
+    // window was opened over it, or the document was just written).
+    void noteHeld();
     bool canRevert() const;
     // Asks a name, then saves under it.
     void save();
@@ -109,4 +116,10 @@ private:
     QVDocument &mDocument;
     QPointer<QObject> mOwner;
     Hooks mHooks;
+    // The current design as the document's file holds it (a copy), with its
+    // changed flag, over the list it was read from; empty once a design was
+    // used or saved by name since.
+    DesignPtr mHeld;
+    bool mHeldDirty = false;
+    std::weak_ptr<const QVList> mHeldList;
 };

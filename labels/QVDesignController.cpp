@@ -327,6 +327,7 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
     family.save = std::move(commands.save);
     family.askName = std::move(commands.askName);
     family.revert = std::move(commands.revert);
+    family.noteHeld = std::move(commands.noteHeld);
     family.recordEditor = [self] {
         if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
             self->editorRecord();

@@ -159,6 +159,7 @@ public:
         std::function<void(const QString &name, quint32 flags)> save;
         std::function<void()> askName;
         std::function<void()> revert;
+        std::function<void()> noteHeld;
     };
     static QVDesignFamily designFamily(QVDesignController *controller, FamilyCommands commands);
     static quint32 familyOfKind(Kind kind) { return kind == Kind::Label ? 3 : 5; }

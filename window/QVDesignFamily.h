@@ -8,7 +8,8 @@
 // Leaving the family while its current design is modified asks the user
 // (when the preference "gQVUserDefaultsSaveDecorConfirmation" is on):
 // "Enregistrer" saves it under its name, or asks a name when it has none;
-// "Ne pas enregistrer" reverts it; "Annuler" stays.
+// "Ne pas enregistrer" reverts it (to the version the document's file holds
+// when that one is changed); "Annuler" stays.
 
 #include <QString>
 
@@ -30,6 +31,9 @@ struct QVDesignFamily
     // Opens the name-entry save of the design.
     std::function<void()> askName;
     std::function<void()> revert;
+    // The document was just written: its file holds the design as it stands,
+    // which "Ne pas enregistrer" goes back to while it is changed.
+    std::function<void()> noteHeld;
     // Writes the design's editor into it first (the list-style editor left
     // from type 2).
     std::function<void()> saveEditor;

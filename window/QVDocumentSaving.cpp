@@ -36,6 +36,15 @@ QString withDocumentExtension(const QString &path)
     return QFileInfo(path).suffix().compare(suffix, Qt::CaseInsensitive) == 0 ? path : path + u'.' + suffix;
 }
 
+// The file was just written or read again: the label and sheet designs go
+// back to what it holds when "Ne pas enregistrer" drops their changes.
+void noteDesignsHeldByFile(const QVDocument &document)
+{
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = document.designFamily(family); designs && designs->noteHeld)
+            designs->noteHeld();
+}
+
 } // namespace
 
 void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
@@ -99,7 +108,9 @@ void QVDocument::askAboutChangedFile(std::function<void(bool saved)> done)
             // The other version is read into the window; what the person
             // did since the last save is dropped, as they chose.
             const QVError error = self->mDocument->revertToSaved();
-            if (!error.isNull() && self->mController)
+            if (error.isNull())
+                noteDesignsHeldByFile(*self);
+            else if (self->mController)
                 self->mController->presentError(error);
             answer(done, false);
         } else {
@@ -235,8 +246,10 @@ void QVDocument::writeDocumentFile(const QString &path,
                 return;
             // A file written whole is saved, even when Cancel came too late
             // to stop it.
-            if (error->isNull())
+            if (error->isNull()) {
                 self->mDocument->noteSavedToFile(path);
+                noteDesignsHeldByFile(*self);
+            }
             if (written)
                 written(*error, cancelled && !error->isNull());
         });
@@ -269,7 +282,9 @@ void QVDocument::revertDocumentToSaved(std::function<void(bool reverted)> done)
         // The list read again replaces this one; a file that cannot be read
         // leaves the document as it was.
         const QVError error = self->mDocument->revertToSaved();
-        if (!error.isNull() && self->mController)
+        if (error.isNull())
+            noteDesignsHeldByFile(*self);
+        else if (self->mController)
             self->mController->presentError(error);
         answer(done, error.isNull());
     });

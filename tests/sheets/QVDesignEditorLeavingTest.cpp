@@ -7,6 +7,7 @@
 #include "document/QVListDocument.h"
 #include "window/QVDocumentSourceLists.h"
 #include "graphics/QVLabelCircle.h"
+#include "model/QVBuiltInSheets.h"
 #include "model/QVTask.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVAlert.h"
@@ -212,4 +213,88 @@ TEST(DesignEditorLeaving, SaveAsClearsTheSelectionAndShowsTheDesignAgain)
         e.settle();
         EXPECT_EQ(shown->bounds(), before);
     }
+}
+
+TEST(DesignEditorLeaving, NotSavingDropsOnlyTheWorkTheDocumentsFileLacks)
+{
+    // A built-in design given an oval and kept changed in the document's
+    // file, reopened, given a rectangle in its editor: "Ne pas enregistrer"
+    // on the way to the list drops the rectangle; the oval the file holds
+    // stays, still changed, and the task is not marked changed by it.
+    LabelTest::Settings settings;
+    QVDocumentLabel::installPages();
+    QVDocumentSheet::installPages();
+    for (const bool label : {true, false}) {
+        SCOPED_TRACE(label ? "label" : "sheet");
+        const quint32 editorType = label ? QVDisplayType::LabelEditor : QVDisplayType::SheetEditor;
+        const auto current = [label](const QVList &list) {
+            return label ? static_cast<const QVDesign *>(list.currentLabel().get())
+                         : static_cast<const QVDesign *>(list.currentSheet().get());
+        };
+        const auto canvas = [label](QVDocument &doc) -> QVLabelGraphicView & {
+            return label ? static_cast<QVLabelGraphicView &>(QVDocumentLabel::of(doc)->labelGraphicView())
+                         : QVDocumentSheet::of(doc)->sheetGraphicView();
+        };
+        const auto shapes = [](const QVDesign *design) {
+            return design && design->designGraphics() ? design->designGraphics()->size() : qsizetype(-1);
+        };
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Courrier.quirel"));
+        qsizetype kept = 0;
+        {
+            const QString specimen =
+                QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+            DocumentTest::OpenedWindow w(
+                std::make_unique<QVListDocument>(QVDocumentFiles::readFile(specimen).list));
+            if (label)
+                QVDocumentLabel::of(w.doc())->useLabel(
+                    QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+            else
+                QVDocumentSheet::of(w.doc())->useSheet(
+                    QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+            w.presenter.deliverAnswers();
+            w.doc().qvSetDisplayTypeUI32(editorType);
+            QCoreApplication::processEvents();
+            canvas(w.doc()).createGraphic(QVDesignController::graphicWithTag(QStringLiteral("circ")));
+            QCoreApplication::processEvents();
+            // Ctrl+W, "Enregistrer": the file holds the design changed.
+            w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+            w.presenter.answerSavePanel(path);
+            w.doc().performClose();
+            w.presenter.deliverAnswers();
+            ASSERT_TRUE(QFileInfo::exists(path));
+        }
+        auto read = QVDocumentFiles::readFile(path).list;
+        ASSERT_TRUE(read);
+        ASSERT_EQ(ovalsIn(current(*read)), 1);
+        kept = shapes(current(*read));
+        DocumentTest::OpenedWindow w(std::make_unique<QVListDocument>(std::move(read)));
+        w.doc().qvSetDisplayTypeUI32(editorType);
+        QCoreApplication::processEvents();
+        canvas(w.doc()).createGraphic(QVDesignController::graphicWithTag(QStringLiteral("rect")));
+        QCoreApplication::processEvents();
+        w.core().undoManager().closeImplicitGroup();
+        const bool taskDirty = w.list().isCurrentTaskDirty();
+        // Ctrl+Alt+1, "Ne pas enregistrer".
+        w.presenter.answerAlert(QVLocalizedString(QString::fromLatin1(label ? "Confirm_Save_Label_Title"
+                                                                            : "Confirm_Save_Sheet_Title")),
+                                QVAlert::AlternateReturn);
+        w.doc().qvSetDisplayType(1);
+        w.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        EXPECT_EQ(w.doc().qvDisplayType(), 1u);
+        EXPECT_EQ(ovalsIn(current(w.list())), 1);
+        EXPECT_EQ(shapes(current(w.list())), kept);
+        EXPECT_TRUE(label ? w.list().isCurrentLabelDirty() : w.list().isCurrentSheetDirty());
+        EXPECT_EQ(w.list().isCurrentTaskDirty(), taskDirty);
+        // The viewer shows the design the file holds.
+        w.doc().qvSetDisplayType(label ? QVDisplayType::LabelViewer : QVDisplayType::SheetViewer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ovalsIn(current(w.list())), 1);
+    }
+    for (const quint32 family : {3u, 5u})
+        QVDocument::setDesignFamilyFactory(family, {});
+    for (const quint32 type : {3u, 4u, 5u, 6u})
+        QVDocument::setDisplayPageFactory(type, {});
 }
