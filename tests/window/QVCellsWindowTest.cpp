@@ -23,6 +23,7 @@
 #include "values/gui/QVKeyState.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,82 @@ TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
     EXPECT_TRUE(w.locked().tableSelections().isEmpty());
     EXPECT_EQ(w.single(), EditingTest::at('M', paid, outside));
     EXPECT_EQ(w.beeps.count(), 0);
+}
+
+// Alt+clicks on a check box leave the keys where they were, in the other
+// table or in the quick search field. A click toggles the box once; a double
+// click twice, its second press toggling again, each an undo step of its own.
+// Outside the selection the box alone is selected, inside the selection stays.
+TEST(CellsWindow, AltClicksOnACheckBoxToggleItAndLeaveTheKeysWhereTheyWere)
+{
+    struct Case
+    {
+        const char *name;
+        bool keysInQuickSearch;
+        bool inside;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"click outside, keys in the locked table", false, false, 1},
+        {"click outside, keys in the quick search", true, false, 1},
+        {"click inside, keys in the locked table", false, true, 1},
+        {"double click outside, keys in the locked table", false, false, 2},
+        {"double click inside, keys in the quick search", true, true, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingTest::Window w;
+        constexpr int paid = 2;
+        const int row = firstDataRow(w.doc());
+        const int locked = w.locked().numberOfColumns();
+        QVDocumentSelection block;
+        block.cells = {QRect(0, row, 2, 3), QRect(locked + paid, row, 1, 2)};
+        w.core().selectAndAnnounce(block);
+        QWidget *keys = &w.locked();
+        if (c.keysInQuickSearch) {
+            // Wide enough for the toolbar to show its field.
+            w.doc().mainWindow().resize(1400, 600);
+            keys = &w.doc().commands().quickSearch()->field();
+            ASSERT_TRUE(QTest::qWaitFor([keys] { return keys->isVisible(); }));
+        }
+        keys->setFocus(Qt::MouseFocusReason);
+        settleCells();
+        ASSERT_TRUE(keys->hasFocus());
+
+        const int target = c.inside ? row + 1 : row + 5;
+        const double was = w.value('M', paid, target).toDouble();
+        const QPoint at = w.cellCenter(w.main(), paid, target);
+        QVFixedKeyState alt;
+        alt.modifiers = Qt::AltModifier;
+        QVKeyState::setCurrent(&alt);
+        QTest::mouseClick(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        if (c.clicks == 2) {
+            settleCells();
+            // The second press of a double click comes to the grid as the double click.
+            QTest::mouseDClick(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+            QTest::mouseRelease(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        }
+        QVKeyState::setCurrent(nullptr);
+        settleCells();
+
+        const bool flipped = c.clicks % 2 == 1;
+        EXPECT_EQ(w.value('M', paid, target).toDouble(), flipped == (was == 0) ? 1.0 : 0.0);
+        if (c.inside) {
+            EXPECT_EQ(w.core().selection().cells.size(), 2);
+        } else {
+            EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(locked + paid, target, 1, 1)});
+            EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+        }
+        EXPECT_TRUE(keys->hasFocus());
+        EXPECT_EQ(w.beeps.count(), 0);
+        for (int undo = 0; undo < c.clicks; ++undo) {
+            EXPECT_TRUE(w.core().undoManager().canUndo());
+            w.doc().undoAction()->trigger();
+            settleCells();
+        }
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+        EXPECT_EQ(w.value('M', paid, target).toDouble(), was);
+    }
 }
 
 // Undo and Redo of a cell's value select that cell alone and bring it into
