@@ -396,6 +396,38 @@ TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
     }
 }
 
+// Liste > Masquer les intercalaires and Masquer les données change the rows
+// under the selection: done, undone with Ctrl+Z and redone, each leaves
+// nothing selected, whatever was selected before.
+TEST(CellsWindow, HidingAndShowingRowsLeavesNothingSelectedEachTime)
+{
+    for (const char *key : {"Masquer les intercalaires", "Masquer les donnees"}) {
+        SCOPED_TRACE(key);
+        EditingTest::Window w;
+        const int row = firstDataRow(w.doc());
+        w.click(w.main(), 1, row);
+        ASSERT_EQ(w.single(), EditingTest::at('M', 1, row));
+        QAction *item = menuBarItemOfKeys(w.doc(), {"Liste", key});
+        ASSERT_TRUE(item && item->isEnabled());
+        const quint32 shown = w.core().list().numberOfDisplayedRows();
+        item->trigger();
+        settleCells();
+        ASSERT_NE(w.core().list().numberOfDisplayedRows(), shown);
+        EXPECT_TRUE(w.core().selection().isEmpty());
+        EXPECT_EQ(w.single(), "");
+        for (QAction *action : {w.doc().undoAction(), w.doc().redoAction()}) {
+            SCOPED_TRACE(action->text().toStdString());
+            w.editing().selectCell(w.main(), 1, 0);
+            ASSERT_FALSE(w.core().selection().isEmpty());
+            action->trigger();
+            settleCells();
+            EXPECT_TRUE(w.core().selection().isEmpty());
+            EXPECT_EQ(w.single(), "");
+        }
+        EXPECT_NE(w.core().list().numberOfDisplayedRows(), shown);
+    }
+}
+
 // Ctrl+' with no edit in progress opens the editor of the one selected cell
 // with the value of the data row above in it, for the person to check:
 // Escape leaves the cell as it was, Enter commits. With only break rows
