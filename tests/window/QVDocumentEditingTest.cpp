@@ -164,17 +164,20 @@ void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &sta
 
 } // namespace
 
-// Return in the editor of the last data row, a text's or a check box's,
-// commits it and adds a row just under it, whose first editable cell (the
-// locked table's first) is selected with no editor open; typing there
-// opens one.
+// Return in the editor of the last data row commits it and adds a row just
+// under it. From a text, the new row's first editable cell (the locked
+// table's first) is selected with no editor open, and typing there opens
+// one; from a check box, the new row is edited at once, from the first
+// column of the box's table.
 TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
 {
     const struct
     {
         char table;
         int column; // the town, the paid box
-    } cases[] = {{'L', 1}, {'M', 2}};
+        bool editorOpens;
+        char targetTable; // where the new row is selected
+    } cases[] = {{'L', 1, false, 'L'}, {'M', 2, true, 'M'}};
     for (const auto &c : cases) {
         SCOPED_TRACE(at(c.table, c.column, 0));
         EditingWindow w;
@@ -192,16 +195,24 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
         states.push_back(w.archive());
         EXPECT_EQ(w.displayed(), before + 1);
-        EXPECT_EQ(w.editor(), nullptr) << "no editor open";
-        EXPECT_EQ(w.single(), at('L', 0, last + 1));
-        EXPECT_TRUE(w.locked().hasFocus()) << "the selected cell's table takes the keys";
-        // Typing opens the editor on that cell.
+        EXPECT_EQ(w.single(), at(c.targetTable, 0, last + 1));
+        if (c.editorOpens) {
+            ASSERT_NE(w.field(), nullptr);
+            EXPECT_EQ(&w.editor()->tableView(), &w.table(c.targetTable));
+            EXPECT_EQ(w.editor()->editedRow(), last + 1);
+            EXPECT_EQ(w.editor()->editedColumn(), 0);
+            EXPECT_TRUE(w.field()->hasFocus());
+        } else {
+            EXPECT_EQ(w.editor(), nullptr) << "no editor open";
+            EXPECT_TRUE(w.table(c.targetTable).hasFocus()) << "the selected cell's table takes the keys";
+        }
+        // Typing goes into that cell.
         w.typeText(QStringLiteral("42"));
         ASSERT_NE(w.field(), nullptr);
         EXPECT_EQ(w.editor()->editedRow(), last + 1);
         w.key(Qt::Key_Enter);
         EXPECT_EQ(w.editor(), nullptr);
-        EXPECT_EQ(w.value('L', 0, last + 1).toString(), QStringLiteral("42"));
+        EXPECT_EQ(w.value(c.targetTable, 0, last + 1).toString(), QStringLiteral("42"));
         EXPECT_EQ(w.displayed(), before + 1);
         states.push_back(w.archive());
         // Two steps: the value with its new row (one key), the new value.
