@@ -35,6 +35,8 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <functional>
+
 using namespace DocumentTest;
 
 namespace {
@@ -425,6 +427,60 @@ TEST(CellsWindow, HidingAndShowingRowsLeavesNothingSelectedEachTime)
             EXPECT_EQ(w.single(), "");
         }
         EXPECT_NE(w.core().list().numberOfDisplayedRows(), shown);
+    }
+}
+
+// A row inserted from the Lignes menu or the toolbar's Ligne item has its
+// first editable cell selected, and that cell's table (the locked one) takes
+// the keys, wherever they were: typing goes into the new row.
+TEST(CellsWindow, AnInsertedRowTakesTheKeysAtItsFirstEditableCell)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QAction *(QVDocument &)> item;
+        int offset; // of the new row from the selected one
+    };
+    const Case cases[] = {
+        {"Insérer une ligne en dessous",
+         [](QVDocument &doc) {
+             return menuBarItemOfKeys(
+                 doc, {"Liste", "QVContextual_Menu_Item_Line", "Inserer une ligne en dessous"});
+         },
+         1},
+        {"Insérer une ligne au-dessus",
+         [](QVDocument &doc) {
+             return menuBarItemOfKeys(
+                 doc, {"Liste", "QVContextual_Menu_Item_Line", "Inserer une ligne au-dessus"});
+         },
+         0},
+        {"toolbar", [](QVDocument &doc) { return doc.commands().toolbarItem(QStringLiteral("InsertRow")); },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingTest::Window w;
+        w.doc().mainWindow().resize(1400, 600);
+        const int row = firstDataRow(w.doc()) + 1;
+        w.click(w.main(), 1, row);
+        QLineEdit &search = w.doc().commands().quickSearch()->field();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return search.isVisible(); }));
+        search.setFocus(Qt::MouseFocusReason);
+        settleCells();
+        ASSERT_TRUE(search.hasFocus());
+
+        QAction *item = c.item(w.doc());
+        ASSERT_TRUE(item && item->isEnabled());
+        const int before = w.displayed();
+        item->trigger();
+        settleCells();
+        ASSERT_EQ(w.displayed(), before + 1);
+        EXPECT_EQ(w.single(), EditingTest::at('L', 0, row + c.offset));
+        EXPECT_TRUE(w.locked().hasFocus());
+        w.typeText(QStringLiteral("Neuf"));
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(w.editor()->editedRow(), row + c.offset);
+        EXPECT_TRUE(search.text().isEmpty());
     }
 }
 
