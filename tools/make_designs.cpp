@@ -238,7 +238,8 @@ std::vector<QVLabelPtr> letterLabels(const Texts &texts)
                 QVLabelGraphic::kAlignCentre, 11)}));
 
     const qreal card = inches(3.5), cardHeight = inches(2);
-    auto frame = placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(6, 6, card - 12, cardHeight - 12));
+    auto frame =
+        placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(6, 6, card - 12, cardHeight - 12));
     frame->setFill(QVLabelGraphic::kFillNone);
     frame->setShadow(0);
     frame->setStrokeColor(QColor(136, 138, 133));

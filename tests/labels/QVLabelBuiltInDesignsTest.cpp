@@ -119,9 +119,21 @@ TEST(QVLabelBuiltInDesigns, TheBuiltInDesignsAreOnTheSheetsOfLabelsOfTheRegionsP
         QSizeF page;
         QStringList names; // Adresse, Adresse avec bandeau, Badge
     } cases[] = {
-        {"en_US", "English", "US Letter – ", {612, 792}, {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
-        {"en_GB", "English", "A4 – ", {595.28, 841.89}, {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
-        {"fr_FR", "French", "A4 – ", {595.28, 841.89}, {u"Adresse"_qs, u"Adresse avec bandeau"_qs, u"Badge"_qs}},
+        {"en_US",
+         "English",
+         "US Letter – ",
+         {612, 792},
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
+        {"en_GB",
+         "English",
+         "A4 – ",
+         {595.28, 841.89},
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
+        {"fr_FR",
+         "French",
+         "A4 – ",
+         {595.28, 841.89},
+         {u"Adresse"_qs, u"Adresse avec bandeau"_qs, u"Badge"_qs}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -135,7 +147,8 @@ TEST(QVLabelBuiltInDesigns, TheBuiltInDesignsAreOnTheSheetsOfLabelsOfTheRegionsP
                 ASSERT_TRUE(chooseBuiltInLabel(w.doc(), name));
                 w.settle();
                 w.showEditor();
-                EXPECT_TRUE(w.side().labelFormatPopUpButton()->currentText().startsWith(QString::fromUtf8(c.format)))
+                EXPECT_TRUE(
+                    w.side().labelFormatPopUpButton()->currentText().startsWith(QString::fromUtf8(c.format)))
                     << w.side().labelFormatPopUpButton()->currentText().toStdString();
                 w.showViewer();
                 QTemporaryDir dir;
