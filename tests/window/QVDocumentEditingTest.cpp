@@ -277,6 +277,92 @@ TEST(DocumentEditing, ShiftReturnGoesUpAndRightLeavesTheLockedTableOnTheSameRow)
     expectStepsUndoAndRedo(w, states);
 }
 
+// The keys of a cell's text editor: Tab past the main table's last column
+// goes on at the locked table's first on the next row, and past the last
+// editable cell ends the edit with a beep; Return and Down skip break rows,
+// Down and Up go round the ends with a beep; Enter commits and leaves the
+// cell selected; Escape drops the text, in the locked table too; Ctrl+Home
+// and Ctrl+End change nothing.
+TEST(DocumentEditing, TheTextEditorsKeysMoveThroughTheGrid)
+{
+    EditingWindow w;
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    const auto nextDataRow = [&](int row) {
+        do
+            ++row;
+        while (rows.intAtLocation(quint32(row)) < 0);
+        return row;
+    };
+    const int first = firstDataRow(w.doc()), last = lastDataRow(w);
+    int beforeBreak = first;
+    while (rows.intAtLocation(quint32(beforeBreak + 1)) >= 0)
+        ++beforeBreak;
+    const int row = first + 1;
+    ASSERT_GE(rows.intAtLocation(quint32(row + 1)), 0);
+    const struct
+    {
+        char table;
+        int column, row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string editing; // the cell edited afterwards, "" for none
+        std::string selected;
+        int beeps;
+    } cases[] = {
+        {'M', 3, row, Qt::Key_Tab, {}, at('L', 0, row + 1), at('L', 0, row + 1), 0},
+        {'M', 3, last, Qt::Key_Tab, {}, "", at('M', 3, last), 1},
+        {'L',
+         1,
+         beforeBreak,
+         Qt::Key_Return,
+         {},
+         at('L', 0, nextDataRow(beforeBreak)),
+         at('L', 0, nextDataRow(beforeBreak)),
+         0},
+        {'M', 0, row, Qt::Key_Return, {}, at('M', 0, row + 1), at('M', 0, row + 1), 0},
+        {'L',
+         1,
+         beforeBreak,
+         Qt::Key_Down,
+         {},
+         at('L', 1, nextDataRow(beforeBreak)),
+         at('L', 1, nextDataRow(beforeBreak)),
+         0},
+        {'L', 1, last, Qt::Key_Down, {}, at('L', 1, first), at('L', 1, first), 1},
+        {'L', 1, first, Qt::Key_Up, {}, at('L', 1, last), at('L', 1, last), 1},
+        {'M', 0, row, Qt::Key_Enter, {}, "", at('M', 0, row), 0},
+        {'L', 1, row, Qt::Key_Escape, {}, "", at('L', 1, row), 0},
+        {'L', 1, row, Qt::Key_Home, Qt::ControlModifier, at('L', 1, row), at('L', 1, row), 0},
+        {'L', 1, row, Qt::Key_End, Qt::ControlModifier, at('L', 1, row), at('L', 1, row), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(at(c.table, c.column, c.row) + " key " + std::to_string(c.key));
+        const QVariant stored = w.value(c.table, c.column, c.row);
+        w.editing().selectCell(w.table(c.table), c.column, c.row);
+        const QString typed = c.column == 0 && c.table == 'M' ? QStringLiteral("7") : QStringLiteral("3");
+        w.typeText(typed);
+        ASSERT_NE(w.editor(), nullptr);
+        w.beeps.reset();
+        w.key(c.key, c.modifiers);
+        std::string editing;
+        if (QVTableViewEditor *open = w.editor())
+            editing =
+                at(&open->tableView() == &w.locked() ? 'L' : 'M', open->editedColumn(), open->editedRow());
+        EXPECT_EQ(editing, c.editing);
+        EXPECT_EQ(w.single(), c.selected);
+        EXPECT_EQ(w.beeps.count(), c.beeps);
+        if (c.key == Qt::Key_Escape) {
+            EXPECT_EQ(w.value(c.table, c.column, c.row), stored);
+        } else if (c.modifiers & Qt::ControlModifier) {
+            ASSERT_NE(w.field(), nullptr);
+            EXPECT_EQ(w.field()->text(), typed);
+            EXPECT_EQ(w.field()->cursorPosition(), typed.size());
+        }
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+    }
+}
+
 TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)
 {
     EditingWindow w;
