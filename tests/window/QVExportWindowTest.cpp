@@ -179,8 +179,8 @@ TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
 
 // The program's own delimited text, by each separator and in each language,
 // opens again cell for cell: titles and values holding quotes, doubled
-// quotes, separators, tabs and line breaks, values another program would
-// take for formulas, and numbers.
+// quotes, separators, tabs and line breaks, blanks at a value's ends, values
+// another program would take for formulas, and numbers.
 TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
 {
     const QStringList titles{QStringLiteral("The City's \"Last\" King"), QStringLiteral("Note; remarque, etc."),
@@ -192,8 +192,9 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
         {QStringLiteral("@SUM(A1:A2)"), QStringLiteral("\"\"")},
         {QStringLiteral("a;b,c"), QStringLiteral("+33 6 12 34 56 78")},
         {QStringLiteral("Plain"), QStringLiteral("-x-")},
+        {QStringLiteral("  spaces around  "), QStringLiteral("ends with a tab\t")},
     };
-    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000};
+    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000, 2};
     for (const ProgramLanguage &language : kProgramLanguages) {
         SCOPED_TRACE(language.folder);
         const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
