@@ -237,7 +237,9 @@ void QVListDocument::markStepLayout()
     // its own actions or not at all.
     mUndoManager->registerViewUndo([this, left] { applyLayoutMark(*left); }, this);
     mRestLayout = *left;
-    if (mHoldRefreshes)
+    // The step may close while its refresh waits to be installed (the
+    // event loop turns meanwhile): taken again once installed.
+    if (mHoldRefreshes || hasHeldRefresh())
         mHeld.stepMark = std::move(left);
 }
 
@@ -283,7 +285,7 @@ void QVListDocument::giveBackMark(const LayoutMarkPtr &mark)
     }
     const bool given = fitsLeftLayout(*mark->left) && showsLeftLayout(*mark->left);
     mRestLayout = given ? mark : shownLayout();
-    if (!given && mHoldRefreshes)
+    if (!given && (mHoldRefreshes || hasHeldRefresh()))
         mHeld.restMark = true;
 }
 
