@@ -165,6 +165,18 @@ std::vector<QVColumnPtr> QVImportMapping::columnsShownThenHidden(const QVList &l
     return columns;
 }
 
+void QVImportMapping::keepFieldsAsText(const QList<qint32> &fieldIndexes)
+{
+    if (mTargetMode == Template)
+        return;
+    for (Field &field : mFields)
+        if (fieldIndexes.contains(field.fieldIndex)) {
+            field.type = QVColumn::Text;
+            field.duration = false;
+            field.typeError = false;
+        }
+}
+
 qsizetype QVImportMapping::numberOfFieldsOn() const
 {
     return std::count_if(mFields.cbegin(), mFields.cend(), [](const Field &field) { return field.on; });

@@ -126,6 +126,9 @@ public:
     QList<Field> &fields() { return mFields; }
     const QList<Field> &fields() const { return mFields; }
     qsizetype numberOfFieldsOn() const;
+    // Makes the fields given text columns, which keep every value as
+    // written; a template's columns keep their types.
+    void keepFieldsAsText(const QList<qint32> &fieldIndexes);
 
     // Rebuilds the rows of a new-column mode for `fieldCount` fields; the
     // titles line is the line of the first line to import. Typed titles of

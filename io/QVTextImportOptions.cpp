@@ -226,14 +226,7 @@ QVImportPairing::Losses QVTextImportOptions::losses(const QVFileParser &parser, 
 
 void QVTextImportOptions::keepFieldsAsText(const QList<qint32> &fieldIndexes)
 {
-    if (mapping.targetMode() == QVImportMapping::Template)
-        return;
-    for (QVImportMapping::Field &field : mapping.fields())
-        if (fieldIndexes.contains(field.fieldIndex)) {
-            field.type = QVColumn::Text;
-            field.duration = false;
-            field.typeError = false;
-        }
+    mapping.keepFieldsAsText(fieldIndexes);
 }
 
 QVTextImportOptions::LongValues QVTextImportOptions::longValues(const QVFileParser &parser,

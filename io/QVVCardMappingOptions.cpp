@@ -276,13 +276,7 @@ QVImportPairing::Losses QVVCardMappingOptions::losses(const QVFileParserVCF &par
 
 void QVVCardMappingOptions::keepFieldsAsText(const QList<qint32> &fieldIndexes)
 {
-    if (mapping.targetMode() == QVImportMapping::Template)
-        return;
-    for (QVImportMapping::Field &field : mapping.fields())
-        if (fieldIndexes.contains(field.fieldIndex)) {
-            field.type = QVColumn::Text;
-            field.duration = false;
-        }
+    mapping.keepFieldsAsText(fieldIndexes);
 }
 
 std::unique_ptr<QVList> QVVCardMappingOptions::buildList(QVFileParserVCF &parser, QVError *error,

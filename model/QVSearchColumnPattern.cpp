@@ -50,9 +50,29 @@ bool QVSearchColumnPattern::prepareForSearchInList(quint32 columnType, const QVL
         return false;
     prepareMinValueForSearchInList(columnType, list);
     const qint32 op = searchOperator();
-    if (op == Between || op == NotBetween)
+    if (op == Between || op == NotBetween) {
         prepareMaxValueForSearchInList(columnType, list);
+        if (columnType == QVColumn::Date)
+            takeInTheLastDayOfTheRange();
+    }
     return true;
+}
+
+// A date range runs from the start of its smaller bound's day to the end of
+// its larger bound's day, whichever order they were typed in, so a cell
+// holding a time of day on the last day is inside. A bound that does not
+// read stands for the empty date, before every day.
+void QVSearchColumnPattern::takeInTheLastDayOfTheRange()
+{
+    const QMetaType instant = QMetaType::fromType<QDateTime>();
+    const bool minIsDay = mMinValueForSearch.metaType() == instant;
+    const bool maxIsDay = mMaxValueForSearch.metaType() == instant;
+    if (!minIsDay && !maxIsDay)
+        return;
+    const bool maxIsLarger =
+        maxIsDay && (!minIsDay || mMaxValueForSearch.toDateTime() >= mMinValueForSearch.toDateTime());
+    QVariant &larger = maxIsLarger ? mMaxValueForSearch : mMinValueForSearch;
+    larger = larger.toDateTime().date().endOfDay(Qt::LocalTime);
 }
 
 void QVSearchColumnPattern::prepareMinValueForSearchInList(quint32 columnType, const QVList *list)

@@ -81,6 +81,7 @@ public:
     bool prepareForSearchInList(quint32 columnType, const QVList *list);
     void prepareMinValueForSearchInList(quint32 columnType, const QVList *list);
     void prepareMaxValueForSearchInList(quint32 columnType, const QVList *list);
+    void takeInTheLastDayOfTheRange();
 
     // Identifiers only.
     bool isEqual(const QVSearchColumnPattern &other) const { return mIdentifier == other.mIdentifier; }

@@ -96,7 +96,39 @@ QVariant period(int y, int m, int op, bool second, qint32 &mask)
 
 } // namespace
 
+namespace {
+
+QVariant criterionOfText(const QString &text, qint32 &mask, bool second);
+
+} // namespace
+
 QVariant QVSearchColumnPattern::dateCriterionForSearch(const QString &text, qint32 &mask, bool second)
+{
+    // A range's bounds are whole days too, but which bound is the larger
+    // is known only once both are read (see prepareForSearchInList).
+    QVariant criterion = criterionOfText(text, mask, second);
+    if (criterion.metaType() != QMetaType::fromType<QDateTime>())
+        return criterion;
+    // A date cell may hold a time of day (imported, or written by another
+    // program): a day searched for takes in the whole of that day, never
+    // only the instant it begins.
+    const QDate day = criterion.toDateTime().date();
+    switch (mask & ~kDateRuleFlag) {
+    case Equal:
+    case Different:
+        return partial(QVDateAdditions::yearOfCommonEra(day), day.month(), day.day(), mask);
+    case AtMost:
+    case Greater:
+        return day.endOfDay(Qt::LocalTime);
+    default:
+        return criterion;
+    }
+    return criterion;
+}
+
+namespace {
+
+QVariant criterionOfText(const QString &text, qint32 &mask, bool second)
 {
     QVariant read;
     if (!QVDateFormatter::shortDateFormatter()->getObjectValueForSearchForString(&read, text, nullptr) ||
@@ -109,8 +141,8 @@ QVariant QVSearchColumnPattern::dateCriterionForSearch(const QString &text, qint
     if (read.metaType() != QMetaType::fromType<QV_DateSearch>())
         return QVariant();
     const QV_DateSearch criterion = read.value<QV_DateSearch>();
-    const int op = mask & ~kDateRuleFlag;
-    const bool comparing = op >= Equal && op <= NotBetween;
+    const int op = mask & ~QVSearchColumnPattern::kDateRuleFlag;
+    const bool comparing = op >= QVSearchColumnPattern::Equal && op <= QVSearchColumnPattern::NotBetween;
 
     const Part day = classify(criterion.dayOfMonth());
     const Part month = classify(criterion.monthOfYear());
@@ -239,3 +271,5 @@ QVariant QVSearchColumnPattern::dateCriterionForSearch(const QString &text, qint
     }
     return QVariant();
 }
+
+} // namespace

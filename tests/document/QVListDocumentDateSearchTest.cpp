@@ -8,6 +8,7 @@
 #include "model/QVList.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
+#include "tests/support/ZoneScope.h"
 #include "values/QVDateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,18 @@ namespace {
 const QDate kDays[] = {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 10), QDate(2024, 1, 15),
                        QDate(2024, 1, 31),  QDate(2024, 2, 1), QDate()};
 
-std::shared_ptr<QVList> datedList(QString *identifier)
+// Each day at `time` (its start by default), as a cell typed, imported or
+// written by another program holds it.
+std::shared_ptr<QVList> datedList(QString *identifier, QTime time = QTime())
 {
     std::shared_ptr<QVList> list(listWithRows(quint32(std::size(kDays))).release());
     QVariantList values;
-    for (const QDate &d : kDays)
-        values.append(d.isValid() ? QVariant(d.startOfDay(Qt::LocalTime)) : QVariant());
+    for (const QDate &d : kDays) {
+        if (!d.isValid())
+            values.append(QVariant());
+        else
+            values.append(time.isValid() ? QVariant(QDateTime(d, time)) : QVariant(d.startOfDay(Qt::LocalTime)));
+    }
     const QVColumnPtr column = addColumn(*list, QVColumn::Date, values);
     column->setTitre(QStringLiteral("Date"));
     *identifier = column->identifier();
@@ -116,4 +123,45 @@ TEST(DateSearch, ARangeWithBlankBoundsKeepsEveryRow)
     // Equality with no bound still finds the empty cells.
     document.commitUseSearch(searchOf(identifier, QVSearchColumnPattern::Equal, QVariant()));
     EXPECT_EQ(shownDays(document.list()), daysOf({6}));
+}
+
+// A day searched for finds the cells of that day whatever time of day they
+// hold (noon, late evening), under every operator, in more than one zone.
+TEST(DateSearch, ADayIsFoundWhateverTheTimeItsCellHolds)
+{
+    const PinnedLocale locale{QLocale(QStringLiteral("fr_FR"))};
+    const struct
+    {
+        qint32 op;
+        const char *min;
+        const char *max;
+        QList<QDate> shown;
+    } cases[] = {
+        {QVSearchColumnPattern::Equal, "15/01/2024", nullptr, daysOf({3})},
+        {QVSearchColumnPattern::Different, "15/01/2024", nullptr, daysOf({0, 1, 2, 4, 5, 6})},
+        // An empty cell comes before every day, as in the month searches.
+        {QVSearchColumnPattern::Less, "15/01/2024", nullptr, daysOf({0, 1, 2, 6})},
+        {QVSearchColumnPattern::AtMost, "15/01/2024", nullptr, daysOf({0, 1, 2, 3, 6})},
+        {QVSearchColumnPattern::Greater, "15/01/2024", nullptr, daysOf({4, 5})},
+        {QVSearchColumnPattern::AtLeast, "15/01/2024", nullptr, daysOf({3, 4, 5})},
+        {QVSearchColumnPattern::Between, "10/01/2024", "31/01/2024", daysOf({2, 3, 4})},
+        {QVSearchColumnPattern::NotBetween, "10/01/2024", "31/01/2024", daysOf({0, 1, 5, 6})},
+        // Bounds typed the larger first.
+        {QVSearchColumnPattern::Between, "31/01/2024", "10/01/2024", daysOf({2, 3, 4})},
+        {QVSearchColumnPattern::AtMost, "01/2024", nullptr, daysOf({0, 1, 2, 3, 4, 6})},
+    };
+    for (const char *zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+        const ZoneScope scope(zone);
+        for (const QTime time : {QTime(12, 0), QTime(23, 30)}) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(zone) + " " + time.toString().toStdString() + " " + std::to_string(c.op));
+                QString identifier;
+                QVListDocument document(datedList(&identifier, time));
+                document.updateTableView(true);
+                document.commitUseSearch(searchOf(identifier, c.op, QString::fromLatin1(c.min),
+                                                  c.max ? QVariant(QString::fromLatin1(c.max)) : QVariant()));
+                EXPECT_EQ(shownDays(document.list()), c.shown);
+            }
+        }
+    }
 }

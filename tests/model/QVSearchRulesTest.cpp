@@ -349,9 +349,12 @@ struct RandomList
             date.date = kDays[random.bounded(quint32(kDays.size()))];
             texts << word;
             numbers << number.number;
+            // A cell may hold a time of day (imported, or written by
+            // another program); the rules compare days.
+            static const QTime kTimes[] = {QTime(0, 0), QTime(0, 0, 0, 1), QTime(12, 0), QTime(23, 59, 59, 999)};
             dates << (date.date.isNull()
                           ? QVariant()
-                          : QVariant(day(date.date.year(), date.date.month(), date.date.day())));
+                          : QVariant(QDateTime(date.date, kTimes[random.bounded(quint32(std::size(kTimes)))])));
             cells[0].push_back(text);
             cells[1].push_back(number);
             cells[2].push_back(date);
