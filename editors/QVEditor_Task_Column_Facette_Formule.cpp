@@ -558,7 +558,8 @@ QString QVEditor_Task_Column_Facette_Formule::compileErrorMessage(const QVExpres
         if (from < to) {
             if (piece.isToken) {
                 // A reference that names no column by the title its token bears.
-                token += piece.isUnmatched() ? QVRelationTextAttachmentCell::unknownColumnTitle() : piece.title;
+                token +=
+                    piece.isUnmatched() ? QVRelationTextAttachmentCell::unknownColumnTitle() : piece.title;
                 if (place < 0)
                     place = from;
                 if (!piece.identifier.isEmpty())

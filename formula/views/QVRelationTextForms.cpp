@@ -57,8 +57,9 @@ QString unmatchedSourceText(QStringView content, quint32 format, const std::vect
     QString reference = content.toString();
     if (format == PasteboardFormat) {
         const auto namesAColumn = [&columns](const QString &identifier) {
-            return std::any_of(columns.cbegin(), columns.cend(),
-                               [&identifier](const Column &column) { return column.identifier == identifier; });
+            return std::any_of(columns.cbegin(), columns.cend(), [&identifier](const Column &column) {
+                return column.identifier == identifier;
+            });
         };
         while (namesAColumn(reference))
             reference += u';';

@@ -1145,7 +1145,8 @@ TEST(QVFormulaPane, APastedReferenceThatNamesNoColumnIsRefusedAsUnknown)
         const QByteArray before = snapshot(w.list());
         QGuiApplication::clipboard()->setText(QStringLiteral("[%1]*2").arg(town));
         QTest::keyClick(&w.text(pane), Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(w.text(pane).displayedText(), QString(QChar(QChar::ObjectReplacementCharacter)) + QStringLiteral("*2"));
+        ASSERT_EQ(w.text(pane).displayedText(),
+                  QString(QChar(QChar::ObjectReplacementCharacter)) + QStringLiteral("*2"));
 
         w.text(pane).popUpTokenMenu(0, w.text(pane).mapToGlobal(w.text(pane).tokenRect(0).center()));
         QMenu *menu = w.text(pane).tokenMenu();
@@ -1161,9 +1162,11 @@ TEST(QVFormulaPane, APastedReferenceThatNamesNoColumnIsRefusedAsUnknown)
         w.presenter.deliverAnswers();
         ASSERT_EQ(w.presenter.requests().size(), 1);
         const QString message = w.presenter.requests().first().alert.informativeText;
-        EXPECT_TRUE(message.startsWith(QVLocalizedString(QStringLiteral("QVExpression_Error_Variable_Unknown"))))
+        EXPECT_TRUE(
+            message.startsWith(QVLocalizedString(QStringLiteral("QVExpression_Error_Variable_Unknown"))))
             << message.toStdString();
-        EXPECT_TRUE(message.contains(QVLocalizedString(QStringLiteral("Colonne inconnue")))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QVLocalizedString(QStringLiteral("Colonne inconnue"))))
+            << message.toStdString();
         QCoreApplication::processEvents();
         EXPECT_EQ(snapshot(w.list()), before);
     }
