@@ -348,6 +348,7 @@ protected:
     // The text a token goes into: the one edited, the one selected (then
     // edited), else a new one.
     QVLabelText *textForToken(bool keepSelection);
+    void keepTokenWithNewText(QVLabelText *text, qsizetype graphicsBefore);
     // The contour's path (the label's outline; a sheet's printable area).
     void setLabelFormatPath(const QPainterPath &path) { mLabelFormatPath = path; }
     // A page of that size whose contour is the printable area (the record
