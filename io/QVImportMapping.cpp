@@ -637,8 +637,11 @@ std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 
 
 QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const
 {
+    // A text is the field as its reader gives it: the readers take away the
+    // blanks around a field that are not its own, and keep those a quoted
+    // field holds.
     if (type == QVColumn::Text)
-        return text.trimmed();
+        return text;
     return readValue(text, type).value_or(QVColumn::defaultValueForType(type));
 }
 

@@ -1,7 +1,7 @@
 // Tasks and the commands around them, through the real window: a total
 // chosen under the all-rows task, the task pop-ups before and after a save,
-// renaming a task from its menu, the task editor's tabs and the column
-// commands that show it.
+// the shipped specimen's task, renaming a task from its menu, the task
+// editor's tabs and the column commands that show it.
 #include "DocumentFixture.h"
 
 #include "../support/RunningLanguage.h"
@@ -9,7 +9,9 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVTask.h"
+#include "platform/QVBundle.h"
 #include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
@@ -81,6 +83,88 @@ TEST(TaskWindow, ATotalLeavesTheAllRowsTaskAndTheSelectedColumns)
         QCoreApplication::processEvents();
         EXPECT_FALSE(core.list().isCurrentTaskDirty());
         EXPECT_EQ(table.selectedColumnIndexes(), selected);
+    }
+}
+
+// Liste > Colonnes > Totaliser follows the selected columns: with none
+// (nothing selected, or only cells) the item is off and its menu empty;
+// with columns it lists the total types, each on when the columns can take
+// it (sum and average for numbers, formula for a computed column, title for
+// a sorted column with subtotals) and ticked when it is every column's own.
+TEST(TaskWindow, TheTotalMenuListsTheTypesOnlyForSelectedColumns)
+{
+    struct Item
+    {
+        quint32 type;
+        bool enabled;
+        bool checked;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<qint32> columns;
+        bool cell;
+        std::vector<Item> items;
+    };
+    using P = QVColumnPattern;
+    const Case cases[] = {
+        {"nothing selected", {}, false, {}},
+        {"a cell selected", {}, true, {}},
+        {"the amount, summed",
+         {GridTest::Amount},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, true, true},
+          {P::TotalAverage, true, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, false, false}}},
+        {"the town, sorted with subtotals, titled",
+         {GridTest::Town},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, false, false},
+          {P::TotalAverage, false, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, true, true}}},
+        {"the amount and the quantity, totalled apart",
+         {GridTest::Amount, GridTest::Quantity},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, true, false},
+          {P::TotalAverage, true, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, false, false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedWindow w(underAllRows());
+        QVTableView &table = w.doc().tableView();
+        if (c.cell)
+            w.core().selectAndAnnounce(QVDocumentSelection{.cells = {QRect(3, 1, 1, 1)}});
+        else if (!c.columns.isEmpty())
+            table.selectColumnIndexes(c.columns, false);
+        QCoreApplication::processEvents();
+
+        QAction *totals = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Totaliser"});
+        ASSERT_TRUE(totals && totals->menu());
+        EXPECT_EQ(totals->isEnabled(), !c.items.empty());
+        std::vector<Item> shown;
+        for (QAction *item : totals->menu()->actions())
+            if (auto *command = qobject_cast<QVCommandAction *>(item))
+                shown.push_back({quint32(command->tag()), command->isEnabled(), command->isChecked()});
+        ASSERT_EQ(shown.size(), c.items.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(c.items[i].type);
+            EXPECT_EQ(shown[i].type, c.items[i].type);
+            EXPECT_EQ(shown[i].enabled, c.items[i].enabled);
+            EXPECT_EQ(shown[i].checked, c.items[i].checked);
+        }
     }
 }
 
@@ -157,6 +241,42 @@ TEST(TaskWindow, TheTaskPopUpTellsOneStoryBeforeAndAfterSaving)
             ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
         }
     }
+}
+
+// The specimen the program ships, opened as a document: its sort is a
+// change of the all-rows task, shown as such with its record and revert
+// buttons, and "Rétablir" goes back to the all-rows task unsorted.
+TEST(TaskWindow, TheShippedSpecimenOpensTellingOneStory)
+{
+    QVEditor_Task::installFactory();
+    const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+    const QString path = QVBundle::mainBundle().pathForResourceOfType(QStringLiteral("QVList_Specimen"),
+                                                                      QStringLiteral("quirel"));
+    ASSERT_FALSE(path.isEmpty());
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list);
+    opening.filePath = path;
+    QVDocument doc(std::move(opening));
+    QVScriptedSheetPresenter presenter;
+    doc.setSheetPresenter(&presenter);
+    doc.showWindow();
+    ASSERT_TRUE(doc.showTaskEditor(QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    const QVList &list = doc.listDocument().list();
+    ASSERT_TRUE(list.currentSort());
+    EXPECT_GT(list.currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_EQ(taskHeadOf(doc),
+              (TaskHead{QStringLiteral("%1 (%2)").arg(localized("Personnalisee"), localized("Toutes les lignes")),
+                        true, true}));
+    EXPECT_FALSE(doc.mainWindow().isWindowModified());
+
+    auto *editor = qobject_cast<QVEditor_Task *>(doc.qvEditor());
+    ASSERT_TRUE(editor);
+    editor->taskRevertButton().click();
+    presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taskHeadOf(doc), (TaskHead{localized("Toutes les lignes"), false, false}));
+    EXPECT_EQ(list.currentSort()->columnsSortedNumber(), 0u);
 }
 
 // Renaming a task from its row's context menu, while another task is the
