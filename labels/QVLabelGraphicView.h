@@ -138,7 +138,6 @@ public:
     QVLabelGraphicScrollView *scrollView() const;
     void scrollRectToVisible(const QRectF &points);
     // The visible part of the label (of a sheet's printable area).
-    QRectF creationArea() const override;
 
     // --- rulers
     bool rulersVisible() const override;

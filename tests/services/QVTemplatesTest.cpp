@@ -741,6 +741,11 @@ TEST_F(TemplatesTest, TheOutlinesRestoreTheRememberedFamilyAndTemplate)
          "Adresses"},
         {"the top level", 0x3001, "Mes modèles", 0x3001, "Budget",
          QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
+        // Chosen in a German run, then the language changed.
+        {"the top level in German", 0x3001, "Meine Vorlagen", 0x3001, "Budget",
+         QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
+        {"the top level in Spanish", 0x3001, "Mis plantillas", 0x3001, "Budget",
+         QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
         {"an unknown code", 0x4000, nullptr, 0, nullptr,
          QVLocalizedString(QStringLiteral("Tous les modeles")), "achats"},
     };
