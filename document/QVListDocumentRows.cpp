@@ -828,6 +828,9 @@ bool QVListDocument::showHide(bool breaks)
         change->actionKey = change->hide ? "Masquer les intercalaires" : "Afficher les intercalaires";
     else
         change->actionKey = change->hide ? "Masquer les donnees" : "Afficher les donnees";
+    // The rows shown change under the selection: done, undone or redone,
+    // the switch leaves nothing selected.
+    selectAndAnnounce(QVDocumentSelection());
     beginCommandGroup([this] { refreshAfterHide(); });
     applyHideChange(change);
     endCommandGroup(change->actionKey, QVDocumentSelection());

@@ -378,15 +378,18 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
     QPointer<QVEditor_Task_Column_Facette_Formule> self(this);
     // A warning; `retype` (a column type) adds the way on: the column takes
     // the type the formula gives, then the formula.
+    // Answered otherwise than by a way on, the keyboard goes back to the
+    // formula with `faulty` (the characters at fault) selected, wherever the
+    // click that applied had put it: the next key mends the formula.
     const auto warn = [&](const QString &message, std::optional<quint32> retype = std::nullopt,
-                          const QString &written = QString()) {
+                          const QString &written = QString(), std::optional<Range> faulty = std::nullopt) {
         mAsking = true;
         QVAlert alert = QVAlert::withButtons(QVAlert::Style::Critical, QString(kSheetTitle), message,
                                              QVAlert::okButtonTitle(), text("Ignorer"));
         if (retype)
             alert.buttons.append(
                 {qvFormat(text("QVColumn_Formule_Change_Type"), {typeTitle(*retype)}), kChangeTypeReturn});
-        presenter.beginAlert(alert, [self, retype, written, location](int returnCode) {
+        presenter.beginAlert(alert, [self, retype, written, location, faulty](int returnCode) {
             if (!self)
                 return;
             if (retype && returnCode == kChangeTypeReturn) {
@@ -395,6 +398,11 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
                 return;
             }
             self->applyRelationErrorSheetDidEnd(returnCode);
+            if (returnCode != QVAlert::AlternateReturn) {
+                self->giveKeyboardBackToFormula();
+                if (faulty)
+                    self->mColumnRelationText->setSelectedRange(*faulty);
+            }
         });
     };
 
@@ -427,14 +435,17 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
             std::optional<quint32> retype;
             if (needed && column->canChangeTypeWithoutLoss(*needed, 100))
                 retype = needed;
-            warn(error ? compileErrorMessage(*error, written, list, *column, needed) : QString(), retype,
-                 written);
             // The faulty characters, as the text shows them.
             const Range shown = QVRelationTextForms::displayedRangeOfStoredRange(
                 mColumnRelationText->tokenizedString(written, QVRelationTextForms::StoredFormat), stored);
             const qsizetype length = mColumnRelationText->displayedText().size();
+            std::optional<Range> faulty;
             if (shown.location >= 0 && (shown.length > 0 || shown.location <= length))
-                mColumnRelationText->setSelectedRange(shown);
+                faulty = shown;
+            warn(error ? compileErrorMessage(*error, written, list, *column, needed) : QString(), retype,
+                 written, faulty);
+            if (faulty)
+                mColumnRelationText->setSelectedRange(*faulty);
             return false;
         }
         relation->setFormule(written);

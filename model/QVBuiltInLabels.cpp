@@ -1,5 +1,8 @@
 #include "model/QVBuiltInLabels.h"
 
+#include "platform/QVBundle.h"
+#include "platform/QVPrintInfo.h"
+
 QVBuiltInLabels &QVBuiltInLabels::sharedManager()
 {
     static QVBuiltInLabels *store = [] {
@@ -12,7 +15,14 @@ QVBuiltInLabels &QVBuiltInLabels::sharedManager()
 
 void QVBuiltInLabels::load()
 {
-    mFilePath = builtInFilePath(QString(kResourceName), QString(kResourceType));
+    // Where new pages are US Letter (the locale's paper in the United
+    // States), the same designs on the Letter sheets of labels sold there.
+    mFilePath.clear();
+    if (QVPrintInfo::sharedPrintInfo().paperName() == QLatin1String("Letter"))
+        mFilePath = QVBundle::mainBundle().pathForResourceOfType(QString(kLetterResourceName),
+                                                                 QString(kResourceType));
+    if (mFilePath.isEmpty())
+        mFilePath = builtInFilePath(QString(kResourceName), QString(kResourceType));
     loadFromFile();
     sortForLanguage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The built-in label designs: the bundle resource "QVLabel.plist" (see
-// QVDesignStore). Their names are French: in any other language the store
+// QVDesignStore), or "QVLabel_Letter.plist", the same designs on US Letter
+// sheets of labels, where new pages are Letter. Their names are French: in any other language the store
 // orders them by their translated names. Saving into the built-ins writes
 // the bundle's file, which only a build tree lets the user write: an
 // installed program refuses and says so.
@@ -12,6 +13,7 @@ class QVBuiltInLabels : public QVDesignStore<QVLabel>
 {
 public:
     static constexpr QLatin1StringView kResourceName{"QVLabel"};
+    static constexpr QLatin1StringView kLetterResourceName{"QVLabel_Letter"};
     static constexpr QLatin1StringView kResourceType{"plist"};
 
     // Created and loaded on first use.

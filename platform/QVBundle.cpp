@@ -482,6 +482,13 @@ QString QVBundle::findFileLocked(const QString &fileName, const QString &languag
     if (root.isEmpty() || fileName.isEmpty())
         return {};
     const QString folder = folderForName(languageFolder);
+    // The region's own file first, as its string tables lie over the
+    // language's: the built-in designs and templates of the United States.
+    if (const QString regional = regionalFolder(folder); !regional.isEmpty()) {
+        const QString own = root + u'/' + regional + u'/' + fileName;
+        if (QFileInfo::exists(own))
+            return own;
+    }
     if (!folder.isEmpty()) {
         const QString localized = root + u'/' + folder + u'/' + fileName;
         if (QFileInfo::exists(localized))

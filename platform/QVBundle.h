@@ -72,9 +72,9 @@ public:
     QHash<QString, QString> tableInLanguage(const QString &table, const QString &languageFolder) const;
 
     // Path of a resource "name.type" (or "name" when the type is empty): the
-    // running language's folder first, then the shared folder; empty when
-    // absent. An image asked as ".tiff" is answered by the ".png" of the
-    // same name.
+    // running language's region's folder (regionalFolder) first, then the
+    // language's folder, then the shared folder; empty when absent. An image
+    // asked as ".tiff" is answered by the ".png" of the same name.
     QString pathForResourceOfType(const QString &name, const QString &type) const;
     QString pathForResourceOfTypeInLanguage(const QString &name, const QString &type,
                                             const QString &languageFolder) const;

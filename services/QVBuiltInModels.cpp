@@ -28,6 +28,9 @@ std::optional<QString> QVBuiltInModels::folderPath(QVError *error) const
     const QVBundle &bundle = QVBundle::mainBundle();
     const QDir resources(bundle.resourcePath());
     const QString folder = QStringLiteral("Modeles");
+    if (const QString region = QVBundle::regionalFolder(bundle.languageFolder()); !region.isEmpty())
+        if (const QString ofRegion = resources.filePath(region + u'/' + folder); QFileInfo(ofRegion).isDir())
+            return ofRegion;
     const QString ofLanguage = resources.filePath(bundle.languageFolder() + u'/' + folder);
     if (QFileInfo(ofLanguage).isDir())
         return ofLanguage;

@@ -1,6 +1,7 @@
 #pragma once
-// The built-in templates: the "Modeles" folder of the running language in
-// the bundle, or the French ones at the bundle's top ("Modeles") for a
+// The built-in templates: the "Modeles" folder of the running language's
+// region in the bundle (the United States' English ones), else of the
+// language, or the French ones at the bundle's top ("Modeles") for a
 // language that has none of its own.
 
 #include "services/QVModelRegistry.h"

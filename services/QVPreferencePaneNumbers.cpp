@@ -9,13 +9,17 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -250,6 +254,14 @@ QWidget *QVPreferencePaneNumbers::makeEditor()
     affix->addWidget(mSuffixCell);
     affix->addStretch(1);
     grid->addLayout(affix, row++, 1);
+    mAffixMessage = new QLabel;
+    mAffixMessage->setObjectName(QStringLiteral("affixMessage"));
+    mAffixMessage->setWordWrap(true);
+    QFont small = mAffixMessage->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    mAffixMessage->setFont(small);
+    mAffixMessage->hide();
+    grid->addWidget(mAffixMessage, row++, 1);
 
     grid->addWidget(label("Preference_Numbers_Negative"), row, 0);
     auto *negative = new QHBoxLayout;
@@ -313,12 +325,16 @@ QWidget *QVPreferencePaneNumbers::makeEditor()
         if (isValidAffix(mSuffixComboBox->currentText()))
             apply();
         else if (mSuffixComboBox->lineEdit()->hasFocus())
-            QVBeep(); // Return on a unit that may not be left
+            refuseForUnit(); // Return on a unit that may not be left
     });
     connect(mSuffixComboBox->lineEdit(), &QLineEdit::textEdited, this, [this, apply](const QString &typed) {
-        if (isValidAffix(typed))
+        if (isValidAffix(typed)) {
+            mAffixMessage->hide();
             apply();
+        }
     });
+    mSuffixComboBox->installEventFilter(this);
+    mSuffixComboBox->lineEdit()->installEventFilter(this);
     connect(mDecimalNumberStepper, &QSpinBox::valueChanged, this, [this, apply](int value) {
         if (mRefreshing)
             return;
@@ -425,9 +441,49 @@ bool QVPreferencePaneNumbers::deleteEndsEditing() const
     return !mSuffixComboBox || isValidAffix(affixText());
 }
 
-void QVPreferencePaneNumbers::refuseForUnit()
+bool QVPreferencePaneNumbers::eventFilter(QObject *watched, QEvent *event)
 {
-    QVBeep();
+    if (mRefusingClick && event->type() == QEvent::MouseButtonRelease) {
+        // The click refused at its press ends here, its control's own
+        // refusal with it: then the next refusal beeps again.
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { mRefusingClick = false; });
+        return false;
+    }
+    if (!mSuffixComboBox || (watched != mSuffixComboBox && watched != mSuffixComboBox->lineEdit()) ||
+        !mSuffixComboBox->isEnabled() || isValidAffix(affixText()))
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            refuseForUnit();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QWidget *next = QApplication::focusWidget();
+        // Leaving for another window, a menu or the unit's own list is no
+        // end of the edit; the delete button takes the unit with its entry.
+        if ((reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+             reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) &&
+            next && next->window() == mSuffixComboBox->window() && !mSuffixComboBox->isAncestorOf(next) &&
+            next != moinsButton()) {
+            // The keyboard comes back once the focus has settled.
+            refuseForUnit(false);
+            if (reason == Qt::MouseFocusReason && !mRefusingClick) {
+                mRefusingClick = true;
+                qApp->installEventFilter(this);
+            }
+        }
+    }
+    return false;
+}
+
+void QVPreferencePaneNumbers::refuseForUnit(bool takeKeyboardNow)
+{
+    if (!mRefusingClick)
+        QVBeep();
     // The other controls show the stored format again; the unit keeps what
     // was typed, and the keyboard, to be mended.
     const QString typed = mSuffixComboBox->currentText();
@@ -436,10 +492,32 @@ void QVPreferencePaneNumbers::refuseForUnit()
         const QSignalBlocker blocker(mSuffixComboBox);
         mSuffixComboBox->setEditText(typed);
     }
+    mAffixMessage->setText(text("Preference_Numbers_Affix_Refused"));
+    mAffixMessage->show();
     QLineEdit *unit = mSuffixComboBox->lineEdit();
-    unit->setFocus(Qt::OtherFocusReason);
+    if (takeKeyboardNow) {
+        unit->setFocus(Qt::OtherFocusReason);
+        selectRefusedCharacter();
+    }
     // Once the click that was refused has ended.
-    QTimer::singleShot(0, unit, [unit] { unit->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, unit, [this, unit = QPointer<QLineEdit>(unit)] {
+        if (!unit || !unit->isVisible() || isValidAffix(unit->text()))
+            return;
+        unit->setFocus(Qt::OtherFocusReason);
+        selectRefusedCharacter();
+    });
+}
+
+void QVPreferencePaneNumbers::selectRefusedCharacter()
+{
+    QLineEdit *unit = mSuffixComboBox->lineEdit();
+    const QString typed = unit->text();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (!isValidAffix(QString(typed.at(i)))) {
+            unit->setSelection(int(i), 1);
+            return;
+        }
+    }
 }
 
 void QVPreferencePaneNumbers::emptyEditor()
@@ -471,6 +549,7 @@ void QVPreferencePaneNumbers::refreshEditor()
     if (!mDecimalNumberText)
         return;
     mRefreshing = true;
+    mAffixMessage->hide();
     const int row = selectedRow();
     const QVariantMap entry = row >= 0 ? mEntries.at(row).toMap() : QVariantMap();
     const QVNumberFormatterPtr formatter =

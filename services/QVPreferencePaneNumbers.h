@@ -71,6 +71,8 @@ public:
     QComboBox *suffixComboBox() const { return mSuffixComboBox; }
     QRadioButton *prefixCell() const { return mPrefixCell; }
     QRadioButton *suffixCell() const { return mSuffixCell; }
+    // What a unit that may not be left says, below it; empty otherwise.
+    QLabel *affixMessage() const { return mAffixMessage; }
 
 protected:
     QWidget *makeEditor() override;
@@ -83,14 +85,19 @@ protected:
     void refreshEditor() override;
     bool endEditing() override;
     bool deleteEndsEditing() const override;
+    // Tab, Shift+Tab and a click elsewhere in the window do not take the
+    // keyboard from a unit that may not be left.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fillAffixes();
     void emptyEditor();
     QString affixText() const;
-    // A unit that may not be left: a beep, the stored format shown again in
-    // the other controls, the typed unit kept with the keyboard.
-    void refuseForUnit();
+    // A unit that may not be left: a beep and a word under it, the stored
+    // format shown again in the other controls, the typed unit kept with the
+    // keyboard, its first refused character selected.
+    void refuseForUnit(bool takeKeyboardNow = true);
+    void selectRefusedCharacter();
 
     QLineEdit *mDecimalNumberText = nullptr;
     QSpinBox *mDecimalNumberStepper = nullptr;
@@ -106,5 +113,9 @@ private:
     QRadioButton *mPrefixCell = nullptr;
     QRadioButton *mSuffixCell = nullptr;
     QButtonGroup *mPrefixSuffixMatrix = nullptr;
+    QLabel *mAffixMessage = nullptr;
     bool mRefreshing = false;
+    // A click refused as it took the keyboard: the control it ends on
+    // refuses too, without a second beep.
+    bool mRefusingClick = false;
 };

@@ -23,7 +23,10 @@ QVTableView::QVTableView(QWidget *parent) : QVScrollView(parent)
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
+    // A press takes the keys itself (QVTableViewMouse): an Alt-click on a
+    // check box leaves them where they were, and so does a click in a
+    // read-only list.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     connect(this, &QVScrollView::horizontallyScrolled, this, &QVTableView::displaySelections);
     layoutHeader();

@@ -90,6 +90,8 @@ void QVTableView::selectWholeRow(qint32 row)
 void QVTableView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
+        if (!mEditingDelegate || !mEditingDelegate->tableViewIsReadOnly(*this))
+            setFocus(Qt::MouseFocusReason);
         QVScrollView::mousePressEvent(event);
         return;
     }
@@ -112,6 +114,7 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
         const bool hot = !hotSquareAtPoint(point).isEmpty();
         QVTableSelectionPtr s = mTableSelections.selectionAtRowAtColumn(row, column);
         if (s && command) {
+            setFocus(Qt::MouseFocusReason);
             const QRectF before = tableSelectionRect(*s);
             const QRect r = s->cells();
             std::vector<QRect> pieces;
@@ -138,7 +141,7 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
                     pieces.push_back(column == r.x() ? QRect(r.x() + 1, r.y(), r.width() - 1, r.height())
                                                      : QRect(r.x(), r.y(), r.width() - 1, r.height()));
             } else {
-                return; // an inner column: nothing happens
+                return; // an inner column: nothing else happens
             }
             mTableSelections.removeSelection(s.get());
             for (const QRect &piece : pieces)
@@ -148,6 +151,7 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
             return;
         }
         if (s && shift) {
+            setFocus(Qt::MouseFocusReason);
             const QRectF before = tableSelectionRect(*s);
             const QRect r = s->cells();
             s->setCells(QRect(r.x(), r.y(), column - r.x() + 1, row - r.y() + 1));
@@ -156,11 +160,13 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
             return;
         }
         if (s && check && optionTest()) {
+            // Toggled in place: the keys stay where they were.
             if (mEditingDelegate)
                 mEditingDelegate->tableViewToggleCheckCell(*this, column, row);
             return;
         }
         if (!s && shift && !mTableSelections.isEmpty()) {
+            setFocus(Qt::MouseFocusReason);
             const QRectF before = tableSelectionRect(*mTableSelections.selections().back());
             mTableSelections.extendLastSelection(QPoint(column, row));
             displaySelectionsRect(before);
@@ -197,6 +203,7 @@ void QVTableView::mouseDownCells(QMouseEvent *event, const QPointF &point)
         selectWholeRow(row);
         return;
     }
+    setFocus(Qt::MouseFocusReason);
     // A band starts at the nearer edges of the cell clicked.
     QPointF anchor = point;
     if (column >= 0) {

@@ -8,6 +8,12 @@
 // into the bundle (the French ones at its top, "Modeles", which every
 // language without its own falls back on), and the tests compare the
 // bundle's files with them.
+//
+// English has two sets: the British one, for every region but the United
+// States, and the United States' own ("English/en_US"): its address book
+// has a city, a state and a ZIP code, its dates are written month first,
+// and its designs are on US Letter, the paper of the region. The others'
+// designs are on A4, whatever the paper of the machine that makes them.
 
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
@@ -17,9 +23,11 @@
 #include "model/QVListArchive.h"
 #include "model/QVStyle.h"
 #include "platform/QVBundle.h"
+#include "platform/QVPrintInfo.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QUuid>
 
@@ -38,6 +46,21 @@ enum class Kind
 
 inline constexpr std::array<Kind, 3> kKinds{Kind::AddressBook, Kind::Collection, Kind::Budget};
 inline constexpr std::array<const char *, 4> kLanguages{"French", "English", "German", "Spanish"};
+// The bundle's folders of templates: the languages' and the regions'.
+inline constexpr std::array<const char *, 5> kFolders{"French", "English", "English/en_US", "German",
+                                                      "Spanish"};
+
+// The United States' set of English templates.
+inline bool isAmerican(const QString &folder)
+{
+    return folder == QLatin1String("English/en_US");
+}
+
+// The language of a folder of kFolders.
+inline QString languageOf(const QString &folder)
+{
+    return folder.section(u'/', 0, 0);
+}
 
 struct Column
 {
@@ -52,7 +75,8 @@ struct Template
     QString comment;
 };
 
-// The bundle's folder of a language's templates, from the bundle's top.
+// The bundle's folder of a language's (or a region's) templates, from the
+// bundle's top.
 inline QString folderOf(const QString &language)
 {
     return language == QLatin1String("French") ? QStringLiteral("Modeles")
@@ -62,10 +86,26 @@ inline QString folderOf(const QString &language)
 inline Template templateOf(Kind kind, const QString &language)
 {
     constexpr quint32 text = QVColumn::Text, number = QVColumn::Number, date = QVColumn::Date;
-    const int l = language == QLatin1String("English")   ? 1
-                  : language == QLatin1String("German")  ? 2
-                  : language == QLatin1String("Spanish") ? 3
-                                                         : 0;
+    if (isAmerican(language) && kind == Kind::AddressBook)
+        // As an address is written there: city, state and ZIP code.
+        return {
+            QStringLiteral("Address book"),
+            {{text, QStringLiteral("Last name")},
+             {text, QStringLiteral("First name")},
+             {text, QStringLiteral("Address")},
+             {text, QStringLiteral("City")},
+             {text, QStringLiteral("State")},
+             {text, QStringLiteral("ZIP Code")},
+             {text, QStringLiteral("Phone")},
+             {text, QStringLiteral("E-mail")},
+             {date, QStringLiteral("Birthday")}},
+            QStringLiteral("The addresses of your family, friends or members. The “Address” and “Address "
+                           "with banner” labels print its First name, Last name, Address, City, State and "
+                           "ZIP Code columns.")};
+    const int l = languageOf(language) == QLatin1String("English") ? 1
+                  : language == QLatin1String("German")            ? 2
+                  : language == QLatin1String("Spanish")           ? 3
+                                                                   : 0;
     // Each text in French, English, German and Spanish.
     const auto in = [l](const char *fr, const char *en, const char *de, const char *es) {
         return QString::fromUtf8(std::array<const char *, 4>{fr, en, de, es}[size_t(l)]);
@@ -124,6 +164,8 @@ inline Template templateOf(Kind kind, const QString &language)
 
 inline QString dateFormatOf(const QString &language)
 {
+    if (isAmerican(language))
+        return QStringLiteral("%m/%d/%Y");
     return language == QLatin1String("German") ? QStringLiteral("%d.%m.%Y") : QStringLiteral("%d/%m/%Y");
 }
 
@@ -132,7 +174,7 @@ inline std::shared_ptr<QVNumberFormatter> moneyOf(const QString &language)
 {
     auto formatter = std::make_shared<QVNumberFormatter>();
     formatter->setFormat(QStringLiteral(",0.00;0.00;-,0.00"));
-    if (language == QLatin1String("English")) {
+    if (languageOf(language) == QLatin1String("English")) {
         formatter->setDecimalSeparator(QStringLiteral("."));
         formatter->setThousandSeparator(QStringLiteral(","));
     } else if (language == QLatin1String("French")) {
@@ -145,21 +187,33 @@ inline std::shared_ptr<QVNumberFormatter> moneyOf(const QString &language)
     return formatter;
 }
 
-// The template of that kind in a language. The bundle's language is that
-// language while it is made, so that the names the list gives its own
-// parts (its presentation, its empty sort and search) are in it too, and
-// the built-in stores hold that language's designs.
+// The template of that kind in a language (a folder of kFolders). The
+// bundle's language (and region) is that language while it is made, so
+// that the names the list gives its own parts (its presentation, its empty
+// sort and search) are in it too, and the built-in stores hold that
+// language's designs, on the region's paper.
 inline std::shared_ptr<QVList> makeTemplate(Kind kind, const QString &language)
 {
     QVBundle &bundle = QVBundle::mainBundle();
     const QString before = bundle.languageFolder();
-    bundle.setLanguageFolder(language);
+    const QLocale locale;
+    const QVPrintInfo paper = QVPrintInfo::sharedPrintInfo();
+    const bool american = isAmerican(language);
+    if (american)
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    else if (!QVBundle::regionalFolder(QStringLiteral("English")).isEmpty())
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QVPrintInfo made = paper;
+    made.setPaperName(american ? QStringLiteral("Letter") : QStringLiteral("A4"));
+    made.setPaperSize(american ? QVPrintInfo::letterSize() : QVPrintInfo::a4Size());
+    QVPrintInfo::setSharedPrintInfo(&made);
+    bundle.setLanguageFolder(languageOf(language));
     QVBuiltInLabels::sharedManager().load();
     QVBuiltInSheets::sharedManager().load();
 
-    const Template made = templateOf(kind, language);
+    const Template source = templateOf(kind, language);
     auto list = std::make_shared<QVList>();
-    for (const Column &c : made.columns) {
+    for (const Column &c : source.columns) {
         QVList::ColumnRecord record;
         record.columnType = c.type;
         list->addColumnFromDictionary(record);
@@ -189,10 +243,10 @@ inline std::shared_ptr<QVList> makeTemplate(Kind kind, const QString &language)
                              static_cast<QVDesign *>(list->currentSheet().get())})
         if (design)
             design->setDesignWorkingFlags(QVDesign::kOriginBuiltIn);
-    QVAttributedRun run{.length = int(made.comment.size())};
+    QVAttributedRun run{.length = int(source.comment.size())};
     run.hasFont = true;
     run.font = QVFontValue{QStringLiteral("Helvetica"), 12, 0};
-    list->setModelComment(QVAttributedString{made.comment, {run}, false});
+    list->setModelComment(QVAttributedString{source.comment, {run}, false});
     // The task's identifier is made of the template's kind and language,
     // so that the bundle's files change only when their source does.
     const QUuid space(QStringLiteral("6d1f4a2e-93c5-4c8e-a1b7-51f0c3d2e8a9"));
@@ -201,6 +255,11 @@ inline std::shared_ptr<QVList> makeTemplate(Kind kind, const QString &language)
                                            .toUpper());
 
     bundle.setLanguageFolder(before);
+    QLocale::setDefault(locale);
+    QVPrintInfo::setSharedPrintInfo(nullptr);
+    if (const QVPrintInfo own = QVPrintInfo::sharedPrintInfo();
+        own.paperName() != paper.paperName() || own.paperSize() != paper.paperSize())
+        QVPrintInfo::setSharedPrintInfo(&paper);
     QVBuiltInLabels::sharedManager().load();
     QVBuiltInSheets::sharedManager().load();
     return list;

@@ -1,9 +1,10 @@
 // Makes the built-in label and record-sheet designs of the bundle, in its
 // four languages:
 //   make_designs resources
-// writes resources/QVLabel.plist, QVSheet.plist and QVSheet_Letter.plist
-// (French; the last holds the sheets on US Letter) and the same in
-// resources/<Language>/. The resources are committed, so the program never
+// writes resources/QVLabel.plist, QVLabel_Letter.plist, QVSheet.plist and
+// QVSheet_Letter.plist (French; the "_Letter" files hold the designs on US
+// Letter) and the same in resources/<Language>/, and the labels of the
+// United States in resources/English/en_US/. The resources are committed, so the program never
 // needs this tool. Every sheet holds a list block: the sheet viewer lays the
 // list out in it.
 //
@@ -87,12 +88,22 @@ std::shared_ptr<QVLabelText> fitted(std::shared_ptr<QVLabelText> graphic, qreal 
     return graphic;
 }
 
+// US Letter in points.
+constexpr qreal kLetterWidth = 612;
+constexpr qreal kLetterHeight = 792;
+
+// Inches in points.
+constexpr qreal inches(qreal count)
+{
+    return count * 72;
+}
+
 QVariantMap labelFormat(qreal labelWidth, qreal labelHeight, int across, int down, qreal marginH,
-                        qreal marginV, qreal spaceH, qreal spaceV, quint32 form)
+                        qreal marginV, qreal spaceH, qreal spaceV, quint32 form, bool letter = false)
 {
     return {
-        {QString(QVFormats::kPageSizeHKey), kA4Width},
-        {QString(QVFormats::kPageSizeVKey), kA4Height},
+        {QString(QVFormats::kPageSizeHKey), letter ? kLetterWidth : kA4Width},
+        {QString(QVFormats::kPageSizeVKey), letter ? kLetterHeight : kA4Height},
         {QString(QVFormats::kLabelSizeHKey), labelWidth},
         {QString(QVFormats::kLabelSizeVKey), labelHeight},
         {QString(QVFormats::kMarginSizeHKey), marginH},
@@ -122,7 +133,7 @@ DesignPaper a4Paper()
 
 DesignPaper letterPaper()
 {
-    return {QStringLiteral("Letter"), QVPrintInfo::letterSize(), 612, 792};
+    return {QStringLiteral("Letter"), QVPrintInfo::letterSize(), kLetterWidth, kLetterHeight};
 }
 
 // The paper whatever the orientation, which turns it.
@@ -172,8 +183,14 @@ struct Texts
     QString listTitle;
 };
 
+// `language` is a folder of the bundle: a language's, or "English/en_US",
+// the United States' (whose address book has a state and a ZIP code).
 Texts textsOf(const QString &language)
 {
+    if (language == QLatin1String("English/en_US"))
+        return {QStringLiteral("[First name] [Last name]\n[Address]\n[City], [State] [ZIP Code]"),
+                QStringLiteral("Sender"), QStringLiteral("[Last name]\n[Role]"),
+                QStringLiteral("Title of the list")};
     if (language == QLatin1String("English"))
         return {QStringLiteral("[First name] [Last name]\n[Address]\n[Town] [Postcode]"),
                 QStringLiteral("Sender"), QStringLiteral("[Last name]\n[Role]"),
@@ -187,6 +204,52 @@ Texts textsOf(const QString &language)
                 QStringLiteral("Título de la lista")};
     return {QStringLiteral("[Nom] [Prénom]\n[Adresse]\n[Code postal] [Ville]"), QStringLiteral("Expéditeur"),
             QStringLiteral("[Nom]\n[Fonction]"), QStringLiteral("Titre de la liste")};
+}
+
+// The same designs on the Letter sheets of labels sold in the United
+// States, each of the bundle's list of formats: the address on the
+// 2⅝ × 1 in labels, thirty to a sheet; the address with a band on the
+// 4 × 2 in shipping labels, ten to a sheet, as high as the band and the
+// longest address need; the badge on the 3½ × 2 in cards, ten to a sheet.
+std::vector<QVLabelPtr> letterLabels(const Texts &texts)
+{
+    std::vector<QVLabelPtr> made;
+    const qreal width = inches(2.625), height = inches(1);
+    made.push_back(design<QVLabel>(
+        QStringLiteral("Adresse"), QStringLiteral("B1C0A5E2-0001-4C51-9A10-6164726573FF"),
+        labelFormat(width, height, 3, 10, mm(4.7625), mm(12.7), mm(3.175), 0, QVFormats::kFormRounded4, true),
+        {fields(texts.address, QRectF(6, 2, width - 12, height - 4), QVLabelGraphic::kAlignCentre,
+                kAddressPointSize)}));
+
+    const qreal wide = inches(4), high = inches(2);
+    auto band = placed(std::make_shared<QVLabelRectangle>(), QRectF(0, 0, wide, kBandHeight));
+    band->setFill(QVLabelGraphic::kFillColor);
+    band->setFillColor(QColor(52, 101, 164));
+    band->setStroke(QVLabelGraphic::kStrokeNone);
+    band->setShadow(0);
+    auto bandTitle =
+        fields(texts.sender, QRectF(10, 1, wide - 20, kBandHeight - 2), QVLabelGraphic::kAlignCentre, 9);
+    bandTitle->setContents(QVLabelText::contentsWithColor(bandTitle->contents(), Qt::white));
+    made.push_back(design<QVLabel>(
+        QStringLiteral("Adresse avec bandeau"), QStringLiteral("B1C0A5E2-0002-4C51-9A10-62616E6465FF"),
+        labelFormat(wide, high, 2, 5, mm(3.96875), mm(12.7), mm(4.7625), 0, QVFormats::kFormRounded4, true),
+        {bandTitle, band,
+         fields(texts.address, QRectF(12, kBandHeight + 4, wide - 24, high - kBandHeight - 8),
+                QVLabelGraphic::kAlignCentre, 11)}));
+
+    const qreal card = inches(3.5), cardHeight = inches(2);
+    auto frame =
+        placed(std::make_shared<QVLabelRectangleRounded>(), QRectF(6, 6, card - 12, cardHeight - 12));
+    frame->setFill(QVLabelGraphic::kFillNone);
+    frame->setShadow(0);
+    frame->setStrokeColor(QColor(136, 138, 133));
+    auto dot = placed(std::make_shared<QVLabelCircle>(), QRectF(22, (cardHeight - 36) / 2, 36, 36));
+    dot->setShadow(0);
+    made.push_back(design<QVLabel>(
+        QStringLiteral("Badge"), QStringLiteral("B1C0A5E2-0003-4C51-9A10-6261646765FF"),
+        labelFormat(card, cardHeight, 2, 5, mm(19.05), mm(25.4), 0, 0, QVFormats::kFormRectangle, true),
+        {fitted(fields(texts.badge, QRectF(74, 0, card - 96, 0)), 12, cardHeight - 24), dot, frame}));
+    return made;
 }
 
 std::vector<QVLabelPtr> labels(const Texts &texts)
@@ -290,16 +353,32 @@ int main(int argc, char **argv)
     const QDir resources(arguments.at(1));
     auto &labelStore = QVBuiltInLabels::sharedManager();
     auto &sheetStore = QVBuiltInSheets::sharedManager();
-    for (const char *each : {"French", "English", "German", "Spanish"}) {
+    for (const char *each : {"French", "English", "English/en_US", "German", "Spanish"}) {
         const QString language = QString::fromLatin1(each);
         const QString folder =
             language == QLatin1String("French") ? resources.path() : resources.filePath(language);
         const Texts texts = textsOf(language);
         labelStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVLabel.plist")));
         labelStore.setDesigns(labels(texts));
+        if (!labelStore.save()) {
+            std::fprintf(stderr, "make_designs: cannot write the labels of %s\n", each);
+            return 1;
+        }
+        labelStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVLabel_Letter.plist")));
+        labelStore.setDesigns(letterLabels(texts));
+        if (!labelStore.save()) {
+            std::fprintf(stderr, "make_designs: cannot write the Letter labels of %s\n", each);
+            return 1;
+        }
+        // The United States' sheets are the English ones: their texts are
+        // the same.
+        if (language.contains(u'/')) {
+            std::printf("%s: %d labels written\n", each, int(labelStore.designs().size()));
+            continue;
+        }
         sheetStore.setFilePath(QDir(folder).filePath(QStringLiteral("QVSheet.plist")));
         sheetStore.setDesigns(sheets(texts, a4Paper()));
-        if (!labelStore.save() || !sheetStore.save()) {
+        if (!sheetStore.save()) {
             std::fprintf(stderr, "make_designs: cannot write the designs of %s\n", each);
             return 1;
         }

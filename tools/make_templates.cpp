@@ -1,6 +1,7 @@
 // Makes the built-in templates of the bundle, in its four languages:
 //   make_templates resources
-// writes resources/Modeles (French) and resources/<Language>/Modeles. The
+// writes resources/Modeles (French), resources/<Language>/Modeles and
+// resources/English/en_US/Modeles (the United States' English). The
 // resources are committed, so the program never needs this tool. The
 // templates hold the built-in designs of their language: make them after
 // make_designs.
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
     // The designs and styles the templates take are the bundle's being made.
     qputenv("QUIREL_RESOURCES", resources.absolutePath().toUtf8());
     int written = 0;
-    for (const char *each : QVTemplatesSource::kLanguages) {
+    for (const char *each : QVTemplatesSource::kFolders) {
         const QString language = QString::fromLatin1(each);
         const QString folder = resources.filePath(QVTemplatesSource::folderOf(language));
         if (!QDir().mkpath(folder)) {

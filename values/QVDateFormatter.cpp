@@ -977,6 +977,8 @@ QDateTime QVDateFormatter::scanEntryString(const QString &text) const
     // Month names are read whatever the flag: they name a part of the date
     // as its digits do. The flag allows the words relative to today.
     Fields fields = naturalLanguageSearch(text, mAllowsNaturalLanguage);
+    if (!fields.dayWord && !writesOnlyDateWords(text))
+        return QDateTime();
     digitSearch(text, fields);
     if (fields.refused)
         return QDateTime();
@@ -1014,21 +1016,25 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
         fields.day = day.day();
     };
 
+    const auto setDayByWord = [&fields, &setDay](const QDate &day) {
+        setDay(day);
+        fields.dayWord = true;
+    };
     if (relativeWords && (folded.contains(u'*') || contains(values->thisDayWord))) {
-        setDay(today);
+        setDayByWord(today);
         return fields;
     }
     // The day after tomorrow is looked for first: its name holds tomorrow's in every language.
     if (relativeWords && contains(values->nextNextDayWord)) {
-        setDay(today.addDays(2));
+        setDayByWord(today.addDays(2));
         return fields;
     }
     if (relativeWords && contains(values->nextDayWord)) {
-        setDay(today.addDays(1));
+        setDayByWord(today.addDays(1));
         return fields;
     }
     if (relativeWords && contains(values->priorDayWord)) {
-        setDay(today.addDays(-1));
+        setDayByWord(today.addDays(-1));
         return fields;
     }
 
@@ -1064,6 +1070,40 @@ QVDateFormatter::Fields QVDateFormatter::naturalLanguageSearch(const QString &te
         }
     }
     return fields;
+}
+
+bool QVDateFormatter::writesOnlyDateWords(const QString &text) const
+{
+    const QString folded = QVLocalization::foldedText(text);
+    if (std::none_of(folded.begin(), folded.end(), [](QChar c) { return c.isLetter(); }))
+        return true;
+    const std::shared_ptr<const Values> values = QVLocalization::sharedManager().values();
+    // The endings of ordinal numbers, written on the number: French "1er",
+    // "2e", English "1st", Spanish "1º".
+    static const QSet<QString> ordinalEndings = {
+        QStringLiteral("ER"), QStringLiteral("RE"), QStringLiteral("E"),  QStringLiteral("EME"),
+        QStringLiteral("ST"), QStringLiteral("ND"), QStringLiteral("RD"), QStringLiteral("TH"),
+        QStringLiteral("O"),  QStringLiteral("A"),  QString(QChar(0xBA)), QString(QChar(0xAA))};
+    QStringList formatWords;
+    for (const Piece &piece : mPieces)
+        if (piece.code < 0)
+            formatWords += QVLocalization::lettersRuns(QVLocalization::foldedText(piece.text));
+    for (qsizetype i = 0; i < folded.size();) {
+        if (!folded.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < folded.size() && (folded.at(i).isLetter() || folded.at(i).isMark()))
+            ++i;
+        const QString word = folded.sliced(start, i - start);
+        if (values->dateWords.contains(word) || formatWords.contains(word))
+            continue;
+        if (start > 0 && folded.at(start - 1).isDigit() && ordinalEndings.contains(word))
+            continue;
+        return false;
+    }
+    return true;
 }
 
 QStringList QVDateFormatter::decoupeDate(QStringView digits, const QString &orderingString)

@@ -35,7 +35,8 @@
 //     year ("5 mars 2030"), and such a date past 2100 is refused, as the
 //     format's own reading refuses it. A text holding a sign no date has
 //     ("$8.50", "50 %") is no date, and neither is a number of three
-//     digits or more where a day or a month is expected.
+//     digits or more where a day or a month is expected, and neither is a
+//     text holding a word that no date is written with ("7 xyz").
 
 #include "platform/QVCoding.h"
 #include "platform/QVFoundationValues.h"
@@ -164,6 +165,7 @@ private:
         int year = -1, month = -1, day = -1, hour = -1, minute = -1, second = -1;
         bool monthNamed = false; // the month came from its name, not from a number
         bool refused = false;    // a number that no field can take
+        bool dayWord = false;    // a word for today or a day around it named the day
     };
     struct Piece
     {
@@ -178,6 +180,10 @@ private:
     // weekday names, with `relativeWords` alone.
     Fields naturalLanguageSearch(const QString &text, bool relativeWords) const;
     void digitSearch(const QString &text, Fields &fields) const;
+    // Whether every word of the text is one dates are written with: a month
+    // or weekday name, AM or PM, a word of the language's long dates or of
+    // this format, or an ordinal's ending on its number ("1er", "2nd").
+    bool writesOnlyDateWords(const QString &text) const;
 
     QString mDateFormat;
     bool mAllowsNaturalLanguage = false;

@@ -4,6 +4,7 @@
 #include "values/QVCalendarFormat.h"
 #include "values/QVTextFolding.h"
 
+#include <QDate>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -152,7 +153,35 @@ std::shared_ptr<const QVLocalization::Values> QVLocalization::compute(const QLoc
     values->nextDayWord = word("NSNextDayDesignations_0");
     values->nextNextDayWord = word("NSNextNextDayDesignations_0");
     values->priorDayWord = word("NSPriorDayDesignations_0");
+
+    for (const auto *readings : {&values->monthReadings, &values->weekdayReadings, &values->meridiemReadings})
+        for (const auto &reading : *readings)
+            for (const QString &run : lettersRuns(reading.first))
+                values->dateWords.insert(run);
+    // The words of a long date as each locale writes it: those between the
+    // names are the language's own ("5 de marzo de 2030").
+    for (const QLocale &locale : {names, patternLocale}) {
+        const QString written = locale.toString(QDate(2030, 3, 5), QLocale::LongFormat);
+        for (const QString &run : lettersRuns(foldedText(written)))
+            values->dateWords.insert(run);
+    }
     return values;
+}
+
+QStringList QVLocalization::lettersRuns(QStringView text)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!text.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < text.size() && (text.at(i).isLetter() || text.at(i).isMark()))
+            ++i;
+        runs << text.sliced(start, i - start).toString();
+    }
+    return runs;
 }
 
 QString QVLocalization::languageFolderName(int language)

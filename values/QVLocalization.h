@@ -13,6 +13,7 @@
 
 #include <QLocale>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,10 @@ public:
         // The string table's words for today, tomorrow, the day after
         // tomorrow and yesterday ("NSThisDayDesignation_0" ...), folded.
         QString thisDayWord, nextDayWord, nextNextDayWord, priorDayWord;
+        // Every word a date is written with in the running language, folded:
+        // the names of months and weekdays in every spelling, AM and PM, and
+        // the words the locale's long dates put between them ("DE").
+        QSet<QString> dateWords;
     };
 
     static QVLocalization &sharedManager();
@@ -113,6 +118,8 @@ public:
     // The form in which names are compared when read: case and the accents
     // of Latin letters do not count.
     static QString foldedText(QStringView text);
+    // The runs of letters of a text, as they stand.
+    static QStringList lettersRuns(QStringView text);
 
 private:
     QVLocalization() = default;

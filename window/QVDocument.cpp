@@ -676,8 +676,7 @@ QString QVDocument::windowFrameKeyForPath(const QString &path)
 
 void QVDocument::setReadOnly(bool readOnly)
 {
+    // A click in a read-only grid does not even take the focus: the tables
+    // ask before they take it.
     mReadOnly = readOnly;
-    // A click in a read-only grid does not even take the focus.
-    for (QVTableView *table : {&tableViewLocked(), &tableView()})
-        table->setFocusPolicy(readOnly ? Qt::TabFocus : Qt::StrongFocus);
 }

@@ -29,6 +29,7 @@
 #include "window/QVDocumentComboCells.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentDrops.h"
+#include "window/QVDocumentEditing.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"
@@ -494,14 +495,24 @@ void QVDocument::dropColorOnColumn(quint32 location, const QColor &color, bool f
 
 // ---- rows
 
+// The new row's first editable cell is selected: its table takes the keys,
+// wherever they were, so that typing fills the row.
+static void qvInsertedRowTakesTheKeys(const QVDocumentEditing &editing)
+{
+    if (const std::optional<QVDocumentEditing::Cell> cell = editing.singleCell())
+        cell->table->setFocus(Qt::OtherFocusReason);
+}
+
 void QVDocument::insertRowAbove()
 {
-    mDocument->insertRowAbove();
+    if (mDocument->insertRowAbove())
+        qvInsertedRowTakesTheKeys(*mEditing);
 }
 
 void QVDocument::insertRowBelow()
 {
-    mDocument->insertRowBelow();
+    if (mDocument->insertRowBelow())
+        qvInsertedRowTakesTheKeys(*mEditing);
 }
 
 void QVDocument::insertRows()

@@ -270,10 +270,10 @@ void QVDocumentCommands::fillRowsMenu(QMenu *menu)
     const auto key = [main](QKeySequence sequence) { return main ? sequence : QKeySequence(); };
     addCommand(
         menu, "Inserer une ligne en dessous", C::InsertRowBelow, 0,
-        [this] { mDocument.listDocument().insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
+        [this] { mDocument.insertRowBelow(); }, key(QKeySequence(Qt::CTRL | Qt::Key_L)));
     addCommand(
         menu, "Inserer une ligne au-dessus", C::InsertRowAbove, 0,
-        [this] { mDocument.listDocument().insertRowAbove(); },
+        [this] { mDocument.insertRowAbove(); },
         key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)));
     addCommand(
         menu, "Inserer des lignes…", C::InsertRows, 0, [this] { mDocument.insertRows(); },

@@ -219,11 +219,11 @@ void QVDocumentCommands::buildToolbar()
         if (QVEventAdditions::isOptionKeyDown())
             mDocument.insertRows();
         else if (QVEventAdditions::isShiftKeyDown() && document.canInsertRowAbove())
-            document.insertRowAbove();
+            mDocument.insertRowAbove();
         else if (document.canInsertRowBelow())
-            document.insertRowBelow();
+            mDocument.insertRowBelow();
         else
-            document.insertRowAbove();
+            mDocument.insertRowAbove();
     });
     // Whole rows, else the selected columns (after the user confirms).
     add("Remove", C::Delete, [this] { mDocument.performDelete(); });

@@ -408,7 +408,8 @@ bool QVDocumentEditing::tableViewEditorDoCommand(QVTableView &table, QVTableView
     case Command::InsertTab:
         return openTarget(&table, column + 1, row, 1);
     case Command::InsertNewline:
-        return editorReturn(table, row, modifiers);
+        return editorReturn(table, row, modifiers,
+                            qobject_cast<QVTableViewEditionView *>(&editor) != nullptr);
     case Command::Enter:
         if (endEditing())
             table.displaySelections();
@@ -420,7 +421,8 @@ bool QVDocumentEditing::tableViewEditorDoCommand(QVTableView &table, QVTableView
     return false;
 }
 
-bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::KeyboardModifiers modifiers)
+bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::KeyboardModifiers modifiers,
+                                     bool textEditor)
 {
     if (!endEditing())
         return true; // the editor stays open with the refused text
@@ -438,14 +440,18 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one, its
-    // first editable cell selected and no editor open; typing there opens
-    // one.
+    // Nothing editable below: a new row just under the edited one.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
     mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
                                            QVListDocument::RowSelection::FirstEditableCell);
+    // From a check box or a score, typing goes on in the new row at once,
+    // from the first cell of the table that was edited.
+    if (!textEditor)
+        return openTarget(&table, 0, row + 1, 1);
+    // From a text, its first editable cell is selected and no editor is
+    // open; typing there opens one.
     // The table of the selected cell takes the keys: the locked one when
     // its first column may be edited.
     if (const std::optional<Cell> cell = singleCell())

@@ -95,9 +95,11 @@ private:
     void keyReturn(const Cell &cell);
     void startEdit(const Cell &cell, QKeyEvent *event, bool clear);
     // Opens the editor on the first editable cell from (column, row) of
-    // `table`, going by `step` through the grid order (6.131).
+    // `table`, going by `step` through the grid order.
     bool openTarget(QVTableView *table, qint32 column, qint32 row, qint32 step);
-    bool editorReturn(QVTableView &table, qint32 row, Qt::KeyboardModifiers modifiers);
+    // Return in an editor of `table` at `row`; `textEditor` tells the text
+    // editor from the check-box and score editors.
+    bool editorReturn(QVTableView &table, qint32 row, Qt::KeyboardModifiers modifiers, bool textEditor);
     bool commit(QVTableView &table, qint32 column, qint32 row, const QVariant &value);
     QString completionKey(QVTableView &table, qint32 column) const;
     QString cellText(QVTableView &table, qint32 column, qint32 row) const;

@@ -114,10 +114,11 @@ struct RowsFixture : ::testing::Test
     }
     // Does the command, then undoes and redoes it twice, comparing the whole
     // list and the selection each time.
-    void checkUndoRedo(const std::function<bool()> &command, const QString &actionName)
+    void checkUndoRedo(const std::function<bool()> &command, const QString &actionName,
+                       std::optional<QVDocumentSelection> undone = std::nullopt)
     {
         const QString before = rowsSnapshot(list);
-        const QVDocumentSelection selectionBefore = doc.selection();
+        const QVDocumentSelection selectionBefore = undone.value_or(doc.selection());
         ASSERT_TRUE(command());
         step();
         ASSERT_TRUE(list.isConsistent());
@@ -401,11 +402,13 @@ TEST_F(RowsFixture, HiddenBreaksComeBackWithTheirValuesBroughtUpToDate)
     ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::Subtotal));
     step();
     const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(1);
-    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Hide Breaks"));
+    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Hide Breaks"),
+                  QVDocumentSelection());
     EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{0, 1, 2, 3, 4}));
     ASSERT_TRUE(doc.commitCellValue(0, visibleIndex(list, a), 10.0));
     step();
-    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Show Breaks"));
+    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Show Breaks"),
+                  QVDocumentSelection());
     EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{0, 1, -1, 2, 3, 4})) << "the kept rows";
     EXPECT_EQ(line->breakValueForColum(a->identifier()).toDouble(), 12.0);
 }
@@ -419,7 +422,8 @@ TEST_F(RowsFixture, RowsAddedWhileBreaksAreHiddenMakeShowingRebuild)
     ASSERT_TRUE(doc.commitAddRows(0, 1, QVListDocument::RowSelection::FirstEditableCell));
     step();
     EXPECT_FALSE(list.currentRowsBeforeHideBreaks());
-    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Show Breaks"));
+    checkUndoRedo([this] { return doc.showHideBreaks(); }, QStringLiteral("Show Breaks"),
+                  QVDocumentSelection());
     EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{0, 1, 2, 3, 4, 5}))
         << "rebuilt: the hand-inserted break is gone";
     doc.undoManager().undo(); // still hidden
@@ -433,7 +437,7 @@ TEST_F(RowsFixture, HidingDataLeavesOnlyBreakRowsAndKeepsTheTotals)
 {
     ASSERT_TRUE(doc.commitAddBreak(2, QVBreakLine::Subtotal));
     step();
-    checkUndoRedo([this] { return doc.showHideDatas(); }, QStringLiteral("Hide Data"));
+    checkUndoRedo([this] { return doc.showHideDatas(); }, QStringLiteral("Hide Data"), QVDocumentSelection());
     EXPECT_EQ(toVector(list.currentRows()), (std::vector<qint32>{-1}));
     EXPECT_EQ(a->total().toDouble(), 15.0);
     EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(1)->breakValueForColum(a->identifier()).toDouble(),

@@ -1098,6 +1098,41 @@ TEST(QVFormulaPane, AWrongDecimalMarkIsNamedAndSelected)
     QLocale::setDefault(locale);
 }
 
+// Applied with the mouse, the formula with the wrong decimal mark is
+// refused; once the alert is answered the keyboard is back in the formula
+// with the mark selected, so that the next key typed replaces it.
+TEST(QVFormulaPane, AfterTheWrongDecimalMarkIsNamedTheNextKeyReplacesIt)
+{
+    const QLocale locale;
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+        const QChar mark = QVExpression_Compiler::defaultDecimalSeparator();
+        const QChar wrong = mark == u'.' ? u',' : u'.';
+        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+        ASSERT_TRUE(functions);
+        const QString text = functions->findFunctionInFunctionCode(3, 2)->name; // number to text
+        PaneWindow w;
+        w.selectColumns({int(GridTest::Comment) + 1});
+        Pane &pane = w.showPane();
+        QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+        w.text(pane).setFormule(text + QStringLiteral("(2") + wrong + QStringLiteral("5)"));
+        w.text(pane).setOriginalText(QString());
+        w.focusText(pane);
+        w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+        w.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        EXPECT_TRUE(w.text(pane).hasFocus());
+        // The key goes where the window sends it, as the person's does.
+        QTest::keyClick(w.doc().mainWindow().windowHandle(), mark.toLatin1());
+        EXPECT_EQ(w.text(pane).displayedText(), text + QStringLiteral("(2") + mark + QStringLiteral("5)"));
+    }
+    QLocale::setDefault(locale);
+}
+
 TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
 {
     const QString folder = qEnvironmentVariable("QUIREL_GALLERY");

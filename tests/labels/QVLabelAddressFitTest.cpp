@@ -1,9 +1,11 @@
 // The built-in address labels keep every line of an address, whatever font
 // the system gives for the design's family: long names and streets of up to
-// four lines, in the four languages, set in the family as shipped (served
+// four lines, in the four languages and on the paper of their regions (A4,
+// and US Letter in the United States), set in the family as shipped (served
 // here by the URW fonts) and in DejaVu Sans and Liberation Sans standing in
 // for it. Read on the printed PDF (where each word lies) and on the
 // viewer's pixels at 100 %.
+#include "../support/RegionalPaper.h"
 #include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
@@ -24,14 +26,18 @@ namespace {
 struct AddressFields
 {
     const char *language;
+    const char *region;
     const char *first, *last, *street, *postcode, *town;
+    const char *state = nullptr; // where an address names it
 };
 
 constexpr AddressFields kLanguages[] = {
-    {"French", "Prénom", "Nom", "Adresse", "Code postal", "Ville"},
-    {"English", "First name", "Last name", "Address", "Postcode", "Town"},
-    {"German", "Vorname", "Nachname", "Straße", "PLZ", "Ort"},
-    {"Spanish", "Nombre", "Apellidos", "Dirección", "Código postal", "Ciudad"},
+    {"French", "fr_FR", "Prénom", "Nom", "Adresse", "Code postal", "Ville"},
+    {"English", "en_GB", "First name", "Last name", "Address", "Postcode", "Town"},
+    {"English", "en_US", "First name", "Last name", "Address", "ZIP Code", "City", "State"},
+    {"German", "de_DE", "Vorname", "Nachname", "Straße", "PLZ", "Ort"},
+    {"Spanish", "es_ES", "Nombre", "Apellidos", "Dirección", "Código postal", "Ciudad"},
+    {"Spanish", "es_US", "Nombre", "Apellidos", "Dirección", "Código postal", "Ciudad"},
 };
 
 // Streets of one to four lines on a label, names that may wrap too.
@@ -76,6 +82,16 @@ std::unique_ptr<QVListDocument> addressList(const AddressFields &f, quint32 rows
     for (int k = 0; k < 5; ++k) {
         text[k]->setTitre(QString::fromUtf8(titles[k]));
         text[k]->changeContenu(std::move(values[size_t(k)]));
+    }
+    if (f.state) {
+        // The telephone column holds the state.
+        const QVColumnPtr state =
+            list.columnWithIdentifier(columnNamed(list, MemberTest::memberColumnTitles()[5]));
+        auto states = std::make_unique<QVStringArray>();
+        for (quint32 r = 0; r < rows; ++r)
+            states->appendString(r % 2 ? u"MA"_qs : u"NY"_qs);
+        state->setTitre(QString::fromUtf8(f.state));
+        state->changeContenu(std::move(states));
     }
     return made;
 }
@@ -168,17 +184,20 @@ TEST(QVLabelAddressFit, EveryLineOfEveryAddressShowsWhateverFontStandsIn)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    constexpr quint32 kRows = 24; // one sheet of 3 × 8
     for (const AddressFields &f : kLanguages) {
-        SCOPED_TRACE(f.language);
+        SCOPED_TRACE(f.region);
         LanguageFolder language(f.language);
+        const RegionalPaper region(f.region);
         for (const QString &family : {QString(), u"DejaVu Sans"_qs, u"Liberation Sans"_qs}) {
             SCOPED_TRACE(family.isEmpty() ? "as shipped" : family.toStdString());
             for (const QString &name : {u"Adresse"_qs, u"Adresse avec bandeau"_qs}) {
                 SCOPED_TRACE(name.toStdString());
-                LabelWindow w(addressList(f, kRows));
                 const QVLabelPtr design = designIn(name, family);
                 ASSERT_TRUE(design);
+                // One sheet of labels, at most 24.
+                const quint32 kRows = std::min<quint32>(
+                    24, quint32(design->labelFormat()->value(QString(QVFormats::kLabelNumberKey)).toInt()));
+                LabelWindow w(addressList(f, kRows));
                 const QRectF box = addressBox(*design);
                 ASSERT_FALSE(box.isEmpty());
                 w.list().setCurrentLabel(design);

@@ -4,6 +4,7 @@
 // the viewer says when no field names a column; the label editor's format
 // pop-up names the design's own sheet of labels and follows the store of
 // formats; the designs show their names in the running language.
+#include "../support/RegionalPaper.h"
 #include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
@@ -100,6 +101,67 @@ TEST(QVLabelBuiltInDesigns, TheAddressLabelPrintsTheRowsValues)
         EXPECT_TRUE(page.contains(name->objectValueAtLocation(row).toString())) << i;
         EXPECT_TRUE(page.contains(address->objectValueAtLocation(row).toString())) << i;
     }
+}
+
+// The built-in designs are on the sheets of labels of the region's paper:
+// in the United States the Letter ones sold there (the label editor's
+// format pop-up names one of the bundle's "US Letter" formats, and the
+// labels print on Letter), elsewhere the A4 ones.
+TEST(QVLabelBuiltInDesigns, TheBuiltInDesignsAreOnTheSheetsOfLabelsOfTheRegionsPaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const struct
+    {
+        const char *locale;
+        const char *language;
+        const char *format; // how the names of the region's formats begin
+        QSizeF page;
+        QStringList names; // Adresse, Adresse avec bandeau, Badge
+    } cases[] = {
+        {"en_US",
+         "English",
+         "US Letter – ",
+         {612, 792},
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
+        {"en_GB",
+         "English",
+         "A4 – ",
+         {595.28, 841.89},
+         {u"Address"_qs, u"Address with banner"_qs, u"Name badge"_qs}},
+        {"fr_FR",
+         "French",
+         "A4 – ",
+         {595.28, 841.89},
+         {u"Adresse"_qs, u"Adresse avec bandeau"_qs, u"Badge"_qs}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        {
+            const RunningLanguage language(c.language);
+            const RegionalPaper region(c.locale);
+            QVFormats::sharedManager().reset();
+            LabelWindow w(40);
+            for (const QString &name : c.names) {
+                SCOPED_TRACE(name.toStdString());
+                ASSERT_TRUE(chooseBuiltInLabel(w.doc(), name));
+                w.settle();
+                w.showEditor();
+                EXPECT_TRUE(
+                    w.side().labelFormatPopUpButton()->currentText().startsWith(QString::fromUtf8(c.format)))
+                    << w.side().labelFormatPopUpButton()->currentText().toStdString();
+                w.showViewer();
+                QTemporaryDir dir;
+                const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+                ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
+                const QSizeF printed = pdfPageSize(path);
+                EXPECT_NEAR(printed.width(), c.page.width(), 1);
+                EXPECT_NEAR(printed.height(), c.page.height(), 1);
+            }
+        }
+        QVFormats::sharedManager().reset();
+    }
+    RegionalPaper::reload();
 }
 
 TEST(QVLabelBuiltInDesigns, TheBandsCaptionShowsInTheEditorAsOnTheLabels)

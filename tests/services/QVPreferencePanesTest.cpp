@@ -747,6 +747,63 @@ TEST_F(PanesTest, AUnitWithADigitIsNeitherStoredNorInTheWay)
     EXPECT_FALSE(pane->suffixComboBox()->currentText().contains(u'2'));
 }
 
+// A unit that may not be left keeps the keyboard whichever way the person
+// tries to leave it (Tab, Shift+Tab, Return, a click on another field,
+// closing the window): each try beeps once and says why under the unit, the
+// refused character selected so that the next key replaces it.
+TEST_F(PanesTest, AUnitWithADigitKeepsTheKeyboardAndSaysWhy)
+{
+    QVBeepCounter beeps;
+    auto *pane = show<QVPreferencePaneNumbers>("QV_Preference_Pane_Numbers");
+    ASSERT_TRUE(pane);
+    QMainWindow *prefs = window();
+    prefs->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(prefs));
+    pane->selectRow(0);
+    QComboBox *unitBox = pane->suffixComboBox();
+    QLineEdit *unit = unitBox->lineEdit();
+    unit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([unit] { return unit->hasFocus(); }));
+    unit->selectAll();
+    QTest::keyClicks(unit, QStringLiteral("k2"));
+    ASSERT_FALSE(pane->affixMessage()->isVisible());
+    const QString said = text("Preference_Numbers_Affix_Refused");
+    ASSERT_FALSE(said.isEmpty());
+    const auto keptWithWhy = [&](const char *how) {
+        SCOPED_TRACE(how);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(beeps.count(), 1);
+        beeps.reset();
+        EXPECT_TRUE(QTest::qWaitFor([unit] { return unit->hasFocus(); }));
+        EXPECT_EQ(unitBox->currentText(), QStringLiteral("k2"));
+        EXPECT_EQ(unit->selectedText(), QStringLiteral("2"));
+        EXPECT_TRUE(pane->affixMessage()->isVisible());
+        EXPECT_EQ(pane->affixMessage()->text(), said);
+        EXPECT_TRUE(prefs->isVisible());
+    };
+    // Keys go where the window sends them, as the person's keys do.
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_Tab);
+    keptWithWhy("Tab");
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
+    keptWithWhy("Shift+Tab");
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_Return);
+    keptWithWhy("Return");
+    QTest::mouseClick(pane->decimalNumberText(), Qt::LeftButton);
+    keptWithWhy("a click on the decimals");
+    QTest::mouseClick(pane->suffixCell(), Qt::LeftButton);
+    keptWithWhy("a click on a choice");
+    prefs->close();
+    keptWithWhy("closing the window");
+    // The next key replaces the refused character; the unit then leaves.
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_G);
+    EXPECT_EQ(unitBox->currentText(), QStringLiteral("kg"));
+    EXPECT_FALSE(pane->affixMessage()->isVisible());
+    QTest::keyClick(prefs->windowHandle(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_FALSE(unit->hasFocus());
+}
+
 TEST(QVPreferencePaneDurations, NamesAndTheFormatText)
 {
     EXPECT_TRUE(QVPreferencePaneDurations::isAcceptableName(QStringLiteral("Chrono")));

@@ -4,6 +4,7 @@
 // chosen with the import box on and off, a damaged template, passwords
 // that never travel, and the outlines' remembered choices.
 #include "../model/QVListFixtures.h"
+#include "../support/RegionalPaper.h"
 #include "ServicesEntries.h"
 #include "../window/DocumentFixture.h"
 
@@ -12,8 +13,10 @@
 #include "controls/QVTextViewHTML.h"
 #include "tools/QVTemplatesSource.h"
 
+#include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextLayout.h"
+#include "model/QVFormats.h"
 #include "model/QVListArchive.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSortColumnPattern.h"
@@ -55,6 +58,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrlQuery>
+
+#include <optional>
 
 using DocumentTest::OpenedWindow;
 
@@ -1010,10 +1015,14 @@ TEST(TemplateRegistries, TheBundleTemplatesAreWhatTheGeneratorMakes)
 {
     QVBuiltInModels &registry = QVBuiltInModels::sharedManager();
     registry.setFolderPath(QString());
-    for (const char *each : QVTemplatesSource::kLanguages) {
+    for (const char *each : QVTemplatesSource::kFolders) {
         const QString language = QString::fromLatin1(each);
         SCOPED_TRACE(each);
-        QVBundle::mainBundle().setLanguageFolder(language);
+        // The United States' set in the United States.
+        std::optional<RegionalPaper> region;
+        if (QVTemplatesSource::isAmerican(language))
+            region.emplace("en_US");
+        QVBundle::mainBundle().setLanguageFolder(QVTemplatesSource::languageOf(language));
         ASSERT_FALSE(registry.load());
         EXPECT_EQ(registry.models().size(), 3);
         for (const QVTemplatesSource::Kind kind : QVTemplatesSource::kKinds) {
@@ -1023,7 +1032,9 @@ TEST(TemplateRegistries, TheBundleTemplatesAreWhatTheGeneratorMakes)
                 if (model->modelName() == source.name + QStringLiteral(".quirelmodel"))
                     found = model;
             ASSERT_TRUE(found) << source.name.toStdString();
-            const std::shared_ptr<QVList> bundled = found->loadDataOriginal();
+            // The file as it is.
+            const std::shared_ptr<QVList> bundled =
+                QVDocumentFiles::readTemplate(found->fullPath().value_or(QString()));
             ASSERT_TRUE(bundled);
             const std::shared_ptr<QVList> made = QVTemplatesSource::makeTemplate(kind, language);
             ASSERT_EQ(bundled->numberOfVisibleColumns(), made->numberOfVisibleColumns());
@@ -1039,6 +1050,11 @@ TEST(TemplateRegistries, TheBundleTemplatesAreWhatTheGeneratorMakes)
             EXPECT_EQ(bundled->currentLabel()->labelName(), QStringLiteral("Adresse"));
             EXPECT_EQ(QVLabelText::columnFieldsOf(*bundled->currentLabel(), *bundled).titles,
                       QVLabelText::columnFieldsOf(*made->currentLabel(), *made).titles);
+            // On the same paper.
+            EXPECT_EQ(QVFormats::pageSize(bundled->currentLabel()->labelFormat().value_or(QVariantMap())),
+                      QVFormats::pageSize(made->currentLabel()->labelFormat().value_or(QVariantMap())));
+            EXPECT_EQ(bundled->currentSheet()->sheetPrintInfo().paperName(),
+                      made->currentSheet()->sheetPrintInfo().paperName());
             ASSERT_TRUE(bundled->currentSheet());
             EXPECT_EQ(bundled->currentSheet()->sheetName(), QStringLiteral("Liste simple"));
             // Both stand for the built-in designs, in every language.

@@ -371,6 +371,19 @@ TEST(QVDateFormatter, ReadsMonthNamesAndTheLocalesOrder)
         {"en_US", "$8.12", std::nullopt},
         {"fr_FR", "8,50 €", std::nullopt},
         {"fr_FR", "50 %", std::nullopt},
+        // A word that no date is written with; an ordinal's ending is one.
+        {"fr_FR", "7 xyz", std::nullopt},
+        {"fr_FR", "1er ao", std::nullopt},
+        {"fr_FR", "1er mars 2030", localTime(2030, 3, 1)},
+        {"fr_FR", "mars 2030", localTime(2030, 3, 15)},
+        {"en_US", "7 xyz", std::nullopt},
+        {"en_US", "March 1st, 2030", localTime(2030, 3, 1)},
+        {"en_US", "Marc 1, 2030", std::nullopt},
+        {"de_DE", "7 xyz", std::nullopt},
+        {"de_DE", "5. Monat 2030", std::nullopt},
+        {"es_ES", "7 xyz", std::nullopt},
+        {"es_ES", "1 de marzo de 2030", localTime(2030, 3, 1)},
+        {"es_ES", "1 de marzio de 2030", std::nullopt},
     };
     // A long format that none of these texts is written in.
     for (const auto &c : cases) {
@@ -449,7 +462,8 @@ TEST(QVDateFormatter, ScansDigitsByTheOrderingString)
         {"%d/%m/%Y", "0703", localTime(2024, 3, 7)},
         {"%d/%m/%Y", "40/13/2024", localTime(2024, 12, 31)},
         {"%d/%m/%Y", "0/0/2024", localTime(2024, 1, 1)},
-        {"%d/%m/%Y", "3 7 24 plus 9", localTime(2024, 7, 3)}, // more numbers than fields
+        {"%d/%m/%Y", "3 7 24 9", localTime(2024, 7, 3)}, // more numbers than fields
+        {"%d/%m/%Y", "3 7 24 plus 9", QDateTime()},    // a word that no date is written with
         {"%d/%m/%Y %H:%M:%S", "3/7/2024 30:75:99", localTime(2024, 7, 3, 23, 59, 59)},
         {"%j/%Y", "45", localTime(2024, 2, 14)},
         {"%W %Y", "2", localTime(2024, 1, 8)}, // 1 January 2024 is a Monday
@@ -545,6 +559,8 @@ TEST(QVDateFormatter, ReadsSearchEntries)
     } cases[] = {
         {"3 juillet 2024", 0x07E80703}, {"1 janvier 2101", 0}, {"demain", 0x07E80610},
         {"juillet", 0x07E8070F},        {"rien", 0},
+        {"7 xyz", 0},                   {"1er ao", 0},
+        {"1er juillet", 0x07E80701},
     };
     for (const auto &c : cases) {
         value = searched(formatter, q(c.text), &accepted);

@@ -23,6 +23,7 @@
 #include "values/gui/QVKeyState.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVQuickSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
+
+#include <functional>
 
 using namespace DocumentTest;
 
@@ -289,6 +292,82 @@ TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
     EXPECT_EQ(w.beeps.count(), 0);
 }
 
+// Alt+clicks on a check box leave the keys where they were, in the other
+// table or in the quick search field. A click toggles the box once; a double
+// click twice, its second press toggling again, each an undo step of its own.
+// Outside the selection the box alone is selected, inside the selection stays.
+TEST(CellsWindow, AltClicksOnACheckBoxToggleItAndLeaveTheKeysWhereTheyWere)
+{
+    struct Case
+    {
+        const char *name;
+        bool keysInQuickSearch;
+        bool inside;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"click outside, keys in the locked table", false, false, 1},
+        {"click outside, keys in the quick search", true, false, 1},
+        {"click inside, keys in the locked table", false, true, 1},
+        {"double click outside, keys in the locked table", false, false, 2},
+        {"double click inside, keys in the quick search", true, true, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingTest::Window w;
+        constexpr int paid = 2;
+        const int row = firstDataRow(w.doc());
+        const int locked = w.locked().numberOfColumns();
+        QVDocumentSelection block;
+        block.cells = {QRect(0, row, 2, 3), QRect(locked + paid, row, 1, 2)};
+        w.core().selectAndAnnounce(block);
+        QWidget *keys = &w.locked();
+        if (c.keysInQuickSearch) {
+            // Wide enough for the toolbar to show its field.
+            w.doc().mainWindow().resize(1400, 600);
+            keys = &w.doc().commands().quickSearch()->field();
+            ASSERT_TRUE(QTest::qWaitFor([keys] { return keys->isVisible(); }));
+        }
+        keys->setFocus(Qt::MouseFocusReason);
+        settleCells();
+        ASSERT_TRUE(keys->hasFocus());
+
+        const int target = c.inside ? row + 1 : row + 5;
+        const double was = w.value('M', paid, target).toDouble();
+        const QPoint at = w.cellCenter(w.main(), paid, target);
+        QVFixedKeyState alt;
+        alt.modifiers = Qt::AltModifier;
+        QVKeyState::setCurrent(&alt);
+        QTest::mouseClick(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        if (c.clicks == 2) {
+            settleCells();
+            // The second press of a double click comes to the grid as the double click.
+            QTest::mouseDClick(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+            QTest::mouseRelease(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        }
+        QVKeyState::setCurrent(nullptr);
+        settleCells();
+
+        const bool flipped = c.clicks % 2 == 1;
+        EXPECT_EQ(w.value('M', paid, target).toDouble(), flipped == (was == 0) ? 1.0 : 0.0);
+        if (c.inside) {
+            EXPECT_EQ(w.core().selection().cells.size(), 2);
+        } else {
+            EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(locked + paid, target, 1, 1)});
+            EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+        }
+        EXPECT_TRUE(keys->hasFocus());
+        EXPECT_EQ(w.beeps.count(), 0);
+        for (int undo = 0; undo < c.clicks; ++undo) {
+            EXPECT_TRUE(w.core().undoManager().canUndo());
+            w.doc().undoAction()->trigger();
+            settleCells();
+        }
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+        EXPECT_EQ(w.value('M', paid, target).toDouble(), was);
+    }
+}
+
 // Undo and Redo of a cell's value select that cell alone and bring it into
 // view, each time, wherever the selection and the scroll were.
 TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
@@ -316,6 +395,92 @@ TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
         EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(1, row, 1, 1)});
         EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
         EXPECT_TRUE(w.locked().visibleRect().contains(w.locked().frameOfCellAtColumnRow(1, row)));
+    }
+}
+
+// Liste > Masquer les intercalaires and Masquer les données change the rows
+// under the selection: done, undone with Ctrl+Z and redone, each leaves
+// nothing selected, whatever was selected before.
+TEST(CellsWindow, HidingAndShowingRowsLeavesNothingSelectedEachTime)
+{
+    for (const char *key : {"Masquer les intercalaires", "Masquer les donnees"}) {
+        SCOPED_TRACE(key);
+        EditingTest::Window w;
+        const int row = firstDataRow(w.doc());
+        w.click(w.main(), 1, row);
+        ASSERT_EQ(w.single(), EditingTest::at('M', 1, row));
+        QAction *item = menuBarItemOfKeys(w.doc(), {"Liste", key});
+        ASSERT_TRUE(item && item->isEnabled());
+        const quint32 shown = w.core().list().numberOfDisplayedRows();
+        item->trigger();
+        settleCells();
+        ASSERT_NE(w.core().list().numberOfDisplayedRows(), shown);
+        EXPECT_TRUE(w.core().selection().isEmpty());
+        EXPECT_EQ(w.single(), "");
+        for (QAction *action : {w.doc().undoAction(), w.doc().redoAction()}) {
+            SCOPED_TRACE(action->text().toStdString());
+            w.editing().selectCell(w.main(), 1, 0);
+            ASSERT_FALSE(w.core().selection().isEmpty());
+            action->trigger();
+            settleCells();
+            EXPECT_TRUE(w.core().selection().isEmpty());
+            EXPECT_EQ(w.single(), "");
+        }
+        EXPECT_NE(w.core().list().numberOfDisplayedRows(), shown);
+    }
+}
+
+// A row inserted from the Lignes menu or the toolbar's Ligne item has its
+// first editable cell selected, and that cell's table (the locked one) takes
+// the keys, wherever they were: typing goes into the new row.
+TEST(CellsWindow, AnInsertedRowTakesTheKeysAtItsFirstEditableCell)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QAction *(QVDocument &)> item;
+        int offset; // of the new row from the selected one
+    };
+    const Case cases[] = {
+        {"Insérer une ligne en dessous",
+         [](QVDocument &doc) {
+             return menuBarItemOfKeys(
+                 doc, {"Liste", "QVContextual_Menu_Item_Line", "Inserer une ligne en dessous"});
+         },
+         1},
+        {"Insérer une ligne au-dessus",
+         [](QVDocument &doc) {
+             return menuBarItemOfKeys(
+                 doc, {"Liste", "QVContextual_Menu_Item_Line", "Inserer une ligne au-dessus"});
+         },
+         0},
+        {"toolbar", [](QVDocument &doc) { return doc.commands().toolbarItem(QStringLiteral("InsertRow")); },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingTest::Window w;
+        w.doc().mainWindow().resize(1400, 600);
+        const int row = firstDataRow(w.doc()) + 1;
+        w.click(w.main(), 1, row);
+        QLineEdit &search = w.doc().commands().quickSearch()->field();
+        ASSERT_TRUE(QTest::qWaitFor([&search] { return search.isVisible(); }));
+        search.setFocus(Qt::MouseFocusReason);
+        settleCells();
+        ASSERT_TRUE(search.hasFocus());
+
+        QAction *item = c.item(w.doc());
+        ASSERT_TRUE(item && item->isEnabled());
+        const int before = w.displayed();
+        item->trigger();
+        settleCells();
+        ASSERT_EQ(w.displayed(), before + 1);
+        EXPECT_EQ(w.single(), EditingTest::at('L', 0, row + c.offset));
+        EXPECT_TRUE(w.locked().hasFocus());
+        w.typeText(QStringLiteral("Neuf"));
+        ASSERT_NE(w.field(), nullptr);
+        EXPECT_EQ(w.editor()->editedRow(), row + c.offset);
+        EXPECT_TRUE(search.text().isEmpty());
     }
 }
 

@@ -164,17 +164,20 @@ void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &sta
 
 } // namespace
 
-// Return in the editor of the last data row, a text's or a check box's,
-// commits it and adds a row just under it, whose first editable cell (the
-// locked table's first) is selected with no editor open; typing there
-// opens one.
+// Return in the editor of the last data row commits it and adds a row just
+// under it. From a text, the new row's first editable cell (the locked
+// table's first) is selected with no editor open, and typing there opens
+// one; from a check box, the new row is edited at once, from the first
+// column of the box's table.
 TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
 {
     const struct
     {
         char table;
         int column; // the town, the paid box
-    } cases[] = {{'L', 1}, {'M', 2}};
+        bool editorOpens;
+        char targetTable; // where the new row is selected
+    } cases[] = {{'L', 1, false, 'L'}, {'M', 2, true, 'M'}};
     for (const auto &c : cases) {
         SCOPED_TRACE(at(c.table, c.column, 0));
         EditingWindow w;
@@ -192,16 +195,24 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
         states.push_back(w.archive());
         EXPECT_EQ(w.displayed(), before + 1);
-        EXPECT_EQ(w.editor(), nullptr) << "no editor open";
-        EXPECT_EQ(w.single(), at('L', 0, last + 1));
-        EXPECT_TRUE(w.locked().hasFocus()) << "the selected cell's table takes the keys";
-        // Typing opens the editor on that cell.
+        EXPECT_EQ(w.single(), at(c.targetTable, 0, last + 1));
+        if (c.editorOpens) {
+            ASSERT_NE(w.field(), nullptr);
+            EXPECT_EQ(&w.editor()->tableView(), &w.table(c.targetTable));
+            EXPECT_EQ(w.editor()->editedRow(), last + 1);
+            EXPECT_EQ(w.editor()->editedColumn(), 0);
+            EXPECT_TRUE(w.field()->hasFocus());
+        } else {
+            EXPECT_EQ(w.editor(), nullptr) << "no editor open";
+            EXPECT_TRUE(w.table(c.targetTable).hasFocus()) << "the selected cell's table takes the keys";
+        }
+        // Typing goes into that cell.
         w.typeText(QStringLiteral("42"));
         ASSERT_NE(w.field(), nullptr);
         EXPECT_EQ(w.editor()->editedRow(), last + 1);
         w.key(Qt::Key_Enter);
         EXPECT_EQ(w.editor(), nullptr);
-        EXPECT_EQ(w.value('L', 0, last + 1).toString(), QStringLiteral("42"));
+        EXPECT_EQ(w.value(c.targetTable, 0, last + 1).toString(), QStringLiteral("42"));
         EXPECT_EQ(w.displayed(), before + 1);
         states.push_back(w.archive());
         // Two steps: the value with its new row (one key), the new value.
@@ -264,6 +275,92 @@ TEST(DocumentEditing, ShiftReturnGoesUpAndRightLeavesTheLockedTableOnTheSameRow)
     EXPECT_EQ(w.single(), at('M', 0, row));
     w.key(Qt::Key_Escape);
     expectStepsUndoAndRedo(w, states);
+}
+
+// The keys of a cell's text editor: Tab past the main table's last column
+// goes on at the locked table's first on the next row, and past the last
+// editable cell ends the edit with a beep; Return and Down skip break rows,
+// Down and Up go round the ends with a beep; Enter commits and leaves the
+// cell selected; Escape drops the text, in the locked table too; Ctrl+Home
+// and Ctrl+End change nothing.
+TEST(DocumentEditing, TheTextEditorsKeysMoveThroughTheGrid)
+{
+    EditingWindow w;
+    const QVIntegerArray &rows = w.core().list().currentRows();
+    const auto nextDataRow = [&](int row) {
+        do
+            ++row;
+        while (rows.intAtLocation(quint32(row)) < 0);
+        return row;
+    };
+    const int first = firstDataRow(w.doc()), last = lastDataRow(w);
+    int beforeBreak = first;
+    while (rows.intAtLocation(quint32(beforeBreak + 1)) >= 0)
+        ++beforeBreak;
+    const int row = first + 1;
+    ASSERT_GE(rows.intAtLocation(quint32(row + 1)), 0);
+    const struct
+    {
+        char table;
+        int column, row;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string editing; // the cell edited afterwards, "" for none
+        std::string selected;
+        int beeps;
+    } cases[] = {
+        {'M', 3, row, Qt::Key_Tab, {}, at('L', 0, row + 1), at('L', 0, row + 1), 0},
+        {'M', 3, last, Qt::Key_Tab, {}, "", at('M', 3, last), 1},
+        {'L',
+         1,
+         beforeBreak,
+         Qt::Key_Return,
+         {},
+         at('L', 0, nextDataRow(beforeBreak)),
+         at('L', 0, nextDataRow(beforeBreak)),
+         0},
+        {'M', 0, row, Qt::Key_Return, {}, at('M', 0, row + 1), at('M', 0, row + 1), 0},
+        {'L',
+         1,
+         beforeBreak,
+         Qt::Key_Down,
+         {},
+         at('L', 1, nextDataRow(beforeBreak)),
+         at('L', 1, nextDataRow(beforeBreak)),
+         0},
+        {'L', 1, last, Qt::Key_Down, {}, at('L', 1, first), at('L', 1, first), 1},
+        {'L', 1, first, Qt::Key_Up, {}, at('L', 1, last), at('L', 1, last), 1},
+        {'M', 0, row, Qt::Key_Enter, {}, "", at('M', 0, row), 0},
+        {'L', 1, row, Qt::Key_Escape, {}, "", at('L', 1, row), 0},
+        {'L', 1, row, Qt::Key_Home, Qt::ControlModifier, at('L', 1, row), at('L', 1, row), 0},
+        {'L', 1, row, Qt::Key_End, Qt::ControlModifier, at('L', 1, row), at('L', 1, row), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(at(c.table, c.column, c.row) + " key " + std::to_string(c.key));
+        const QVariant stored = w.value(c.table, c.column, c.row);
+        w.editing().selectCell(w.table(c.table), c.column, c.row);
+        const QString typed = c.column == 0 && c.table == 'M' ? QStringLiteral("7") : QStringLiteral("3");
+        w.typeText(typed);
+        ASSERT_NE(w.editor(), nullptr);
+        w.beeps.reset();
+        w.key(c.key, c.modifiers);
+        std::string editing;
+        if (QVTableViewEditor *open = w.editor())
+            editing =
+                at(&open->tableView() == &w.locked() ? 'L' : 'M', open->editedColumn(), open->editedRow());
+        EXPECT_EQ(editing, c.editing);
+        EXPECT_EQ(w.single(), c.selected);
+        EXPECT_EQ(w.beeps.count(), c.beeps);
+        if (c.key == Qt::Key_Escape) {
+            EXPECT_EQ(w.value(c.table, c.column, c.row), stored);
+        } else if (c.modifiers & Qt::ControlModifier) {
+            ASSERT_NE(w.field(), nullptr);
+            EXPECT_EQ(w.field()->text(), typed);
+            EXPECT_EQ(w.field()->cursorPosition(), typed.size());
+        }
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+    }
 }
 
 TEST(DocumentEditing, EnterDeleteAndTypingOnCellsThatCannotBeEditedBeep)

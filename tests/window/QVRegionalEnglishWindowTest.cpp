@@ -51,11 +51,12 @@ TEST(RegionalEnglish, TheWindowSpellsAsTheRegionWrites)
         const char *favorites;
         const char *color;
         const char *postalCode;
+        const char *region; // of an address
     } cases[] = {
-        {"en_US", "English", "Custo&mize Toolbar…", "Favorites", "Color", "ZIP Code"},
-        {"en_GB", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode"},
-        {"en_AU", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode"},
-        {"fr_FR", "French", nullptr, "Décors favoris", nullptr, nullptr},
+        {"en_US", "English", "Custo&mize Toolbar…", "Favorites", "Color", "ZIP Code", "State"},
+        {"en_GB", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode", "Region"},
+        {"en_AU", "English", "Custo&mise Toolbar…", "Favourites", "Colour", "Postcode", nullptr},
+        {"fr_FR", "French", nullptr, "Décors favoris", nullptr, nullptr, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
@@ -77,6 +78,10 @@ TEST(RegionalEnglish, TheWindowSpellsAsTheRegionWrites)
         if (c.postalCode) {
             EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("VCF_ADR_POSTAL_CODE")),
                       QString::fromUtf8(c.postalCode));
+        }
+        if (c.region) {
+            EXPECT_EQ(bundle.localizedStringForKeyValueTable(QStringLiteral("VCF_ADR_REGION")),
+                      QString::fromUtf8(c.region));
         }
         // The same through a whole table, as the menus' letters are read.
         if (c.customize) {

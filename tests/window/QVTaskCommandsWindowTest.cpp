@@ -84,6 +84,88 @@ TEST(TaskWindow, ATotalLeavesTheAllRowsTaskAndTheSelectedColumns)
     }
 }
 
+// Liste > Colonnes > Totaliser follows the selected columns: with none
+// (nothing selected, or only cells) the item is off and its menu empty;
+// with columns it lists the total types, each on when the columns can take
+// it (sum and average for numbers, formula for a computed column, title for
+// a sorted column with subtotals) and ticked when it is every column's own.
+TEST(TaskWindow, TheTotalMenuListsTheTypesOnlyForSelectedColumns)
+{
+    struct Item
+    {
+        quint32 type;
+        bool enabled;
+        bool checked;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<qint32> columns;
+        bool cell;
+        std::vector<Item> items;
+    };
+    using P = QVColumnPattern;
+    const Case cases[] = {
+        {"nothing selected", {}, false, {}},
+        {"a cell selected", {}, true, {}},
+        {"the amount, summed",
+         {GridTest::Amount},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, true, true},
+          {P::TotalAverage, true, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, false, false}}},
+        {"the town, sorted with subtotals, titled",
+         {GridTest::Town},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, false, false},
+          {P::TotalAverage, false, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, true, true}}},
+        {"the amount and the quantity, totalled apart",
+         {GridTest::Amount, GridTest::Quantity},
+         false,
+         {{P::TotalNone, true, false},
+          {P::TotalSum, true, false},
+          {P::TotalAverage, true, false},
+          {P::TotalCount, true, false},
+          {P::TotalFormula, false, false},
+          {P::TotalLabel, true, false},
+          {P::TotalTitle, false, false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedWindow w(underAllRows());
+        QVTableView &table = w.doc().tableView();
+        if (c.cell)
+            w.core().selectAndAnnounce(QVDocumentSelection{.cells = {QRect(3, 1, 1, 1)}});
+        else if (!c.columns.isEmpty())
+            table.selectColumnIndexes(c.columns, false);
+        QCoreApplication::processEvents();
+
+        QAction *totals = menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Totaliser"});
+        ASSERT_TRUE(totals && totals->menu());
+        EXPECT_EQ(totals->isEnabled(), !c.items.empty());
+        std::vector<Item> shown;
+        for (QAction *item : totals->menu()->actions())
+            if (auto *command = qobject_cast<QVCommandAction *>(item))
+                shown.push_back({quint32(command->tag()), command->isEnabled(), command->isChecked()});
+        ASSERT_EQ(shown.size(), c.items.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(c.items[i].type);
+            EXPECT_EQ(shown[i].type, c.items[i].type);
+            EXPECT_EQ(shown[i].enabled, c.items[i].enabled);
+            EXPECT_EQ(shown[i].checked, c.items[i].checked);
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -1,8 +1,8 @@
 // Dates typed into a date cell of the real window, in the four languages
 // and under several time zones: a month written as its name, full or short,
 // is that month, the numbers being the day and the year; such a date past
-// 2100 is refused; numbers alone follow the locale's order; an amount is
-// no date. The cell keeps the day typed and shows it in the column's format.
+// 2100 is refused; numbers alone follow the locale's order; an amount, or
+// a text holding a word no date is written with ("7 xyz"), is no date. The cell keeps the day typed and shows it in the column's format.
 #include "EditingWindow.h"
 
 #include "model/QVList.h"
@@ -68,6 +68,13 @@ TEST(TypedDates, MonthNamesAndTheLocalesOrderReadAsTheyAreMeant)
         {"es_ES", "Spanish", "%A, %e de %B de %Y", "5 de marzo de 2030", QDate(2030, 3, 5),
          "martes, 5 de marzo de 2030"},
         {"es_ES", "Spanish", "%d/%m/%Y", "03/04/2024", QDate(2024, 4, 3), "03/04/2024"},
+        // A word that is no month's name nor any word of dates: no date.
+        {"fr_FR", "French", "%A %e %B %Y", "7 xyz", std::nullopt, ""},
+        {"fr_FR", "French", "%d/%m/%Y", "1er ao", std::nullopt, ""},
+        {"fr_FR", "French", "%d/%m/%Y", "1er mars 2030", QDate(2030, 3, 1), "01/03/2030"},
+        {"en_US", "English", "%n/%e/%y", "7 xyz", std::nullopt, ""},
+        {"de_DE", "German", "%d.%m.%Y", "7 xyz", std::nullopt, ""},
+        {"es_ES", "Spanish", "%d/%m/%Y", "7 xyz", std::nullopt, ""},
     };
     EditingWindow w;
     constexpr int date = 1;
