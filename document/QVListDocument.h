@@ -372,14 +372,9 @@ private:
     void refreshAfterRows(const RowsEdit &change);
     void runRowsEdit(const std::shared_ptr<RowsEdit> &change, const char *actionKey,
                      std::optional<QVDocumentSelection> selectAfter);
-    // `count` new stored rows holding the values, shown after the displayed rows, as one step.
+    // `count` new stored rows holding the values, shown after the displayed
+    // rows, as one step that leaves nothing selected.
     void commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey);
-    // Of the `count` stored rows from `first` on, just appended and shown
-    // last, those the search or the quick search leaves out are hidden as a
-    // step of their own; answers the selection of the last row left shown.
-    struct ShownRowsSwap;
-    std::optional<QVDocumentSelection> hideRowsLeftOutBySearch(quint32 first, quint32 count);
-    void applyShownRowsSwap(const std::shared_ptr<ShownRowsSwap> &swap);
     // The step that adds `count` empty stored rows shown from displayed row d on.
     std::shared_ptr<RowsEdit> additionOfRows(quint32 d, quint32 count) const;
     void applyCellsClear(const std::shared_ptr<CellsClear> &change);

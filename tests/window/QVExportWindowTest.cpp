@@ -343,6 +343,33 @@ TEST(ExportWindow, TheFirstExportProposesSemicolonTextInUTF8WithEveryBoxOff)
     EXPECT_TRUE(panel->savePanel.fileName.endsWith(QStringLiteral(".csv"))) << panel->savePanel.fileName.toStdString();
 }
 
+// An HTML export confirmed after a text one leaves the text's separator as
+// it was: choosing text again in the next sheet shows the tab chosen
+// before, not the first item.
+TEST(ExportWindow, TextChosenAgainAfterAnHTMLExportShowsItsSeparator)
+{
+    OpenList open;
+    const auto separatorAfterHTML = [&](QVExportOptions::Format text) {
+        exportThroughTheSheet(*open.document, open.presenter, text, open.folder.filePath(QStringLiteral("Liste.txt")));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage,
+                              open.folder.filePath(QStringLiteral("Liste.html")));
+        int separator = -1, kind = -1;
+        open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+            auto *formats = dialog.findChild<QComboBox *>(QStringLiteral("format"));
+            kind = formats->currentData().toInt();
+            formats->setCurrentIndex(formats->findData(int(QVExportSheet::Text)));
+            separator = dialog.findChild<QComboBox *>(QStringLiteral("separator"))->currentData().toInt();
+            return int(QDialog::Rejected);
+        });
+        open.document->qvExport();
+        open.settle();
+        EXPECT_EQ(kind, int(QVExportSheet::Page));
+        return separator;
+    };
+    EXPECT_EQ(separatorAfterHTML(QVExportOptions::TabText), int(QVExportOptions::TabText));
+    EXPECT_EQ(separatorAfterHTML(QVExportOptions::SemicolonText), int(QVExportOptions::SemicolonText));
+}
+
 // A site is a ".site" folder the save panel chooses whole. Exported again
 // over a site of its own, it replaces it; a name given without the
 // extension takes it; over a link it is refused, with the reason, and what
