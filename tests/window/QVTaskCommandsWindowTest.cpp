@@ -146,7 +146,7 @@ TEST(TaskWindow, TheTotalMenuListsTheTypesOnlyForSelectedColumns)
         OpenedWindow w(underAllRows());
         QVTableView &table = w.doc().tableView();
         if (c.cell)
-            w.core().selectAndAnnounce(QVDocumentSelection{.cells = {QRect(3, 1, 1, 1)}});
+            w.core().selectAndAnnounce(QVDocumentSelection{.cells = {QRect(3, 1, 1, 1)}, .columns = {}});
         else if (!c.columns.isEmpty())
             table.selectColumnIndexes(c.columns, false);
         QCoreApplication::processEvents();
