@@ -619,6 +619,11 @@ TEST(QVLabelEditorFields, ANewTextPrintsWhatWasTypedIntoIt)
     w.canvas().endEditing();
     w.canvas().makeNaturalSize();
     w.settle();
+    // A new graphic is made where the canvas is looked at, which may lie
+    // beside the label: the person moves it onto the label.
+    ASSERT_EQ(textsOf(w.controller().graphics()).size(), 1);
+    w.canvas().moveSelectedGraphicsByPoint(QPointF(2, 2) - textsOf(w.controller().graphics()).first()->bounds().topLeft());
+    w.settle();
     w.showViewer();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
