@@ -1355,6 +1355,10 @@ private:
     void commitPatternChange(const std::shared_ptr<PatternChange> &change, bool same);
     void installPattern(PatternChange &change);
     void applyPatternChange(const std::shared_ptr<PatternChange> &change);
+    // After the rows were rebuilt from `before`: each selected cell of a
+    // data row moves to where that row now shows; a cell whose row no longer
+    // shows, or that stood on a break row, is no longer selected.
+    void selectCellsFollowingRows(const QVIntegerArray &before);
     void applyBreakChange(const std::shared_ptr<BreakChange> &change);
     void showBreakLine(BreakChange &change);
     void hideBreakLine(BreakChange &change);

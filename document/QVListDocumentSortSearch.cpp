@@ -11,6 +11,8 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 
+#include <QHash>
+
 // The sort or the search to install (one of the two), the changed flags it
 // puts (the component's and the task's) and the rows the change rebuilt.
 // Applying it swaps the pattern and the flags with the list's.
@@ -53,7 +55,9 @@ void QVListDocument::commitPatternChange(const std::shared_ptr<PatternChange> &c
     endOrCancelEditing();
     installPattern(*change);
     announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
+    const QVIntegerArray before = mList->currentRows();
     updateTableViewRows(true);
+    selectCellsFollowingRows(before);
 }
 
 void QVListDocument::installPattern(PatternChange &change)
@@ -83,7 +87,42 @@ void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &ch
     registerStep([this, change] { applyPatternChange(change); },
                  change->sort ? "changement de tri" : "changement de recherche");
     announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
+    const QVIntegerArray before = mList->currentRows();
     relayRows(std::shared_ptr<RowsChange>(change, &change->rows));
+    selectCellsFollowingRows(before);
+}
+
+void QVListDocument::selectCellsFollowingRows(const QVIntegerArray &before)
+{
+    if (mSelection.cells.isEmpty())
+        return;
+    const QVIntegerArray &now = mList->currentRows();
+    QHash<qint32, int> placeOfDataRow;
+    for (quint32 p = 0; p < now.numberOfItems(); ++p)
+        if (const qint32 entry = now.intAtLocation(p); entry >= 0)
+            placeOfDataRow.insert(entry, int(p));
+    QList<QRect> cells;
+    for (const QRect &rect : mSelection.cells)
+        for (int row = rect.top(); row <= rect.bottom(); ++row) {
+            if (row < 0 || quint32(row) >= before.numberOfItems())
+                continue;
+            const qint32 entry = before.intAtLocation(quint32(row));
+            const auto found = placeOfDataRow.constFind(entry);
+            if (entry < 0 || found == placeOfDataRow.cend())
+                continue;
+            const QRect moved(rect.left(), *found, rect.width(), 1);
+            // Rows that still follow one another stay one rectangle.
+            if (!cells.isEmpty() && cells.last().left() == moved.left() &&
+                cells.last().width() == moved.width() && cells.last().bottom() + 1 == moved.top())
+                cells.last().setBottom(moved.top());
+            else
+                cells.append(moved);
+        }
+    if (cells == mSelection.cells)
+        return;
+    QVDocumentSelection selection = mSelection;
+    selection.cells = cells;
+    selectAndAnnounce(selection);
 }
 
 // ---- the quick search's recent searches

@@ -7,11 +7,9 @@ namespace {
 QVNotesBrowser::LinkOpener gLinkOpener;
 } // namespace
 
-QVNotesBrowser::QVNotesBrowser(QWidget *parent) : QTextBrowser(parent)
+QVNotesBrowser::QVNotesBrowser(QWidget *parent) : QVTextViewHTML(parent)
 {
-    setReadOnly(true);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
+    setDelegate(this);
     setSearchPaths({});
     document()->setDocumentMargin(14);
     connect(this, &QTextBrowser::anchorClicked, this, &QVNotesBrowser::followLink);
@@ -38,6 +36,12 @@ QVariant QVNotesBrowser::loadResource(int type, const QUrl &)
         return nothing;
     }
     return QVariant();
+}
+
+bool QVNotesBrowser::textViewClickedOnLinkAtIndex(QVTextViewHTML &, const QString &link, int)
+{
+    followLink(QUrl(link));
+    return true;
 }
 
 void QVNotesBrowser::followLink(const QUrl &url)

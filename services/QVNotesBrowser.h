@@ -3,13 +3,16 @@
 // notes of the bundle, an update's read-me): it loads nothing the page
 // names (no pictures, style sheets or other pages), follows links inside
 // the page itself, and hands only http, https and mailto links to the
-// desktop; every other link does nothing.
+// desktop; every other link does nothing. It is the program's reading
+// view: a pressed link shows orange while the button is held, and is
+// followed only when the button goes up on it (dragging off it sends
+// nothing and selects no text).
 
-#include <QTextBrowser>
+#include "controls/QVTextViewHTML.h"
 
 #include <functional>
 
-class QVNotesBrowser : public QTextBrowser
+class QVNotesBrowser : public QVTextViewHTML, private QVTextViewHTMLDelegate
 {
     Q_OBJECT
 public:
@@ -25,4 +28,6 @@ public:
 
 private:
     void followLink(const QUrl &url);
+    // A released link comes here: the page's own rules follow it.
+    bool textViewClickedOnLinkAtIndex(QVTextViewHTML &view, const QString &link, int index) override;
 };

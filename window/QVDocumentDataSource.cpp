@@ -135,6 +135,11 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
                 columns.append(column - first);
         if (!columns.isEmpty())
             view->selectColumnIndexes(columns, false);
+        else
+            // A selection naming no column of this table leaves none selected
+            // in it: a step that deselects everything takes a clicked column
+            // header's selection away too.
+            view->qvDeselectAllColumns();
         view->setNeedsDisplay();
     }
     mApplying = false;

@@ -24,6 +24,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -98,6 +101,68 @@ TEST(QVReleaseNotesWindow, FollowsAnchorsInsideAndOpensOnlyWebAndMailLinksOutsid
         emit browser.anchorClicked(QUrl(QString::fromLatin1(refused)));
     EXPECT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.value(2), QUrl(QStringLiteral("mailto:aide@example.org")));
+    QVNotesBrowser::setLinkOpener({});
+}
+
+// A link of the notes pressed with the mouse: drawn orange whole while the
+// button is held; dragged off and released elsewhere, nothing is followed,
+// no text is selected and the link has its own colour back; pressed and
+// released on it, the page goes to its part.
+TEST(QVReleaseNotesWindow, APressedLinkShowsOrangeAndIsFollowedOnlyWhenReleasedOnIt)
+{
+    Language running("French");
+    QList<QUrl> opened;
+    QVNotesBrowser::setLinkOpener([&opened](const QUrl &url) { opened.append(url); });
+    QVReleaseNotesWindow notes;
+    notes.showReleaseNotesWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(notes.window()));
+    // Small enough for the page to scroll to its parts.
+    notes.window()->resize(460, 260);
+    QCoreApplication::processEvents();
+    QVNotesBrowser &view = *notes.webView();
+    QWidget &viewport = *view.viewport();
+    const QString text = view.toPlainText();
+    const auto pointOf = [&view, &text](const QString &words) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(int(text.indexOf(words)) + 2);
+        return view.cursorRect(cursor).center();
+    };
+    const QString link = QStringLiteral("Listes et colonnes");
+    ASSERT_GE(text.indexOf(link), 0);
+    const QPoint onLink = pointOf(link);
+    const QPoint offLink = onLink + QPoint(0, 4 * view.fontMetrics().height());
+    ASSERT_TRUE(view.anchorAt(offLink).isEmpty());
+    // The orange points drawn along the link's line.
+    const auto orangeOnLink = [&] {
+        QCoreApplication::processEvents();
+        const QImage shot = viewport.grab().toImage();
+        int count = 0;
+        const int y = onLink.y();
+        for (int x = 0; x < shot.width(); ++x)
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QColor c = shot.pixelColor(x, std::clamp(y + dy, 0, shot.height() - 1));
+                if (c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80)
+                    ++count;
+            }
+        return count;
+    };
+    ASSERT_EQ(orangeOnLink(), 0);
+    const int scrolled = view.verticalScrollBar()->value();
+
+    QTest::mousePress(&viewport, Qt::LeftButton, {}, onLink);
+    EXPECT_GT(orangeOnLink(), 0) << "the pressed link is drawn orange";
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(&viewport, onLink + (offLink - onLink) * step / 4);
+    QTest::mouseRelease(&viewport, Qt::LeftButton, {}, offLink);
+    EXPECT_EQ(orangeOnLink(), 0) << "the link has its own colour back";
+    EXPECT_TRUE(view.textCursor().selectedText().isEmpty());
+    EXPECT_EQ(view.verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(opened.isEmpty());
+
+    QTest::mouseClick(&viewport, Qt::LeftButton, {}, onLink);
+    EXPECT_GT(view.verticalScrollBar()->value(), scrolled) << "the page went to the part";
+    EXPECT_TRUE(opened.isEmpty());
+    notes.window()->close();
     QVNotesBrowser::setLinkOpener({});
 }
 

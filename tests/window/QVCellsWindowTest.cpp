@@ -5,9 +5,12 @@
 // the last row and the recopy of the value above.
 #include "DocumentFixture.h"
 #include "EditingWindow.h"
+#include "../model/QVListFixtures.h"
 
 #include "model/QVBreakLine.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVIdentifier.h"
+#include "model/QVSearchColumnPattern.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
@@ -400,33 +403,118 @@ TEST(CellsWindow, UndoAndRedoOfACellSelectItAndShowIt)
 
 // Liste > Masquer les intercalaires and Masquer les données change the rows
 // under the selection: done, undone with Ctrl+Z and redone, each leaves
-// nothing selected, whatever was selected before.
+// nothing selected, whatever was selected before: a cell, or a column chosen
+// by a click on its title (neither table keeps a column selected).
 TEST(CellsWindow, HidingAndShowingRowsLeavesNothingSelectedEachTime)
 {
-    for (const char *key : {"Masquer les intercalaires", "Masquer les donnees"}) {
-        SCOPED_TRACE(key);
-        EditingTest::Window w;
-        const int row = firstDataRow(w.doc());
-        w.click(w.main(), 1, row);
-        ASSERT_EQ(w.single(), EditingTest::at('M', 1, row));
-        QAction *item = menuBarItemOfKeys(w.doc(), {"Liste", key});
-        ASSERT_TRUE(item && item->isEnabled());
-        const quint32 shown = w.core().list().numberOfDisplayedRows();
-        item->trigger();
-        settleCells();
-        ASSERT_NE(w.core().list().numberOfDisplayedRows(), shown);
+    struct Selecting
+    {
+        const char *name;
+        std::function<void(EditingTest::Window &, int turn)> select;
+    };
+    const Selecting selectings[] = {
+        {"a cell",
+         [](EditingTest::Window &w, int) {
+             // Data rows hidden, the cell is one of a break row.
+             if (const int row = firstDataRow(w.doc()); row >= 0)
+                 w.click(w.main(), 1, row);
+             else
+                 w.editing().selectCell(w.main(), 1, 0);
+         }},
+        {"a column's title",
+         [](EditingTest::Window &w, int turn) {
+             // Never the title clicked just before: a second click on it sorts.
+             const int column = 1 + turn % 2;
+             clickTitle(w.doc(), quint32(w.locked().numberOfColumns() + column));
+             ASSERT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{column});
+         }},
+    };
+    const auto nothingSelected = [](EditingTest::Window &w) {
         EXPECT_TRUE(w.core().selection().isEmpty());
         EXPECT_EQ(w.single(), "");
-        for (QAction *action : {w.doc().undoAction(), w.doc().redoAction()}) {
-            SCOPED_TRACE(action->text().toStdString());
-            w.editing().selectCell(w.main(), 1, 0);
+        EXPECT_TRUE(w.main().selectedColumnIndexes().isEmpty());
+        EXPECT_TRUE(w.locked().selectedColumnIndexes().isEmpty());
+        EXPECT_TRUE(w.main().tableSelections().isEmpty());
+    };
+    for (const char *key : {"Masquer les intercalaires", "Masquer les donnees"}) {
+        for (const Selecting &selecting : selectings) {
+            SCOPED_TRACE(std::string(key) + ", " + selecting.name);
+            EditingTest::Window w;
+            int turn = 0;
+            selecting.select(w, turn++);
             ASSERT_FALSE(w.core().selection().isEmpty());
-            action->trigger();
+            QAction *item = menuBarItemOfKeys(w.doc(), {"Liste", key});
+            ASSERT_TRUE(item && item->isEnabled());
+            const quint32 shown = w.core().list().numberOfDisplayedRows();
+            item->trigger();
             settleCells();
+            ASSERT_NE(w.core().list().numberOfDisplayedRows(), shown);
+            nothingSelected(w);
+            for (QAction *action : {w.doc().undoAction(), w.doc().redoAction()}) {
+                SCOPED_TRACE(action->text().toStdString());
+                selecting.select(w, turn++);
+                ASSERT_FALSE(w.core().selection().isEmpty());
+                action->trigger();
+                settleCells();
+                nothingSelected(w);
+            }
+            EXPECT_NE(w.core().list().numberOfDisplayedRows(), shown);
+        }
+    }
+}
+
+// A search of the task changes the rows under a selected cell: the cell
+// follows its data row to where it now shows, or is no longer selected when
+// its row is filtered out; never is the break row that took its place left
+// selected. Undone, the cell follows its row back.
+TEST(CellsWindow, ASelectedCellFollowsItsRowThroughASearchOrIsDeselected)
+{
+    struct Case
+    {
+        const char *name;
+        qint32 op; // on the selected row's town
+        bool kept;
+    };
+    const Case cases[] = {
+        {"its town alone", QVSearchColumnPattern::Equal, true},
+        {"every other town", QVSearchColumnPattern::Different, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditingTest::Window w;
+        const QVIntegerArray &rows = w.core().list().currentRows();
+        int row = int(rows.numberOfItems()) - 1;
+        while (row >= 0 && rows.intAtLocation(quint32(row)) < 0)
+            --row;
+        ASSERT_GT(row, firstDataRow(w.doc()));
+        const qint32 entry = rows.intAtLocation(quint32(row));
+        w.click(w.locked(), 1, row);
+        ASSERT_EQ(w.single(), EditingTest::at('L', 1, row));
+        const QString town = w.value('L', 1, row).toString();
+        const QString identifier = w.locked().tableColumnAt(1)->identifier()->pattern()->identifier();
+        w.core().commitUseSearch(QVListFixtures::searchOf(identifier, c.op, town));
+        settleCells();
+        const QVIntegerArray &now = w.core().list().currentRows();
+        int place = -1;
+        for (quint32 p = 0; p < now.numberOfItems(); ++p)
+            if (now.intAtLocation(p) == entry)
+                place = int(p);
+        ASSERT_EQ(place >= 0, c.kept);
+        if (c.kept) {
+            ASSERT_NE(place, row) << "the row moved";
+            EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(1, place, 1, 1)});
+            EXPECT_EQ(w.single(), EditingTest::at('L', 1, place));
+            EXPECT_EQ(w.value('L', 1, place).toString(), town);
+        } else {
             EXPECT_TRUE(w.core().selection().isEmpty());
             EXPECT_EQ(w.single(), "");
+            EXPECT_TRUE(w.locked().tableSelections().isEmpty());
         }
-        EXPECT_NE(w.core().list().numberOfDisplayedRows(), shown);
+        if (c.kept) {
+            w.doc().undoAction()->trigger();
+            settleCells();
+            EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+        }
     }
 }
 
