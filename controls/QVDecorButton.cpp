@@ -25,8 +25,9 @@ QLinearGradient glossFill(const QRectF &rect, bool pressed)
     return gradient;
 }
 
+// The title keeps the picture's room on its left, picture or not, so the
+// titles of the buttons of one head line up.
 constexpr int kTitleLeft = 30;
-constexpr int kTitleLeftAlone = 8;
 constexpr int kTitleRightRoom = 20;
 
 } // namespace
@@ -43,8 +44,7 @@ QVDecorButton::QVDecorButton(const QString &title, QWidget *parent) : QVDecorBut
 
 int QVDecorButton::titleLeft() const
 {
-    // The title follows the picture's room, or starts near the edge.
-    return mPixmap.isNull() ? kTitleLeftAlone : kTitleLeft;
+    return kTitleLeft;
 }
 
 void QVDecorButton::setPixmap(const QPixmap &pixmap)

@@ -123,6 +123,26 @@ public:
     // worked out on another thread; then the rebuilding from them.
     QVIntegerArray planDisplayedRows(const QVRowPipelineOptions &options, QVProgress *progress = nullptr) const;
     void updateTableViewRowsWithPlan(QVIntegerArray rows, bool reloadRelations);
+
+    // --- refreshes held for a long job
+    // While held (a long list's command, or its undo or redo, applied on the
+    // window's thread as one step), what the step would then work out over
+    // the whole list is kept instead: the rows sorted and searched again
+    // (a step's rows rebuilt), and every total and break value. Formulas
+    // are still computed at once. planHeldRefresh works out the next part
+    // held, reading the list only (on any thread, while nothing changes
+    // the list); applyRefreshPlan installs it on the document's thread, and
+    // may hold the next part (the values of the rows installed). Once
+    // nothing is held, the list is what the step made at once.
+    void holdRefreshes(bool hold);
+    bool hasHeldRefresh() const;
+    // The parts held still to work out (the rows, then their values).
+    int heldRefreshParts() const;
+    struct RefreshPlan;
+    std::shared_ptr<RefreshPlan> planHeldRefresh(QVProgress *progress = nullptr) const;
+    void applyRefreshPlan(RefreshPlan &plan);
+    // Every part held, planned and installed at once.
+    void applyHeldRefresh();
     // Both, as after reading a document.
     void updateTableView(bool reloadRelations);
 
@@ -352,14 +372,9 @@ private:
     void refreshAfterRows(const RowsEdit &change);
     void runRowsEdit(const std::shared_ptr<RowsEdit> &change, const char *actionKey,
                      std::optional<QVDocumentSelection> selectAfter);
-    // `count` new stored rows holding the values, shown after the displayed rows, as one step.
+    // `count` new stored rows holding the values, shown after the displayed
+    // rows, as one step that leaves nothing selected.
     void commitAppendStoredRows(quint32 count, QVList::StoredRowsValues values, const char *actionKey);
-    // Of the `count` stored rows from `first` on, just appended and shown
-    // last, those the search or the quick search leaves out are hidden as a
-    // step of their own; answers the selection of the last row left shown.
-    struct ShownRowsSwap;
-    std::optional<QVDocumentSelection> hideRowsLeftOutBySearch(quint32 first, quint32 count);
-    void applyShownRowsSwap(const std::shared_ptr<ShownRowsSwap> &swap);
     // The step that adds `count` empty stored rows shown from displayed row d on.
     std::shared_ptr<RowsEdit> additionOfRows(quint32 d, quint32 count) const;
     void applyCellsClear(const std::shared_ptr<CellsClear> &change);
@@ -1361,6 +1376,26 @@ private:
     std::unique_ptr<QVUndoManager> mUndoManager;
     QVFormulaOrder mOrder;
     QVRowPipelineOptions mRowOptions;
+    // What is held (see holdRefreshes): the step whose rows are to be
+    // rebuilt, under the quick search of the moment; the totals and break
+    // values; the marks of what shows, taken again once all is installed.
+    struct HeldRefresh
+    {
+        std::shared_ptr<RowsChange> rows;
+        QVRowPipelineOptions options;
+        bool values = false;
+        std::shared_ptr<LayoutMarkPtr> stepMark;
+        bool restMark = false;
+    };
+    bool mHoldRefreshes = false;
+    HeldRefresh mHeld;
+    // Totals and break values, those planned taken as they are.
+    void adjustTotalsWith(const RefreshPlan *plan);
+    void adjustBreaksWith(const RefreshPlan *plan);
+    // Installs the column's planned total or break values; false when the
+    // plan has none for it (then worked out at once).
+    bool installPlannedTotal(const RefreshPlan *plan, QVColumn &column);
+    bool installPlannedBreakValues(const RefreshPlan *plan, const QVColumn &column);
     quint64 mGeneration = 0;                             // of the displayed rows
     quint64 mLastGeneration = 0;                         // the last one made
     std::vector<std::weak_ptr<RowsChange>> mRowsChanges; // those keeping a layout

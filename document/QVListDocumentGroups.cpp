@@ -28,6 +28,12 @@ void QVListDocument::selectAndAnnounce(const QVDocumentSelection &selection)
 
 void QVListDocument::announce(const QVDocumentChange &change)
 {
+    // Totals and break values held are told once installed.
+    if (mHoldRefreshes &&
+        (change.kind == QVDocumentChange::Totals || change.kind == QVDocumentChange::BreakValues)) {
+        mHeld.values = true;
+        return;
+    }
     if (!inCommandGroup()) {
         emit changed(change);
         return;

@@ -124,11 +124,11 @@ bool QVListDocument::applyImportPlan(ImportPlan &plan, ImportReport *report)
     for (const auto &[target, values] : plan.values.columns)
         if (mList->columnWithIdentifier(target->identifier()) != target)
             return false;
-    const quint32 first = mList->numberOfRecordedRows();
     const quint32 shown = mList->currentRows().numberOfItems();
     const quint32 count = plan.rows;
-    // One step of the Edit menu: the rows, then those the task's search
-    // leaves out hidden, as applying the task again would.
+    // One step of the Edit menu: the rows, then the task's sort, search and
+    // breaks applied again, so that the new rows stand in their groups and
+    // those the search leaves out are hidden.
     beginCommandGroup([this] {
         announce(QVDocumentChange::of(QVDocumentChange::Rows));
         evaluateRelationsOnAddDeleteRows();
@@ -140,83 +140,16 @@ bool QVListDocument::applyImportPlan(ImportPlan &plan, ImportReport *report)
     commitAppendStoredRows(count, std::move(plan.values), "Importer");
     // The new rows' formulas, which the search may read.
     evaluateRelationsInRange(qint32(shown), qint32(shown + count));
-    std::optional<QVDocumentSelection> after = hideRowsLeftOutBySearch(first, count);
-    endCommandGroup("Importer", std::move(after));
+    auto relaid = std::make_shared<RowsChange>();
+    relayRows(relaid);
+    registerStep([this, relaid] { relayRows(relaid); }, "Importer");
+    // The new rows stand anywhere now: nothing is selected, so that no key
+    // removes rows the user did not choose.
+    endCommandGroup("Importer", QVDocumentSelection());
     plan.rows = 0;
     if (report)
         *report = plan.report;
     return true;
-}
-
-// The displayed rows as they were before or after hiding the imported rows
-// the search leaves out: applying it swaps them with the list's.
-struct QVListDocument::ShownRowsSwap
-{
-    Layout other;
-};
-
-std::optional<QVDocumentSelection> QVListDocument::hideRowsLeftOutBySearch(quint32 first, quint32 count)
-{
-    QVIntegerArray kept;
-    for (quint32 r = first; r < first + count; ++r)
-        kept.appendInt(qint32(r));
-    mList->searchInRowsUsingSearchPattern(kept, mList->currentSearch().get());
-    if (!mRowOptions.quickSearchWords.empty()) {
-        QVQuickSearchItems words = mRowOptions.quickSearchWords;
-        if (mRowOptions.quickSearchFlags & QVRowPipelineOptions::kQuickSearchCells)
-            mList->quickSearchInCellsInRows(words, kept);
-        else if (mRowOptions.quickSearchFlags & QVRowPipelineOptions::kQuickSearchLines)
-            mList->quickSearchInLinesInRows(words, kept);
-    }
-    const quint32 columns = mList->numberOfVisibleColumns();
-    const auto lastRow = [columns](qint32 row) {
-        QVDocumentSelection selection;
-        if (row >= 0 && columns > 0)
-            selection.cells = {QRect(0, row, int(columns), 1)};
-        return selection;
-    };
-    const QVIntegerArray &rows = mList->currentRows();
-    const quint32 total = rows.numberOfItems();
-    if (kept.numberOfItems() == count)
-        return lastRow(qint32(total) - 1);
-    std::vector<bool> stays(count, false);
-    for (quint32 k = 0; k < kept.numberOfItems(); ++k)
-        stays[quint32(kept.intAtLocation(k)) - first] = true;
-    // The new rows show last, in their stored order: the others stay as
-    // they stand, break rows included.
-    Layout layout = currentLayout();
-    QVIntegerArray shown;
-    for (quint32 p = 0; p < total; ++p) {
-        const qint32 entry = rows.intAtLocation(p);
-        if (entry < 0 || quint32(entry) < first || quint32(entry) >= first + count ||
-            stays[quint32(entry) - first])
-            shown.appendInt(entry);
-    }
-    const qint32 last = qint32(shown.numberOfItems()) - 1;
-    layout.rows = std::move(shown);
-    auto swap = std::make_shared<ShownRowsSwap>();
-    swap->other = std::move(layout);
-    applyShownRowsSwap(swap);
-    // The last imported row left, else no selection.
-    if (kept.numberOfItems() == 0)
-        return QVDocumentSelection();
-    return lastRow(last);
-}
-
-void QVListDocument::applyShownRowsSwap(const std::shared_ptr<ShownRowsSwap> &swap)
-{
-    Layout shown = currentLayout();
-    installLayout(std::move(swap->other));
-    swap->other = std::move(shown);
-    registerStep([this, swap] { applyShownRowsSwap(swap); }, "Importer");
-    announce(QVDocumentChange::of(QVDocumentChange::Rows));
-    if (!inCommandGroup()) {
-        evaluateRelationsOnAddDeleteRows();
-        adjustTotals();
-        adjustBreaks();
-        announce(QVDocumentChange::of(QVDocumentChange::Totals));
-        announce(QVDocumentChange::of(QVDocumentChange::BreakValues));
-    }
 }
 
 bool QVListDocument::importFromList(const QVList &source, const QHash<QString, QString> &columns,
@@ -248,7 +181,8 @@ bool QVListDocument::importFromList(const QVList &source, const QHash<QString, Q
                 cells->addRow(from->objectValueAtLocation(r));
                 continue;
             }
-            const QString text = from->stringValueAtLocationFormatter(r, nullptr);
+            // Another type reads the value's text: "1,5" for a number.
+            const QString text = mapping.textOfStoredValue(*from, r);
             if (unreadable(mapping, text, target->type()))
                 ++made.unreadableFields;
             cells->addRow(mapping.valueOfField(text.trimmed(), target->type()));

@@ -367,7 +367,9 @@ void QVListDocument::commitAppendStoredRows(quint32 count, QVList::StoredRowsVal
     const std::shared_ptr<RowsEdit> change = additionOfRows(d, count);
     change->actionKey = actionKey;
     change->values = std::move(values);
-    runRowsEdit(change, actionKey, wholeRow(qint32(d + count - 1), mList->numberOfVisibleColumns()));
+    // Imported rows are the file's, not a choice of the user's: nothing is
+    // selected, so that no key removes them, or anything else, unasked.
+    runRowsEdit(change, actionKey, QVDocumentSelection());
 }
 
 void QVListDocument::commitAppendRows(quint32 count, QVList::StoredRowsValues values)

@@ -35,11 +35,21 @@ void QVListDocument::computeTotalForColumn(QVColumn &column)
 
 void QVListDocument::adjustTotals()
 {
-    if (overDataRows([this] { adjustTotals(); }))
+    if (mHoldRefreshes) {
+        mHeld.values = true;
+        return;
+    }
+    adjustTotalsWith(nullptr);
+}
+
+void QVListDocument::adjustTotalsWith(const RefreshPlan *plan)
+{
+    if (overDataRows([this, plan] { adjustTotalsWith(plan); }))
         return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
-            computeTotalForColumn(*column);
+            if (!installPlannedTotal(plan, *column))
+                computeTotalForColumn(*column);
     // A formula total column that is not in the order has no total.
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula)
@@ -94,11 +104,21 @@ void QVListDocument::computeFormulaBreaksFrom(QVColumn &column, quint32 first, q
 
 void QVListDocument::adjustBreaks()
 {
-    if (!mList->hasComputedBreaks() || overDataRows([this] { adjustBreaks(); }))
+    if (mHoldRefreshes) {
+        mHeld.values = true;
+        return;
+    }
+    adjustBreaksWith(nullptr);
+}
+
+void QVListDocument::adjustBreaksWith(const RefreshPlan *plan)
+{
+    if (!mList->hasComputedBreaks() || overDataRows([this, plan] { adjustBreaksWith(plan); }))
         return;
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) != QVColumnPattern::TotalFormula)
-            computeBreaksForColumn(*column);
+            if (!installPlannedBreakValues(plan, *column))
+                computeBreaksForColumn(*column);
     for (const QVColumnPtr &column : mList->columns())
         if (column && QVTotals::totalTypeOfColumn(*mList, *column) == QVColumnPattern::TotalFormula &&
             !compiledRelationOf(*column))

@@ -68,6 +68,15 @@ void QVListDocument::relayRows(const std::shared_ptr<RowsChange> &change)
         return;
     }
     change->replaced = currentLayout();
+    if (mHoldRefreshes) {
+        // Sorted and searched on another thread, under the quick search of
+        // the moment (typing goes on changing the document's).
+        mHeld.rows = change;
+        mHeld.options = QVRowPipelineOptions();
+        mHeld.options.quickSearchWords = mRowOptions.quickSearchWords;
+        mHeld.options.quickSearchFlags = mRowOptions.quickSearchFlags;
+        return;
+    }
     rebuildRows(true);
     change->left = mGeneration;
     std::erase_if(mRowsChanges, [](const std::weak_ptr<RowsChange> &kept) { return kept.expired(); });
@@ -221,11 +230,17 @@ void QVListDocument::markStepLayout()
     // nothing knows it.
     if (LayoutMarkPtr found = std::move(mRestLayout))
         mUndoManager->registerUndoFirst([this, found] { applyFoundMark(found); }, this);
-    LayoutMarkPtr left = shownLayout();
+    // What a step leaves with its refresh held is taken again once the
+    // refresh is installed, before the step is undone.
+    auto left = std::make_shared<LayoutMarkPtr>(shownLayout());
     // The mark only keeps what showed: the step changes the document by
     // its own actions or not at all.
-    mUndoManager->registerViewUndo([this, left] { applyLayoutMark(left); }, this);
-    mRestLayout = std::move(left);
+    mUndoManager->registerViewUndo([this, left] { applyLayoutMark(*left); }, this);
+    mRestLayout = *left;
+    // The step may close while its refresh waits to be installed (the
+    // event loop turns meanwhile): taken again once installed.
+    if (mHoldRefreshes || hasHeldRefresh())
+        mHeld.stepMark = std::move(left);
 }
 
 void QVListDocument::noteRestLayout()
@@ -270,6 +285,8 @@ void QVListDocument::giveBackMark(const LayoutMarkPtr &mark)
     }
     const bool given = fitsLeftLayout(*mark->left) && showsLeftLayout(*mark->left);
     mRestLayout = given ? mark : shownLayout();
+    if (!given && (mHoldRefreshes || hasHeldRefresh()))
+        mHeld.restMark = true;
 }
 
 void QVListDocument::giveBackLeftLayout(const LeftLayout &left)

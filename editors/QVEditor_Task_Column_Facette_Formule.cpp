@@ -6,6 +6,7 @@
 #include "formula/QVFunctions.h"
 #include "formula/QVListFormulaColumns.h"
 #include "formula/QVRelation.h"
+#include "formula/views/QVRelationTextAttachmentCell.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
 #include "model/QVColumnPattern.h"
@@ -567,7 +568,9 @@ QString QVEditor_Task_Column_Facette_Formule::compileErrorMessage(const QVExpres
         const qsizetype to = std::min(at + size, shown.location + shown.length);
         if (from < to) {
             if (piece.isToken) {
-                token += piece.isUnmatched() ? piece.sourceText : piece.title;
+                // A reference that names no column by the title its token bears.
+                token +=
+                    piece.isUnmatched() ? QVRelationTextAttachmentCell::unknownColumnTitle() : piece.title;
                 if (place < 0)
                     place = from;
                 if (!piece.identifier.isEmpty())

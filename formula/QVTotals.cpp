@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -141,6 +142,17 @@ QVariant QVTotals::totalOfColumnOverDisplayedRows(const QVList &list, const QVCo
 
 namespace {
 
+// Where a pass puts the value of the column it computes for a line: into
+// the line, or into a record of them.
+using BreakValueSink = std::function<void(const QVBreakLinePtr &line, const QVariant &value)>;
+
+BreakValueSink storingInto(const QVColumn &column)
+{
+    return [identifier = column.identifier()](const QVBreakLinePtr &line, const QVariant &value) {
+        line->setBreakValueForColumn(value, identifier);
+    };
+}
+
 struct BreakLevels
 {
     quint32 deepest = 0; // levels read from a file are bounded by the number of lines
@@ -211,11 +223,11 @@ private:
 // pass ends at the first data row at or after `writeFrom` that follows break
 // rows closing every subtotalled level. Answers the displayed row the pass
 // ended at.
-quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
-                                quint32 end, quint32 writeFrom, bool stopAfterOuter)
+quint32 storeBreakValuesInRange(const QVList &list, const QVColumn &column, quint32 totalType, quint32 first,
+                                quint32 end, quint32 writeFrom, bool stopAfterOuter,
+                                const BreakValueSink &store)
 {
     const QVBreaksPtr &breaks = list.currentBreaks();
-    const QString identifier = column.identifier();
     // One accumulator per level, and one for every row so far.
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
@@ -244,13 +256,11 @@ quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 to
         const quint32 level = levelOf(*line);
         if (line->breakMask() == QVBreakLine::Subtotal) {
             if (i >= writeFrom)
-                line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, levels[level], true),
-                                             identifier);
+                store(line, QVTotals::valueOfTotal(totalType, column, levels[level], true));
             levels[level].clear();
             closed.close(level);
         } else if (line->breakMask() == QVBreakLine::RunningSum && i >= writeFrom) {
-            line->setBreakValueForColumn(QVTotals::valueOfTotal(totalType, column, running, true),
-                                         identifier);
+            store(line, QVTotals::valueOfTotal(totalType, column, running, true));
         }
     }
     return end;
@@ -261,7 +271,7 @@ quint32 storeBreakValuesInRange(QVList &list, const QVColumn &column, quint32 to
 // of that level, whatever column made it. The lines of other columns' breaks
 // wait for this column's next break at their level or an outer one and show
 // its last value (its title for a date column).
-void storeTitlesOfColumn(QVList &list, const QVColumn &column)
+void storeTitlesOfColumn(const QVList &list, const QVColumn &column, const BreakValueSink &store)
 {
     const quint32 columnType = column.type();
     if (columnType != QVColumn::Number && columnType != QVColumn::Date && columnType != QVColumn::Text)
@@ -303,7 +313,7 @@ void storeTitlesOfColumn(QVList &list, const QVColumn &column)
         const QString made = line->breakColumn();
         if (!made.isEmpty() && made != identifier) {
             if (line->showsValues()) {
-                line->setBreakValueForColumn(QVariant(), identifier);
+                store(line, QVariant());
                 pending.push_back(line);
             }
             continue;
@@ -313,11 +323,11 @@ void storeTitlesOfColumn(QVList &list, const QVColumn &column)
             const QVariant title = QVTotals::breakTitle(columnType, cell(firsts[level]), last,
                                                         line->breakType(), line->breakValue());
             lastTitle = columnType == QVColumn::Date ? title : last;
-            line->setBreakValueForColumn(title, identifier);
+            store(line, title);
         }
         for (const QVBreakLinePtr &other : pending)
             if (other->breakLevel() >= line->breakLevel())
-                other->setBreakValueForColumn(lastTitle, identifier);
+                store(other, lastTitle);
         pending.clear();
     }
 }
@@ -337,22 +347,42 @@ bool storesValuesOfRows(quint32 totalType)
 
 } // namespace
 
-void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType)
+namespace {
+
+void passBreakValuesOfColumn(const QVList &list, const QVColumn &column, quint32 totalType,
+                             const BreakValueSink &store)
 {
     const QVBreaksPtr &breaks = list.currentBreaks();
     if (!breaks || breaks->breaksNumber() == 0)
         return;
     if (!storesValuesOfRows(totalType)) {
-        const QString identifier = column.identifier();
         for (const QVBreakLinePtr &line : breaks->breaksLines())
             if (line)
-                line->setBreakValueForColumn(QVariant(), identifier);
+                store(line, QVariant());
         return;
     }
     if (totalType == QVColumnPattern::TotalTitle)
-        storeTitlesOfColumn(list, column);
+        storeTitlesOfColumn(list, column, store);
     else
-        storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false);
+        storeBreakValuesInRange(list, column, totalType, 0, list.currentRows().numberOfItems(), 0, false,
+                                store);
+}
+
+} // namespace
+
+void QVTotals::storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType)
+{
+    passBreakValuesOfColumn(list, column, totalType, storingInto(column));
+}
+
+std::vector<std::pair<QVBreakLinePtr, QVariant>>
+QVTotals::breakValuesOfColumn(const QVList &list, const QVColumn &column, quint32 totalType)
+{
+    std::vector<std::pair<QVBreakLinePtr, QVariant>> values;
+    passBreakValuesOfColumn(
+        list, column, totalType,
+        [&values](const QVBreakLinePtr &line, const QVariant &value) { values.emplace_back(line, value); });
+    return values;
 }
 
 quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn &column, quint32 totalType,
@@ -368,13 +398,13 @@ quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn
     if (totalType == QVColumnPattern::TotalTitle) {
         // A title reads its group's first and last rows at every level: one
         // pass over the rows.
-        storeTitlesOfColumn(list, column);
+        storeTitlesOfColumn(list, column, storingInto(column));
         return count;
     }
     const BreakLevels bounds = levelsOf(*breaks);
     const quint32 deepest = bounds.deepest;
     if (bounds.runningLines)
-        return storeBreakValuesInRange(list, column, totalType, 0, count, 0, false);
+        return storeBreakValuesInRange(list, column, totalType, 0, count, 0, false, storingInto(column));
     // After the last run of break rows above the row that closes every
     // subtotalled level, every group read starts again.
     const qint32 *entries = list.currentRows().constData();
@@ -392,7 +422,7 @@ quint32 QVTotals::storeBreakValuesOfColumnAroundRow(QVList &list, const QVColumn
         }
         --first;
     }
-    return storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true);
+    return storeBreakValuesInRange(list, column, totalType, first, count, row + 1, true, storingInto(column));
 }
 
 bool QVTotals::DisplayedSum::isExact() const

@@ -9,8 +9,14 @@
 // infinity, and so is the average; infinities of both signs cancel into the
 // empty number. The sum of no number is 0, their average empty.
 
+#include "model/QVBreakLine.h"
+
 #include <QString>
 #include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 class QVBreaks;
 class QVColumn;
@@ -70,6 +76,12 @@ QVariant totalOfColumnOverDisplayedRows(const QVList &list, const QVColumn &colu
 // one. Other types remove the column's stored values. Formula totals are the
 // document's.
 void storeBreakValuesOfColumn(QVList &list, const QVColumn &column, quint32 totalType);
+// The values storeBreakValuesOfColumn would store, each line with its value
+// for the column, in the order it would store them (a line may come more
+// than once: its last value is the one that stays); the list is only read,
+// so that a long list's are worked out on another thread.
+std::vector<std::pair<QVBreakLinePtr, QVariant>>
+breakValuesOfColumn(const QVList &list, const QVColumn &column, quint32 totalType);
 
 // After the data cell at displayed row `row` of the column changed: stores
 // what storeBreakValuesOfColumn would, into the lines whose values can

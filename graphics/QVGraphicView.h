@@ -81,8 +81,7 @@ public:
     virtual QTransform pointsToWidget() const;
     // The part of the design the widget shows, in points.
     virtual QRectF visibleRect() const;
-    // Where a new graphic goes: the visible part of the design (the
-    // editors keep new graphics on the label or the printable page).
+    // Where a new graphic goes: the visible part of the design.
     virtual QRectF creationArea() const { return visibleRect(); }
     // The size of the page the design lies on, margins removed: a text may
     // grow up to its right edge. By default the locale's paper (A4, or US

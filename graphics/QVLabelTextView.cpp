@@ -9,6 +9,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -193,6 +194,24 @@ void QVLabelTextView::insertToken(const QVCodingPtr &cell, int position, int len
     format.setProperty(QVLabelTextLayout::kTokenCellProperty, QVariant::fromValue(cell));
     cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     setTextCursor(cursor);
+}
+
+bool QVLabelTextView::event(QEvent *event)
+{
+    // The text undoes only what was typed into it: with nothing of it to
+    // undo (or redo), the keys go on to the window's Undo (Redo), which
+    // reaches the design's own steps.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo =
+            key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        if ((undo && !document()->isUndoAvailable()) || (redo && !document()->isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
 }
 
 void QVLabelTextView::keyPressEvent(QKeyEvent *event)

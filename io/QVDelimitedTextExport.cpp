@@ -55,9 +55,18 @@ bool isSignedNumber(QStringView field)
     return digit;
 }
 
+// Reading a delimited file trims the blanks around a field that is not
+// quoted: a field beginning or ending with one is quoted to come back whole.
+bool blankAtAnEdge(QStringView field)
+{
+    return !field.isEmpty() && (field.front().isSpace() || field.back().isSpace());
+}
+
 bool needsQuotes(QStringView field, QStringView separator)
 {
     if (!field.isEmpty() && leadsLikeAFormula(field.front().unicode()) && !isSignedNumber(field))
+        return true;
+    if (blankAtAnEdge(field))
         return true;
     // A one-character separator (the usual one) is looked for in the same pass.
     const char16_t single = separator.size() == 1 ? separator.front().unicode() : u'"';
@@ -348,7 +357,7 @@ public:
         }
         char *const start = mOut;
         if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode()) || isSignedNumber(field)) &&
-            encode(field, false))
+            !blankAtAnEdge(field) && encode(field, false))
             return;
         // A field that must be quoted: written again, quoted.
         mOut = start;

@@ -26,6 +26,7 @@ QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, c
         if (!column->relation()) {
             mTargetIdentifiers.append(column->identifier());
             mTargetTitles.insert(column->identifier(), target.titleOfColumnWithIdentifier(column->identifier()));
+            mTargetTypes.insert(column->identifier(), column->type());
         }
     // Columns of the same title are paired, each list column once.
     for (const QString &title : std::as_const(mSourceTitles)) {
@@ -60,7 +61,7 @@ QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, c
                 if (!texts) {
                     texts.emplace();
                     for (quint32 r = 0; r < rows; ++r)
-                        if (const QString text = from->stringValueAtLocationFormatter(r, nullptr).trimmed();
+                        if (const QString text = reading.textOfStoredValue(*from, r).trimmed();
                             !text.isEmpty())
                             texts->append(text);
                 }

@@ -36,6 +36,8 @@ public:
     const QStringList &targetIdentifiers() const { return mTargetIdentifiers; }
     // A list column's title, as a profile renames it.
     QString titleOfTarget(const QString &identifier) const;
+    // A list column's type.
+    quint32 typeOfTarget(const QString &identifier) const { return mTargetTypes.value(identifier); }
 
     // The list column source column `row` fills; empty: none. A list
     // column taken by another source column is taken from it, which gets
@@ -74,6 +76,7 @@ private:
     QStringList mSourceTitles;
     QStringList mTargetIdentifiers;
     QHash<QString, QString> mTargetTitles;
+    QHash<QString, quint32> mTargetTypes;
     QStringList mDestinations; // per source column
     QHash<QString, QString> mNewTitles;
 };

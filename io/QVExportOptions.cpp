@@ -128,4 +128,14 @@ void QVExportOptions::remember() const
     QVUserDefaults::setIntValueForKey(header ? 1 : 0, defaultsKey("Header"));
     QVUserDefaults::setIntValueForKey(breaks ? 1 : 0, defaultsKey("Break"));
     QVUserDefaults::setIntValueForKey(total ? 1 : 0, defaultsKey("Total"));
+    if (isText())
+        QVUserDefaults::setIntValueForKey(format, defaultsKey("Text Format"));
+}
+
+int QVExportOptions::rememberedTextFormat()
+{
+    // Before any text export, the text format last stored as the format.
+    const int fallback = numberIn(QVUserDefaults::objectForKey(defaultsKey("Format")), SemicolonText, TabText,
+                                  SemicolonText);
+    return numberIn(QVUserDefaults::objectForKey(defaultsKey("Text Format")), SemicolonText, TabText, fallback);
 }

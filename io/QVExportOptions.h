@@ -70,6 +70,9 @@ public:
     static constexpr const char *kDefaultsPrefix = "QVGetExportFile - ";
     static QVExportOptions remembered();
     void remember() const;
+    // The text format last confirmed, which an HTML format leaves as it
+    // was: the separator the sheet shows when text is chosen again.
+    static int rememberedTextFormat();
 
     bool operator==(const QVExportOptions &) const = default;
 };

@@ -155,10 +155,14 @@ struct CollectingSink
     {
         fields.append(QVStringAdditions::trimBlanks(QStringView(b, e)));
     }
+    // A quoted field keeps every character between its quotes, tabs and
+    // line ends at its edges included: the quotes say where it begins and
+    // ends. Blanks after the closing quote are the separator's.
     void quoted(const char16_t *b, const char16_t *e, bool doubled, const char16_t *tb, const char16_t *te)
     {
-        if (!doubled && tb == te) {
-            fields.append(QVStringAdditions::trimBlanks(QStringView(b, e)));
+        const QStringView tail = QStringView(tb, te).trimmed().isEmpty() ? QStringView() : QStringView(tb, te);
+        if (!doubled && tail.isEmpty()) {
+            fields.append(b == e ? QStringLiteral("") : QStringView(b, e).toString());
             return;
         }
         QString text;
@@ -179,8 +183,12 @@ struct CollectingSink
         } else {
             text.append(content);
         }
-        text.append(QStringView(tb, te));
-        fields.append(QVStringAdditions::trimBlanks(text));
+        // Text after the closing quote joins the field, less its trailing blanks.
+        qsizetype kept = tail.size();
+        while (kept > 0 && tail[kept - 1].isSpace())
+            --kept;
+        text.append(tail.first(kept));
+        fields.append(text);
     }
 };
 
@@ -216,17 +224,12 @@ bool skipsSpacesBeforeQuote(QStringView separator, QStringView quote)
     return !separator.contains(u' ') && !quote.startsWith(u' ');
 }
 
-// Line ends inside quoted fields and zero bytes stay in the working bytes;
-// a decoded line shows them as LF and spaces.
+// Zero bytes stay in the working bytes; a decoded line shows them as
+// spaces. Line ends inside quoted fields stay as the file writes them (a
+// CR alone, CR LF or LF): they are the field's own characters.
 void tidyDecodedLine(const char *bytes, qsizetype length, QString &line)
 {
-    const bool hasCR = std::memchr(bytes, '\r', size_t(length)) != nullptr;
-    const bool hasZero = std::memchr(bytes, 0, size_t(length)) != nullptr;
-    if (hasCR) {
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        line.replace(u'\r', u'\n');
-    }
-    if (hasZero)
+    if (std::memchr(bytes, 0, size_t(length)) != nullptr)
         line.replace(QChar(u'\0'), QChar(u' '));
 }
 
@@ -783,6 +786,24 @@ QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype
         return FieldBytes::NotPlain;
     // ASCII white space decodes to characters that trimming takes away.
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // A quoted field is not trimmed: one that begins or ends with what
+    // trimming would take is read whole by fieldAtLine.
+    if (range->isQuoted && range->b != range->e) {
+        const auto spaceAt = [](const char *from, const char *to) {
+            const QString character = QString::fromUtf8(from, to - from);
+            return character.size() == 1 && character.front().isSpace();
+        };
+        const char *last = range->e - 1;
+        while (last > range->b && (uchar(*last) & 0xC0) == 0x80)
+            --last;
+        const char *firstEnd = range->b + 1;
+        while (firstEnd < range->e && (uchar(*firstEnd) & 0xC0) == 0x80)
+            ++firstEnd;
+        if (blank(*range->b) || blank(range->e[-1]) ||
+            (uchar(*range->b) >= 0x80 && spaceAt(range->b, firstEnd)) ||
+            (uchar(*last) >= 0x80 && spaceAt(last, range->e)))
+            return FieldBytes::NotPlain;
+    }
     const char *b = range->b;
     const char *e = range->e;
     while (b < e && blank(*b))

@@ -29,7 +29,7 @@ constexpr quint32 kSampleRows = 1024;
 // the characters the rows are thought to hold in all (0: unknown, then
 // guessed from the first rows), sizes the buffer once; should the rows hold
 // more, the buffer is sized again for the rest as the rows so far go, rather
-// than doubled. `textAt(r)` answers the trimmed text of row r, valid until
+// than doubled. `textAt(r)` answers the text of row r, valid until
 // the next call. Nothing when the job was cancelled.
 template <typename TextAt>
 std::unique_ptr<QVStringArray> textsOfRows(quint32 count, size_t expectedUnits, QVProgressSteps &steps,
@@ -371,7 +371,7 @@ size_t QVImportColumnFiller::expectedTextUnits(std::vector<char16_t> &buffer) co
         if (bytesAtRow(r, &bytes) == QVFileParser::FieldBytes::Found)
             units += size_t(decodeFieldBytes(bytes, buffer).size());
         else if (const std::optional<QString> text = mFieldText(r))
-            units += size_t(QStringView(*text).trimmed().size());
+            units += size_t(text->size());
     }
     // A sixteenth more, for what the samples missed.
     const size_t expected = units * mCount / samples;
@@ -393,7 +393,7 @@ bool QVImportColumnFiller::fillTextsFromBytes(QVProgressSteps &steps)
             break;
         }
         text = mFieldText(r);
-        return text ? QStringView(*text).trimmed() : QStringView();
+        return text ? QStringView(*text) : QStringView();
     });
     if (!texts)
         return false;
@@ -509,7 +509,7 @@ bool QVImportColumnFiller::fillTexts(QVProgressSteps &steps)
     auto texts = textsOfRows(mCount, 0, steps, [&](quint32 r) {
         text = mFieldText ? mFieldText(r) : std::nullopt;
         // What valueOfField makes of a text field, without the QVariant.
-        return text ? QStringView(*text).trimmed() : QStringView();
+        return text ? QStringView(*text) : QStringView();
     });
     if (!texts)
         return false;

@@ -7,6 +7,7 @@
 #include "values/QVLocalization.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -637,9 +638,36 @@ std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 
 
 QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const
 {
+    // A text is the field as its reader gives it: the readers take away the
+    // blanks around a field that are not its own, and keep those a quoted
+    // field holds.
     if (type == QVColumn::Text)
-        return text.trimmed();
+        return text;
     return readValue(text, type).value_or(QVColumn::defaultValueForType(type));
+}
+
+QString QVImportMapping::textOfStoredValue(const QVColumn &column, quint32 row) const
+{
+    switch (column.type()) {
+    case QVColumn::Text:
+        return column.stringValueAtLocationFormatter(row, nullptr);
+    case QVColumn::Number: {
+        // Every digit the number has, with the number format's decimal
+        // separator and no grouping: "1,5", never rounded to the format's
+        // decimals, and read back as the same number.
+        const double number = column.objectValueAtLocation(row).toDouble();
+        if (!std::isfinite(number))
+            return column.stringValueAtLocationFormatter(row, mNumberFormatter.get());
+        QString text = QString::number(number, 'f', QLocale::FloatingPointShortest);
+        if (mNumberFormatter && !mNumberFormatter->decimalSeparator().isEmpty())
+            text.replace(u'.', mNumberFormatter->decimalSeparator());
+        return text;
+    }
+    case QVColumn::Date:
+        return column.stringValueAtLocationFormatter(row, mDateFormatter.get());
+    default:
+        return QString();
+    }
 }
 
 void QVImportMapping::validateTypes(const QStringList &sampleLine,

@@ -175,6 +175,11 @@ public:
     // when the field is empty or does not read.
     QVariant valueOfField(const QString &text, quint32 type) const;
     bool fieldReadsAsType(const QString &text, quint32 type) const;
+    // A stored value as text, for a column of another type: a number with
+    // all its digits and the number format's decimal separator ("1,5"), a
+    // date in the date format, a text as it is stored (not as its column
+    // shows it); empty for any other type.
+    QString textOfStoredValue(const QVColumn &column, quint32 row) const;
     // A field that tells its column is one of numbers: it reads as a
     // number, the spaces and grouping separators among its digits stand
     // between groups of three digits of its integer part, as number formats

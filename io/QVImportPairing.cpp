@@ -311,16 +311,16 @@ QStringList QVImportPairing::pair(const QVImportMapping &mapping, const QList<Fi
             return columns[c].type == fields[f].type;
         return meaningOfCode(fields[f].code) != Meaning::None && meanings[size_t(c)] == meaningOfCode(fields[f].code);
     });
-    // 4. By place, never back: the fields keep the columns' order. A line's
-    // field goes to any column whose type keeps its values, whatever its
-    // title; a card's field, which knows what it holds, never to a column
-    // whose title tells it holds something else.
+    // 4. By place, never back: the fields keep the columns' order. Each
+    // field left, a line's or a card's, goes to the next column left whose
+    // type keeps its values, whatever its title: field k to the k-th column
+    // left, as the user expects of columns laid out for the file.
     qsizetype next = 0;
     for (qsizetype f = 0; f < fields.size() && next < columns.size(); ++f) {
         if (!paired[f].isEmpty())
             continue;
         for (qsizetype c = next; c < columns.size(); ++c)
-            if (free[size_t(c)] && (fields[f].code == 0 ? keepsMost(f, c) : holds(f, c))) {
+            if (free[size_t(c)] && keepsMost(f, c)) {
                 take(f, c);
                 next = c + 1;
                 break;

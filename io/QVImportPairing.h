@@ -11,12 +11,11 @@
 // (a title line imported with the rows loses one value, which the sheet
 // tells before importing): it is left unpaired, for the user to choose.
 //
-// Nor, for a card's field, with a text column whose title tells what it
-// holds (an e-mail address, a telephone number, a postcode, a town, a
-// street, a region, a country, a web address, a name, a company: its
-// Meaning) when the field holds something else, as its code tells. A column
-// of no such title holds anything; so does any text column for a line's
-// field, whose values alone cannot tell what they are.
+// Nor, in the passes by code, title and meaning, a card's field with a text
+// column whose title tells what it holds (an e-mail address, a telephone
+// number, a postcode, a town, a street, a region, a country, a web
+// address, a name, a company: its Meaning) when the field holds something
+// else, as its code tells. By place, only the type counts.
 //
 // Pairing, in passes, each over the columns still free and taking only a
 // column that holds the field's values:
@@ -30,7 +29,8 @@
 //    says it holds (its e-mail address to the column of e-mail addresses,
 //    its birthday to the first column of dates);
 // 4. by place: the other fields, in their order, go to the next free column
-//    after the last one paired this way: field k to the k-th column left.
+//    after the last one paired this way whose type keeps their values:
+//    field k to the k-th column left.
 
 #include "io/QVImportMapping.h"
 

@@ -398,15 +398,16 @@ template <typename Design> void QVDesignCommands<Design>::revert(bool toFile)
         return;
     const QVList &list = mDocument.listDocument().list();
     const DesignPtr &q = Kind::current(list);
-    if (toFile && q && mHeld && mHeldDirty && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
+    if (toFile && q && mHeld && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
         mHeld->designName() == q->designName() && mHeld->designID() == q->designID()) {
-        // The document's file holds this design changed: only the changes
-        // made since are dropped. The design stays changed, as the file
-        // holds it, and the task keeps its state.
+        // The document's file holds this design: only the changes made
+        // since are dropped. The design stays as the file holds it, changed
+        // or not (a built-in design keeps the columns its fields were given
+        // when it was used), and the task keeps its state.
         auto step = std::make_shared<UseStep>();
         step->next = mHeld->mutableCopy();
         step->previous = q;
-        step->previousDirty = true;
+        step->previousDirty = mHeldDirty;
         step->previousTaskDirty = list.isCurrentTaskDirty();
         commitUse(step);
         return;

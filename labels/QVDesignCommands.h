@@ -64,7 +64,7 @@ public:
     void useNewDesign(const DesignPtr &design);
     // The stored version of the current design. The save question's
     // "Ne pas enregistrer" (`toFile`) goes back to the version the
-    // document's file holds when the file holds it changed: only the work
+    // document's file holds when the file holds this design: only the work
     // since is dropped.
     void revert(bool toFile = false);
     // The document's file now holds the current design as it stands (the

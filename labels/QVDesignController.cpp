@@ -14,6 +14,19 @@
 QVDesignController::QVDesignController(QVDocument &document, Kind kind, QObject *parent)
     : QObject(parent), mDocument(document), mKind(kind)
 {
+    // A change of the list itself is not the editor's work: dropping that
+    // work no longer gives back the document as it was.
+    connect(&document.listDocument(), &QVListDocument::changed, this, [this](const QVDocumentChange &change) {
+        switch (change.kind) {
+        case QVDocumentChange::Dirty:
+        case QVDocumentChange::Display:
+        case QVDocumentChange::Selection:
+            break;
+        default:
+            mCleanBase.reset();
+            break;
+        }
+    });
 }
 
 QVDesignController::~QVDesignController()
@@ -52,6 +65,7 @@ void QVDesignController::setActionName(const char *key) const
 
 void QVDesignController::editorLoad()
 {
+    noteCleanBase();
     // A design that holds what the editor holds (the editor was just saved
     // into it) keeps the working graphics: the steps the undo manager holds
     // act on them, and copies would leave those steps acting on graphics no
@@ -155,7 +169,47 @@ void QVDesignController::editorRelease()
     }
     mGraphics.clear();
     mLoaded = false;
+    mCleanBase.reset();
     emit graphicsDidChange();
+}
+
+QByteArray QVDesignController::designState() const
+{
+    const QVDesign *design = currentDesign();
+    if (!design)
+        return {};
+    QList<QVLabelGraphicPtr> graphics;
+    if (design->designGraphics())
+        for (const QVCodingPtr &item : *design->designGraphics())
+            if (const auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(item))
+                graphics.append(graphic);
+    QByteArray state = design->designName().toUtf8() + '\0' + design->designID().toUtf8() + '\0' +
+                       QByteArray::number(design->designOrientation()) + '\0';
+    if (design->designFormat())
+        for (auto it = design->designFormat()->cbegin(); it != design->designFormat()->cend(); ++it)
+            state += it.key().toUtf8() + '=' + it.value().toString().toUtf8() + '\0';
+    return state + QVLabelGraphicsArchive::archivedDataWithGraphics(graphics);
+}
+
+void QVDesignController::noteCleanBase()
+{
+    mCleanBase.reset();
+    QVUndoManager *undo = undoManager();
+    QVList *l = list();
+    if (!undo || !l || undo->isDocumentEdited())
+        return;
+    mCleanBase = CleanBase{designState(), isEditorDirty(), l->isCurrentTaskDirty()};
+}
+
+void QVDesignController::markCleanIfAsAtBase(const std::optional<CleanBase> &base)
+{
+    QVUndoManager *undo = undoManager();
+    QVList *l = list();
+    if (!base || !undo || !l || !undo->isDocumentEdited())
+        return;
+    if (isEditorDirty() == base->designDirty && l->isCurrentTaskDirty() == base->taskDirty &&
+        designState() == base->design)
+        undo->markSaved();
 }
 
 // --- the changed flag
@@ -326,8 +380,21 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
     };
     family.save = std::move(commands.save);
     family.askName = std::move(commands.askName);
-    family.revert = std::move(commands.revert);
-    family.noteHeld = std::move(commands.noteHeld);
+    // "Ne pas enregistrer" drops the editor's work: with nothing else done
+    // since the document stood unchanged, it stands unchanged again.
+    family.revert = [self, revert = std::move(commands.revert)] {
+        const std::optional<CleanBase> base = self ? self->mCleanBase : std::nullopt;
+        if (revert)
+            revert();
+        if (self)
+            self->markCleanIfAsAtBase(base);
+    };
+    family.noteHeld = [self, noteHeld = std::move(commands.noteHeld)] {
+        if (noteHeld)
+            noteHeld();
+        if (self && self->mLoaded)
+            self->noteCleanBase();
+    };
     family.recordEditor = [self] {
         if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
             self->editorRecord();

@@ -196,9 +196,28 @@ private:
     // Whether the design's graphics are the working graphics' equals.
     bool holdsWorkingGraphics(const QVDesign *design) const;
 
+    // The document as it stood unchanged when the editor's work began (the
+    // editor loaded, or the document written or read while it shows): the
+    // design then, and the task's changed flag. Dropping the editor's work
+    // with nothing else done since gives that document back, unchanged.
+    struct CleanBase
+    {
+        QByteArray design;
+        bool designDirty = false;
+        bool taskDirty = false;
+    };
+    // The design as the base compares it: its name, page and graphics.
+    QByteArray designState() const;
+    // Notes the base when the document is unchanged, else forgets it.
+    void noteCleanBase();
+    // After the editor's work was dropped: the document is marked
+    // unchanged when it stands as at the base.
+    void markCleanIfAsAtBase(const std::optional<CleanBase> &base);
+
     QVDocument &mDocument;
     Kind mKind;
     QPointer<QVGraphicView> mCanvas;
     QList<QVLabelGraphicPtr> mGraphics;
     bool mLoaded = false;
+    std::optional<CleanBase> mCleanBase;
 };

@@ -227,18 +227,6 @@ QPointF QVLabelGraphicView::pointFromWidget(const QPointF &widget) const
     return pointsToWidget().inverted().map(widget);
 }
 
-QRectF QVLabelGraphicView::creationArea() const
-{
-    // The label (a sheet's printable area) where the canvas shows it; all
-    // of it when it is scrolled out of sight. Graphics placed beside the
-    // label would never print.
-    const QRectF label = mLabelFormatPath.boundingRect();
-    if (label.width() <= 0 || label.height() <= 0)
-        return visibleRect();
-    const QRectF shown = visibleRect().intersected(label);
-    return shown.width() >= 10 && shown.height() >= 10 ? shown : label;
-}
-
 void QVLabelGraphicView::scrollRectToVisible(const QRectF &points)
 {
     if (QVLabelGraphicScrollView *scroll = scrollView())

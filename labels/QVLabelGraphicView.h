@@ -138,7 +138,6 @@ public:
     QVLabelGraphicScrollView *scrollView() const;
     void scrollRectToVisible(const QRectF &points);
     // The visible part of the label (of a sheet's printable area).
-    QRectF creationArea() const override;
 
     // --- rulers
     bool rulersVisible() const override;
@@ -348,6 +347,7 @@ protected:
     // The text a token goes into: the one edited, the one selected (then
     // edited), else a new one.
     QVLabelText *textForToken(bool keepSelection);
+    void keepTokenWithNewText(QVLabelText *text, qsizetype graphicsBefore);
     // The contour's path (the label's outline; a sheet's printable area).
     void setLabelFormatPath(const QPainterPath &path) { mLabelFormatPath = path; }
     // A page of that size whose contour is the printable area (the record

@@ -686,16 +686,19 @@ QVLabelText *QVLabelGraphicView::textForToken(bool keepSelection)
 
 void QVLabelGraphicView::createTextTokenColumn(const QString &identifier, const QString &title)
 {
+    const qsizetype before = mController ? mController->graphics().size() : 0;
     QVLabelText *text = textForToken(false);
     if (!text || !text->editor())
         return;
     const QTextCursor cursor = text->editor()->textCursor();
     text->editor()->addColumnTokenInRange(identifier, title, cursor.selectionStart(),
                                           cursor.selectionEnd() - cursor.selectionStart());
+    keepTokenWithNewText(text, before);
 }
 
 void QVLabelGraphicView::createTextTokenFunction(const QString &name, quint32 code)
 {
+    const qsizetype before = mController ? mController->graphics().size() : 0;
     // The graphics selected before stay selected beside a new text.
     QVLabelText *text = textForToken(true);
     if (!text || !text->editor())
@@ -703,6 +706,18 @@ void QVLabelGraphicView::createTextTokenFunction(const QString &name, quint32 co
     const QTextCursor cursor = text->editor()->textCursor();
     text->editor()->addFunctionTokenInRange(name, code, cursor.selectionStart(),
                                             cursor.selectionEnd() - cursor.selectionStart());
+    keepTokenWithNewText(text, before);
+}
+
+void QVLabelGraphicView::keepTokenWithNewText(QVLabelText *text, qsizetype graphicsBefore)
+{
+    // A text made to hold the token and the token are one step: the text
+    // stores it now, in the step that made it, and the editor keeps no
+    // undo of its own for it, so that undo takes the new text away whole.
+    if (!mController || mController->graphics().size() <= graphicsBefore)
+        return;
+    saveEditing();
+    text->editor()->document()->clearUndoRedoStacks();
 }
 
 void QVLabelGraphicView::cursorTick()

@@ -34,6 +34,19 @@ QStringList outlineOrderedFamilies(const QHash<QString, QList<QVModelPtr>> &fami
     return names;
 }
 
+// Whether `title` is what a run of some language shows for the top family
+// of the built-in or personal templates.
+bool isTopFamilyTitleInAnyLanguage(quint32 type, const QString &title)
+{
+    if (type == QVModelFamilyOutlineView::BuiltInFamily)
+        return title == QStringLiteral("Quirel");
+    for (const QString &language : QVBundle::languageFolders())
+        if (QVBundle::mainBundle().stringForKeyInLanguage(QStringLiteral("Mes modeles"), {}, {}, language) ==
+            title)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // ---- the base
@@ -199,12 +212,23 @@ void QVModelFamilyOutlineView::loadDataSourceCompletion()
             QVUserDefaults::stringValueForKeyInDefaultValue(outlineKey(kFamilyNameKey), QString());
         if (root) {
             chosen = root;
-            if (isExpanded(root->index()) && !name.isNull())
+            // The families keep their titles in every language but the
+            // top one, "Mes modèles" in French, "Meine Vorlagen" in German:
+            // a title of it remembered in a run of another language still
+            // finds it.
+            const auto rowOf = [root](int role, const QString &value) -> QStandardItem * {
                 for (int i = 0; i < root->rowCount(); ++i)
-                    if (root->child(i)->data(NameRole).toString() == name) {
-                        chosen = root->child(i);
-                        break;
-                    }
+                    if (root->child(i)->data(role).toString() == value)
+                        return root->child(i);
+                return nullptr;
+            };
+            if (isExpanded(root->index())) {
+                QStandardItem *row = name.isNull() ? nullptr : rowOf(NameRole, name);
+                if (!row && !name.isNull() && isTopFamilyTitleInAnyLanguage(type, name))
+                    row = rowOf(FamilyRole, QVModel::kTopFamily);
+                if (row)
+                    chosen = row;
+            }
         }
         break;
     }

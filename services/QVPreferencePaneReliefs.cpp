@@ -437,7 +437,8 @@ QWidget *QVPreferencePaneReliefs::makeView()
     sampleBox->setFixedHeight(kMaximumSampleHeight);
     auto *sampleLayout = new QVBoxLayout(sampleBox);
     sampleLayout->setContentsMargins(0, 0, 0, 0);
-    sampleLayout->addStretch(1);
+    // The sample's upper edge stays where it is: a new height grows or
+    // shrinks it downward.
     sampleLayout->addWidget(mReliefView);
     sampleLayout->addStretch(1);
     sampleRow->addWidget(sampleBox, 1);

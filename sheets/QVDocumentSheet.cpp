@@ -30,9 +30,13 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSizeF>
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const char *kSheetSideProperty = "QVDocumentSheet";
@@ -234,8 +238,10 @@ void QVDocumentSheet::updateSheetFormatPopUpButton()
 {
     if (!mSheetFormatPopUpButton)
         return;
-    // The stored formats; the sheet's selected by its name, else the first:
-    // a format no longer stored is not offered again.
+    // The stored formats of a whole page (a sheet is one page; the label
+    // sheets are the label editor's); the sheet's selected by its name, else
+    // the one of the print settings' paper, else the first: a format no
+    // longer stored is not offered again.
     mFormatUpdating = true;
     QComboBox &popUp = *mSheetFormatPopUpButton;
     const QSignalBlocker quiet(&popUp);
@@ -243,19 +249,43 @@ void QVDocumentSheet::updateSheetFormatPopUpButton()
     const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
     const std::optional<QVariantMap> format = sheet ? sheet->designFormat() : std::nullopt;
     const QString name = format ? format->value(QString(QVFormats::kNameKey)).toString() : QString();
+    const QSizeF paper = sheet ? sheet->sheetPrintInfo().paperSize() : QSizeF();
+    const auto onPaper = [&paper](const QVariantMap &stored) {
+        const QSizeF page(stored.value(QString(QVFormats::kPageSizeHKey)).toDouble(),
+                          stored.value(QString(QVFormats::kPageSizeVKey)).toDouble());
+        // Within a point, either way round.
+        const auto near = [](const QSizeF &a, const QSizeF &b) {
+            return std::abs(a.width() - b.width()) < 1 && std::abs(a.height() - b.height()) < 1;
+        };
+        return !paper.isEmpty() && (near(page, paper) || near(page.transposed(), paper));
+    };
+    const auto wholePage = [](const QVariantMap &stored) {
+        const QVariant count = stored.value(QString(QVFormats::kLabelNumberKey));
+        if (count.isValid())
+            return count.toInt() == 1;
+        return stored.value(QString(QVFormats::kLabelNumberHKey)).toInt() *
+                   stored.value(QString(QVFormats::kLabelNumberVKey)).toInt() ==
+               1;
+    };
     QVFormats &store = QVFormats::sharedManager();
     store.loadFormats();
     int match = -1;
+    int samePaper = -1;
     for (const QVariant &item : store.mutableFormats()) {
         const QVariantMap stored = item.toMap();
+        if (!wholePage(stored))
+            continue;
         QString title = stored.value(QString(QVFormats::kNameKey)).toString();
         if (match < 0 && !title.isEmpty() && title == name)
             match = popUp.count();
+        if (samePaper < 0 && onPaper(stored))
+            samePaper = popUp.count();
         if (title.isEmpty())
             title = QVDesignEditorBar::text("Sans titre", "Sans titre");
         popUp.addItem(title, stored);
     }
-    popUp.setCurrentIndex(popUp.count() > 0 ? std::max(match, 0) : -1);
+    popUp.setCurrentIndex(popUp.count() > 0 ? std::max(match >= 0 ? match : samePaper, 0) : -1);
+    popUp.setEnabled(popUp.count() > 0);
     mFormatUpdating = false;
 }
 

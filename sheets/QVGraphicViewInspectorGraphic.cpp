@@ -51,9 +51,12 @@ QDoubleSpinBox *angleBox()
 // Shows a value, or an empty field for a mix.
 template <typename T> void showValue(QDoubleSpinBox *box, const QVFacetteValue<T> &value, double shown)
 {
+    // Mixed values, and values none of the graphics has (a list block
+    // neither fades nor turns), show an empty field rather than a number.
+    const bool blank = value.isMixed() || value.isAbsent();
     const QSignalBlocker block(box);
-    box->setSpecialValueText(value.isMixed() ? QStringLiteral(" ") : QString());
-    box->setValue(value.isMixed() ? box->minimum() : shown);
+    box->setSpecialValueText(blank ? QStringLiteral(" ") : QString());
+    box->setValue(blank ? box->minimum() : shown);
 }
 
 } // namespace

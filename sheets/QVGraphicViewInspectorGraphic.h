@@ -52,6 +52,7 @@ public:
     QComboBox *strokeMenu() const { return mStrokeMenu; }
     QCheckBox *shadowButton() const { return mShadowButton; }
     QDoubleSpinBox *opacityField() const { return mOpacity; }
+    QDoubleSpinBox *rotationField() const { return mRotationText; }
     QLabel *opacityTitle() const { return mOpacityTitle; }
     const QVGraphicFacetteState &state() const { return mState; }
     QVSliderAngle *fillAngleSlider() const { return mFillAngle; }

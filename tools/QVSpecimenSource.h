@@ -166,6 +166,11 @@ inline std::shared_ptr<QVList> makeSpecimen()
     sort->setBreakMaskOfColumnAtIndex(1 | 2, 1);
     sort->adjustColumnsSortedNumber();
     list->setCurrentSort(sort);
+    // The all-rows task sorts nothing: opened as a document, the specimen
+    // shows its sort as a change of that task, which Enregistrer keeps as a
+    // task and Rétablir takes away.
+    list->setCurrentSortDirty(true);
+    list->setCurrentTaskDirty(true);
     list->setCurrentStyle(std::make_shared<QVStyle>());
     return list;
 }

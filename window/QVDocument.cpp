@@ -132,6 +132,7 @@ void QVDocument::setUpWindow()
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
         table->cursorTimerStart();
     mUndoActions = std::make_unique<QVUndoActions>(mDocument->undoManager(), [this] { return endEditing(); });
+    mUndoActions->setStepRunner([this](bool redo) { runUndoStep(redo); });
     connect(mUndoActions.get(), &QVUndoActions::didUpdate, this, &QVDocument::synchronizeWindowTitle);
     buildMenus();
     connectHeaders();

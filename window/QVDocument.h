@@ -721,6 +721,11 @@ private:
     // runs on this thread once it has ended.
     void runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
                     std::function<void(bool cancelled)> finished);
+    // Undoes or redoes the last step: over a long list the step itself is
+    // made at once, what it then works out over the whole list (its rows
+    // sorted again, totals and break values) on the thread pool behind the
+    // progress sheet.
+    void runUndoStep(bool redo);
     // Whether a job over every displayed row is long enough for the sheet.
     bool isLongJobOverList() const;
     // Whether a job reading every stored row (a type change, a rebuilding

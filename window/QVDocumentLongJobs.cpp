@@ -14,6 +14,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVProgress.h"
+#include "platform/QVUndoManager.h"
 #include "values/QVDurations.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -25,7 +26,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QThread>
 #include <QWindow>
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -73,6 +78,107 @@ private:
     QPointer<QWidget> mWindow;
     QPointer<QWidget> mTyping;
 };
+
+// Runs `work` on the window's thread for a job of the pool, which waits
+// for it: the short part of a long job that changes the list, between the
+// parts worked out on the pool. At once when already there.
+void runOnWindowThread(const std::function<void()> &work)
+{
+    if (QThread::currentThread() == qApp->thread())
+        work();
+    else
+        QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
+}
+
+// The first part of a job whose last part is known only once it has run
+// (the refresh of the step it makes): its steps are the job's own, and a
+// quarter of the bar is kept for the last part. Cancelling the job cancels
+// it. Advanced from several threads.
+class LeadingJobPart final : public QVProgress
+{
+public:
+    explicit LeadingJobPart(QVProgress &whole) : mWhole(whole) {}
+
+protected:
+    void progressed(qint64 completed, qint64 total) override
+    {
+        const qint64 whole = total + total / 3;
+        if (mWhole.total() < whole)
+            mWhole.setTotal(whole);
+        qint64 told = mTold.load();
+        while (completed > told && !mTold.compare_exchange_weak(told, completed)) {
+        }
+        if (completed > told)
+            mWhole.advance(completed - told);
+        if (mWhole.isCancelled())
+            cancel();
+    }
+
+private:
+    QVProgress &mWhole;
+    std::atomic<qint64> mTold{0};
+};
+
+// A later part of a job: its steps fill a share of what is left of the
+// bar. The step it refreshes is made: Cancel no longer stops it.
+class TrailingJobPart final : public QVProgress
+{
+public:
+    TrailingJobPart(QVProgress &whole, qint64 parts) : mWhole(whole)
+    {
+        if (mWhole.total() <= 0)
+            mWhole.setTotal(1000);
+        mRoom = std::max<qint64>(0, mWhole.total() - mWhole.completed()) / std::max<qint64>(1, parts);
+    }
+
+protected:
+    void progressed(qint64 completed, qint64 total) override
+    {
+        const qint64 share = total > 0 ? std::min(mRoom, mRoom * completed / total) : 0;
+        qint64 told = mTold.load();
+        while (share > told && !mTold.compare_exchange_weak(told, share)) {
+        }
+        if (share > told)
+            mWhole.advance(share - told);
+    }
+
+private:
+    QVProgress &mWhole;
+    qint64 mRoom = 0;
+    std::atomic<qint64> mTold{0};
+};
+
+// Applies a step of the document on the window's thread, its refresh held
+// when the job runs on the pool (see QVListDocument::holdRefreshes).
+template <typename Apply> auto applyHoldingRefresh(QVListDocument &document, bool hold, Apply apply)
+{
+    document.holdRefreshes(hold);
+    auto applied = apply();
+    document.holdRefreshes(false);
+    return applied;
+}
+
+// Works out, then installs, each part of the refresh the document holds:
+// worked out on this thread (the pool's) while the list only is read,
+// installed on the window's. Over a short list, all at once.
+void refreshHeldParts(const QPointer<QVDocument> &window, QVListDocument *document, QVProgress &whole)
+{
+    for (;;) {
+        qint64 parts = 0;
+        runOnWindowThread([&] {
+            if (window && document->hasHeldRefresh())
+                parts = document->heldRefreshParts();
+        });
+        if (parts == 0)
+            return;
+        TrailingJobPart part(whole, parts);
+        const std::shared_ptr<QVListDocument::RefreshPlan> plan = document->planHeldRefresh(&part);
+        runOnWindowThread([&] {
+            if (window)
+                document->applyRefreshPlan(*plan);
+        });
+    }
+}
 
 } // namespace
 
@@ -154,21 +260,31 @@ void QVDocument::convertColumnType(const QString &identifier, quint32 type, cons
         return;
     }
     // The values are converted and sorted on the pool; the window's thread
-    // installs them as the step of the change.
-    auto plan = std::make_shared<std::shared_ptr<QVListDocument::ColumnTypePlan>>();
-    const QVListDocument *document = mDocument.get();
+    // installs them as the step of the change; the rows are then sorted
+    // again, and the totals worked out, on the pool, and installed.
+    auto converted = std::make_shared<bool>(false);
+    QVListDocument *document = mDocument.get();
     QPointer<QVDocument> self(this);
     runLongJob(
         QVLocalized::text("Type_Change_Progression"), true,
-        [plan, document, location, type, formatter](QVProgress &progress) {
-            *plan = document->planColumnType(location, type, formatter, &progress);
-        },
-        [self, plan, ended = std::move(ended)](bool cancelled) {
-            if (!self)
+        [self, converted, document, location, type, formatter](QVProgress &progress) {
+            std::shared_ptr<QVListDocument::ColumnTypePlan> plan;
+            {
+                LeadingJobPart lead(progress);
+                plan = document->planColumnType(location, type, formatter, &lead);
+            }
+            if (!plan || progress.isCancelled())
                 return;
-            const bool converted = !cancelled && *plan && self->mDocument->applyColumnTypePlan(std::move(**plan));
-            if (ended)
-                ended(converted);
+            runOnWindowThread([&] {
+                if (self)
+                    *converted = applyHoldingRefresh(
+                        *document, true, [&] { return document->applyColumnTypePlan(std::move(*plan)); });
+            });
+            refreshHeldParts(self, document, progress);
+        },
+        [self, converted, ended = std::move(ended)](bool) {
+            if (self && ended)
+                ended(*converted);
         });
 }
 
@@ -267,19 +383,29 @@ void QVDocument::cutCells(std::function<void(std::optional<QVClipboardContents> 
     if (!endEditing())
         return;
     QPointer<QVDocument> self(this);
-    auto plan = std::make_shared<std::shared_ptr<QVListDocument::CutPlan>>();
-    const QVListDocument *document = mDocument.get();
+    auto contents = std::make_shared<std::optional<QVClipboardContents>>();
+    QVListDocument *document = mDocument.get();
+    const bool longJob = isLongJobOverSelection();
     runLongJob(
-        QVLocalized::text("Couper_Progression"), isLongJobOverSelection(),
-        [plan, document](QVProgress &progress) { *plan = document->planCutCells(&progress); },
-        [self, plan, done = std::move(done)](bool cancelled) {
-            if (!self)
+        QVLocalized::text("Couper_Progression"), longJob,
+        [self, contents, document, longJob](QVProgress &progress) {
+            std::shared_ptr<QVListDocument::CutPlan> plan;
+            {
+                LeadingJobPart lead(progress);
+                plan = document->planCutCells(&lead);
+            }
+            if (!plan || progress.isCancelled())
                 return;
-            std::optional<QVClipboardContents> contents;
-            if (!cancelled && *plan)
-                contents = self->mDocument->applyCutPlan(std::move(**plan));
-            if (done)
-                done(std::move(contents));
+            runOnWindowThread([&] {
+                if (self)
+                    *contents = applyHoldingRefresh(*document, longJob,
+                                                    [&] { return document->applyCutPlan(std::move(*plan)); });
+            });
+            refreshHeldParts(self, document, progress);
+        },
+        [self, contents, done = std::move(done)](bool) {
+            if (self && done)
+                done(std::move(*contents));
         });
 }
 
@@ -319,22 +445,61 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
     const qint64 cells =
         contents.copied ? qint64(contents.copied->count()) : qint64(contents.text.size()) / 4;
     QPointer<QVDocument> self(this);
-    auto plan = std::make_shared<std::shared_ptr<QVListDocument::PastePlan>>();
+    struct Pasting
+    {
+        bool pasted = false;
+        QVError error;
+    };
+    auto pasting = std::make_shared<Pasting>();
     QVListDocument *document = mDocument.get();
+    const bool longJob = cells >= kLongJobCells;
     runLongJob(
-        QVLocalized::text("Coller_Progression"), cells >= kLongJobCells,
-        [plan, document, contents](QVProgress &progress) {
-            *plan = document->planPasteCells(contents, &progress);
+        QVLocalized::text("Coller_Progression"), longJob,
+        [self, pasting, document, contents, longJob](QVProgress &progress) {
+            std::shared_ptr<QVListDocument::PastePlan> plan;
+            {
+                LeadingJobPart lead(progress);
+                plan = document->planPasteCells(contents, &lead);
+            }
+            if (!plan || progress.isCancelled())
+                return;
+            runOnWindowThread([&] {
+                if (self)
+                    pasting->pasted = applyHoldingRefresh(
+                        *document, longJob, [&] { return document->applyPastePlan(*plan, &pasting->error); });
+            });
+            refreshHeldParts(self, document, progress);
         },
-        [self, plan, done = std::move(done)](bool cancelled) {
+        [self, pasting, done = std::move(done)](bool) {
             if (!self)
                 return;
-            QVError error;
-            const bool pasted = !cancelled && *plan && self->mDocument->applyPastePlan(**plan, &error);
-            if (!pasted && !error.isNull())
-                self->sheetPresenter().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
-                                                  {});
+            if (!pasting->pasted && !pasting->error.isNull())
+                self->sheetPresenter().beginAlert(
+                    QVAlert::applicationAlert(pasting->error.localizedDescription()), {});
             if (done)
-                done(pasted);
+                done(pasting->pasted);
         });
+}
+
+void QVDocument::runUndoStep(bool redo)
+{
+    QVUndoManager &manager = mDocument->undoManager();
+    // One long job at a time: the step waits for none.
+    if (mProgressSheet && !mProgressSheet->hasEnded())
+        return;
+    const bool longJob = isLongJobOverStoredRows();
+    applyHoldingRefresh(*mDocument, longJob, [&] {
+        if (redo)
+            manager.redo();
+        else
+            manager.undo();
+        return true;
+    });
+    if (!mDocument->hasHeldRefresh())
+        return;
+    QVListDocument *document = mDocument.get();
+    QPointer<QVDocument> self(this);
+    runLongJob(
+        QVLocalized::text("Refresh_Progression"), true,
+        [self, document](QVProgress &progress) { refreshHeldParts(self, document, progress); }, [](bool) {});
 }

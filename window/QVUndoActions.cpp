@@ -16,20 +16,25 @@ QVUndoActions::QVUndoActions(QVUndoManager &manager, std::function<bool()> endEd
     redoKeys.removeAll(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     redoKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     mRedo->setShortcuts(redoKeys);
-    connect(mUndo, &QAction::triggered, this, [this] {
-        if (mManager->canUndo() && (!mEndEditing || mEndEditing()))
-            mManager->undo();
-        update();
-    });
-    connect(mRedo, &QAction::triggered, this, [this] {
-        if (mManager->canRedo() && (!mEndEditing || mEndEditing()))
-            mManager->redo();
-        update();
-    });
+    connect(mUndo, &QAction::triggered, this, [this] { runStep(false); });
+    connect(mRedo, &QAction::triggered, this, [this] { runStep(true); });
     // Every notification of the manager (a step closed, undone, redone)
     // may change what the actions say.
     mObserver = QVNotificationCenter::defaultCenter().addObserver(
         QString(), mManager, [this](const QVNotification &) { update(); });
+    update();
+}
+
+void QVUndoActions::runStep(bool redo)
+{
+    if ((redo ? mManager->canRedo() : mManager->canUndo()) && (!mEndEditing || mEndEditing())) {
+        if (mStepRunner)
+            mStepRunner(redo);
+        else if (redo)
+            mManager->redo();
+        else
+            mManager->undo();
+    }
     update();
 }
 

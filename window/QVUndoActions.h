@@ -26,14 +26,20 @@ public:
     QAction *redoAction() const { return mRedo; }
     // Reads the titles and states again.
     void update();
+    // Who undoes or redoes the step once the edit has ended (a long list's
+    // window, behind its progress sheet); the manager at once when none.
+    void setStepRunner(std::function<void(bool redo)> run) { mStepRunner = std::move(run); }
 
 signals:
     // After every update: the document's edited state may have changed too.
     void didUpdate();
 
 private:
+    void runStep(bool redo);
+
     QVUndoManager *mManager;
     std::function<bool()> mEndEditing;
+    std::function<void(bool redo)> mStepRunner;
     QAction *mUndo;
     QAction *mRedo;
     QVObserverToken mObserver;

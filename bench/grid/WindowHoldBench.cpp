@@ -33,10 +33,15 @@
 // hold_ratio (plain / now); rows, the rows shown after the quick search.
 //
 // A hold is a gap outside the progress sheet; sheet_hold_s is the longest
-// gap with the sheet up at both of its ends (a sheet shown blank).
+// gap with the sheet up at both of its ends (a sheet shown blank);
+// plain_thread_hold_s and thread_hold_s the longest gap of all, the sheet up
+// or not (the longest time the window's thread was held), their
+// thread_hold_ratio (plain / now). The type changes and their undo and redo
+// also report same_result: 1 when the list shows after each what it shows
+// after the plain path (snapshotOf).
 //
 // Run with: quirel_grid_bench --benchmark_filter='TypeChange|QuickSearchTyped|Save'
-#include "../../tests/table/GridTestList.h"
+#include "WindowHoldSupport.h"
 
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentFiles.h"
@@ -64,10 +69,10 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,175 +80,6 @@
 #include <optional>
 
 namespace WindowHoldBench {
-
-constexpr quint32 kRows = 1000000;
-constexpr quint32 kAmount = 3; // after the name (locked), the town and the reference
-
-// The gaps between the ticks of a timer on the window's thread: the
-// longest is the longest time the window could not answer.
-class Holds
-{
-public:
-    explicit Holds(std::function<bool()> sheetShows) : mSheetShows(std::move(sheetShows))
-    {
-        mTimer.setInterval(1);
-        QObject::connect(&mTimer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start()
-    {
-        mLongest = 0;
-        mLongestUnderSheet = 0;
-        mClock.start();
-        mLast = 0;
-        mSheetAtLast = mSheetShows();
-        mTimer.start();
-    }
-    // The longest hold, in seconds, once the command has been answered.
-    double stop()
-    {
-        tick();
-        mTimer.stop();
-        return double(mLongest) / 1e9;
-    }
-    // The longest gap with the sheet up at both of its ends, in seconds: a
-    // sheet that shows and is not painted, whose Annuler cannot be reached.
-    double underSheet() const { return double(mLongestUnderSheet) / 1e9; }
-
-private:
-    void tick()
-    {
-        const qint64 now = mClock.nsecsElapsed();
-        const bool sheet = mSheetShows();
-        if (!(sheet && mSheetAtLast))
-            mLongest = std::max(mLongest, now - mLast);
-        else
-            mLongestUnderSheet = std::max(mLongestUnderSheet, now - mLast);
-        mLast = now;
-        mSheetAtLast = sheet;
-    }
-
-    std::function<bool()> mSheetShows;
-    QTimer mTimer;
-    QElapsedTimer mClock;
-    qint64 mLast = 0;
-    qint64 mLongest = 0;
-    qint64 mLongestUnderSheet = 0;
-    bool mSheetAtLast = false;
-};
-
-struct LongListWindow
-{
-    std::unique_ptr<QVDocument> window;
-
-    LongListWindow()
-    {
-        QVEditor_Task::installFactory();
-        QVDocumentController::Opening opening;
-        opening.document = GridTest::makeDocument({.rows = kRows});
-        // Sorted by town, then by name within each town: a sort that reads
-        // a million texts.
-        QVList &list = opening.document->editableList();
-        list.currentSort()->addColumnWithIdentifierInSortOrderInSortRank(list.identifierOfColumnAtIndex(0), -1, 2);
-        list.currentSort()->adjustColumnsSortedNumber();
-        opening.document->updateTableView(true);
-        window = std::make_unique<QVDocument>(std::move(opening));
-        window->mainWindow().resize(1100, 700);
-        window->showWindow();
-        window->showTaskEditor(QStringLiteral("1"));
-        settle();
-        // The amounts written as texts: the column to turn into numbers.
-        core().commitColumnType(kAmount, QVColumn::Text);
-        settle();
-        core().undoManager().removeAllActions();
-    }
-    static LongListWindow &shared()
-    {
-        static std::unique_ptr<LongListWindow> made;
-        if (!made) {
-            made = std::make_unique<LongListWindow>();
-            qAddPostRoutine([] { made.reset(); });
-        }
-        return *made;
-    }
-    QVListDocument &core() { return window->listDocument(); }
-    bool sheetShows() const
-    {
-        const QVProgressSheet *sheet = window->progressSheet();
-        return sheet && sheet->isVisible();
-    }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-    // Waits, answering events, until `answered` holds and no sheet is left.
-    void waitFor(const std::function<bool()> &answered)
-    {
-        while (!answered() || window->progressSheet())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-        settle();
-    }
-    void selectAmounts()
-    {
-        QVDocumentSelection selection;
-        selection.columns = {int(kAmount)};
-        core().selectAndAnnounce(selection);
-        settle();
-    }
-};
-
-// One command timed from its start until `answered` holds, beside the
-// longest hold of the window's event loop meanwhile.
-struct Timing
-{
-    double answer = 0;
-    double hold = 0;
-    double sheetHold = 0;
-};
-
-Timing timed(LongListWindow &w, Holds &holds, const std::function<void()> &command,
-             const std::function<bool()> &answered)
-{
-    QElapsedTimer clock;
-    holds.start();
-    clock.start();
-    command();
-    w.waitFor(answered);
-    Timing timing;
-    timing.answer = double(clock.nsecsElapsed()) / 1e9;
-    timing.hold = holds.stop();
-    timing.sheetHold = holds.underSheet();
-    return timing;
-}
-
-// Both sides of each iteration, summed (answers) or kept at their longest
-// (holds): the plain path, on the window's thread as the program did it,
-// and the program's path now.
-struct SideBySide
-{
-    Timing plain;
-    Timing now;
-
-    void add(const Timing &p, const Timing &n)
-    {
-        plain.answer += p.answer;
-        now.answer += n.answer;
-        plain.hold = std::max(plain.hold, p.hold);
-        now.hold = std::max(now.hold, n.hold);
-        now.sheetHold = std::max(now.sheetHold, n.sheetHold);
-    }
-    void report(benchmark::State &state) const
-    {
-        const double n = double(state.iterations());
-        state.counters["plain_answer_s"] = plain.answer / n;
-        state.counters["answer_s"] = now.answer / n;
-        state.counters["answer_ratio"] = now.answer / plain.answer;
-        state.counters["plain_hold_s"] = plain.hold;
-        state.counters["hold_s"] = now.hold;
-        state.counters["hold_ratio"] = plain.hold / now.hold;
-        state.counters["sheet_hold_s"] = now.sheetHold;
-    }
-};
 
 // The type change from text to numbers as the window made it on its own
 // thread: every row checked (durations included, as the pane did), then
@@ -276,19 +112,27 @@ void timedTypeChanges(benchmark::State &state, const std::function<void(LongList
         w.core().undoManager().removeAllActions();
         w.settle();
     };
+    bool same = true;
     for (auto _ : state) {
         w.selectAmounts();
-        const Timing plain = timed(w, holds, [&] { plainTypeChange(w); }, isNumber);
+        const Timing plain = timed(
+            w, holds, [&] { plainTypeChange(w); }, isNumber);
+        const QStringList plainShown = snapshotOf(w.core());
         undo();
         w.selectAmounts();
-        const Timing now = timed(w, holds, [&] { command(w); }, isNumber);
+        const Timing now = timed(
+            w, holds, [&] { command(w); }, isNumber);
+        same = same && snapshotOf(w.core()) == plainShown;
         undo();
         sides.add(plain, now);
         state.SetIterationTime(now.answer);
     }
     sides.report(state);
+    state.counters["same_result"] = same ? 1 : 0;
     if (!converted || column->type() != QVColumn::Text)
         state.SkipWithError("the column was not converted and given back");
+    else if (!same)
+        state.SkipWithError("the list does not show what the plain change shows");
 }
 
 void BM_TypeChangeFromPropertiesPane(benchmark::State &state)
@@ -381,17 +225,25 @@ void BM_TypeChangeUndoRedo(benchmark::State &state)
     bool followed = true;
     const auto isNumber = [&column] { return column->type() == QVColumn::Number; };
     const auto isText = [&column] { return column->type() == QVColumn::Text; };
+    bool same = true;
     for (auto _ : state) {
+        const QStringList before = snapshotOf(w.core());
         w.selectAmounts();
-        const Timing plain = timed(w, holds, [&] { plainTypeChange(w); }, isNumber);
+        const Timing plain = timed(
+            w, holds, [&] { plainTypeChange(w); }, isNumber);
+        const QStringList plainShown = snapshotOf(w.core());
         w.core().undoManager().undo();
         w.core().undoManager().removeAllActions();
         w.settle();
         w.selectAmounts();
         w.window->changeColumnTypeOfSelectedColumn(QVColumn::Number);
         w.waitFor(isNumber);
-        const Timing undo = timed(w, holds, [&] { w.window->undoAction()->trigger(); }, isText);
-        const Timing redo = timed(w, holds, [&] { w.window->redoAction()->trigger(); }, isNumber);
+        const Timing undo = timed(
+            w, holds, [&] { w.window->undoAction()->trigger(); }, isText);
+        same = same && snapshotOf(w.core()) == before;
+        const Timing redo = timed(
+            w, holds, [&] { w.window->redoAction()->trigger(); }, isNumber);
+        same = same && snapshotOf(w.core()) == plainShown;
         followed = followed && isNumber();
         w.core().undoManager().undo();
         w.core().undoManager().removeAllActions();
@@ -410,8 +262,15 @@ void BM_TypeChangeUndoRedo(benchmark::State &state)
     state.counters["hold_s"] = std::max(undos.now.hold, redos.now.hold);
     state.counters["hold_ratio"] = undos.plain.hold / std::max(undos.now.hold, redos.now.hold);
     state.counters["sheet_hold_s"] = std::max(undos.now.sheetHold, redos.now.sheetHold);
+    state.counters["plain_thread_hold_s"] = undos.plain.threadHold;
+    state.counters["thread_hold_s"] = std::max(undos.now.threadHold, redos.now.threadHold);
+    state.counters["thread_hold_ratio"] =
+        undos.plain.threadHold / std::max(undos.now.threadHold, redos.now.threadHold);
+    state.counters["same_result"] = same ? 1 : 0;
     if (!followed || !isText())
         state.SkipWithError("undo and redo did not give the column back and forth");
+    else if (!same)
+        state.SkipWithError("undo and redo do not show what the plain path shows");
 }
 BENCHMARK(BM_TypeChangeUndoRedo)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 

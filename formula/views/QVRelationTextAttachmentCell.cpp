@@ -121,6 +121,8 @@ QVRelationTextAttachmentCell::QVRelationTextAttachmentCell(QVRelation_TextView *
         QAction *unknown = mMenu->addAction(unknownColumnTitle());
         unknown->setEnabled(false);
         unknown->setData(0);
+        // Shown checked, as the token's selected item.
+        unknown->setCheckable(true);
         mMenu->addSeparator();
         selected = 0;
     }

@@ -1,5 +1,7 @@
 #include "formula/views/QVRelationTextForms.h"
 
+#include <algorithm>
+
 namespace QVRelationTextForms {
 
 namespace {
@@ -45,6 +47,26 @@ const Column *matchReference(QStringView content, quint32 format, const std::vec
     return match;
 }
 
+// The text an unmatched reference is written back as. A reference read in
+// the pasteboard form is bound by title only: "[Rang 1]" pasted from plain
+// text names no column there, and must not name the column of that
+// identifier once written in the stored form, so it takes a ";" that no
+// column's identifier ends with.
+QString unmatchedSourceText(QStringView content, quint32 format, const std::vector<Column> &columns)
+{
+    QString reference = content.toString();
+    if (format == PasteboardFormat) {
+        const auto namesAColumn = [&columns](const QString &identifier) {
+            return std::any_of(columns.cbegin(), columns.cend(), [&identifier](const Column &column) {
+                return column.identifier == identifier;
+            });
+        };
+        while (namesAColumn(reference))
+            reference += u';';
+    }
+    return u'[' + reference + u']';
+}
+
 qsizetype lastWhollyBefore(QStringView text, QStringView mark, qsizetype limit)
 {
     // The last occurrence of `mark` that ends at or before `limit`.
@@ -82,7 +104,7 @@ QList<Piece> tokenizedString(QStringView text, quint32 format, const std::vector
             pieces.append(
                 Piece::token(column->identifier, QVStringAdditions::qvFlattenedColumnName(column->title)));
         else
-            pieces.append(Piece::unmatched(text.mid(open, close - open + 1).toString()));
+            pieces.append(Piece::unmatched(unmatchedSourceText(content, format, columns)));
         pos = close + 1;
     }
     return pieces;

@@ -56,7 +56,8 @@ struct Piece
     QString title;      // a token's flattened title; empty for an unmatched token
     // An unmatched token's reference as it was read, brackets included
     // ("[Rang 9]", "[Qte;Rang 2]"): written back unchanged, so the formula
-    // keeps the user's text and names no other column.
+    // keeps the user's text and names no other column. One pasted that would
+    // name a column by its identifier takes a ";" ("[Rang 1;]").
     QString sourceText;
 
     bool isUnmatched() const { return isToken && identifier.isEmpty(); }

@@ -4,6 +4,7 @@
 #include "io/QVImportProfiles.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
@@ -20,7 +21,8 @@
 QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source,
                                                      const QVEarlierListMappingOptions &options,
                                                      const QString &fileName, QWidget *parent)
-    : QDialog(parent), mSource(source), mOptions(options), mDefaults(options)
+    : QDialog(parent), mSource(source), mOptions(options), mDefaults(options),
+      mReading(QVEarlierListMappingOptions::valueMapping())
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(qvFormat(QVLocalized::text("Import_Titre_Importer"), {fileName}));
@@ -39,7 +41,7 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source,
     mTable->setObjectName(QStringLiteral("columns"));
     mTable->verticalHeader()->hide();
     mTable->setSelectionMode(QAbstractItemView::NoSelection);
-    mTable->horizontalHeader()->setStretchLastSection(true);
+    mTable->horizontalHeader()->setStretchLastSection(false);
     layout->addWidget(mTable, 1);
     mUnmapped = new QLabel(this);
     mUnmapped->setObjectName(QStringLiteral("unmapped"));
@@ -118,6 +120,20 @@ QString QVEarlierListMappingSheet::shownValue(int row) const
     return column->stringValueAtLocationFormatter(quint32(mShownRow - 1), formatter);
 }
 
+bool QVEarlierListMappingSheet::sampleReads(int row) const
+{
+    const QString target = mOptions.destination(row);
+    if (target.isEmpty() || row >= mOptions.sourceCount() || mSource.numberOfRecordedRows() == 0)
+        return true;
+    const quint32 type = mOptions.typeOfTarget(target);
+    const QVColumnPtr column = mSource.columnWithIdentifier(mOptions.sourceIdentifiers()[row]);
+    if (!column || type == QVColumn::Text || column->type() == type)
+        return true;
+    // The first row stands for the column, as the text sheet's sample line.
+    const QString sample = mReading.textOfStoredValue(*column, 0).trimmed();
+    return sample.isEmpty() || mReading.fieldReadsAsType(sample, type);
+}
+
 void QVEarlierListMappingSheet::reset()
 {
     mOptions = mDefaults;
@@ -132,10 +148,10 @@ void QVEarlierListMappingSheet::reset()
 void QVEarlierListMappingSheet::reload()
 {
     mTable->clear();
-    mTable->setColumnCount(3);
+    mTable->setColumnCount(4);
     mTable->setHorizontalHeaderLabels({QVLocalized::text("Import_Colonne_Source"),
                                        QVLocalized::text("Import_Exemple"),
-                                       QVLocalized::text("Import_Colonne_Liste")});
+                                       QVLocalized::text("Import_Colonne_Liste"), QVLocalized::text("Import_Type")});
     mTable->setRowCount(mOptions.sourceCount());
     for (int row = 0; row < mOptions.sourceCount(); ++row) {
         auto *title =
@@ -158,9 +174,25 @@ void QVEarlierListMappingSheet::reload()
             }
         });
         mTable->setCellWidget(row, 2, target);
+        // The filled column's type, marked when the first row does not read as it.
+        auto *type = new QTableWidgetItem;
+        type->setFlags(Qt::ItemIsEnabled);
+        if (const QString identifier = mOptions.destination(row); !identifier.isEmpty()) {
+            const quint32 kind = mOptions.typeOfTarget(identifier);
+            const bool error = !sampleReads(row);
+            const QPixmap image = QVTextFieldsModel::typeImage(kind, error);
+            if (image.isNull())
+                type->setText(QVTextFieldsModel::typeTitle(kind));
+            else
+                type->setData(Qt::DecorationRole, image);
+            type->setToolTip(error ? QVLocalized::text("Import_Type_Erreur") : QVTextFieldsModel::typeTitle(kind));
+        }
+        mTable->setItem(row, 3, type);
     }
     mTable->resizeColumnToContents(0);
     mTable->setColumnWidth(1, 180);
+    mTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    mTable->resizeColumnToContents(3);
     const QStringList unmapped = mOptions.unmappedColumns();
     mUnmapped->setText(unmapped.isEmpty() ? QString()
                                           : qvFormat(QVLocalized::text("Import_Colonnes_Non_Importees"),

@@ -44,6 +44,10 @@ public:
     // The text shown for source column `row`.
     QString shownValue(int row) const;
 
+    // Whether the first row's value of source column `row` reads as the
+    // type of the list column it fills (always, for a text column or none).
+    bool sampleReads(int row) const;
+
     // Back to the columns paired by title, row 1 shown, no profile.
     void reset();
 
@@ -58,6 +62,8 @@ private:
     const QVList &mSource;
     QVEarlierListMappingOptions mOptions;
     QVEarlierListMappingOptions mDefaults;
+    // How the import reads a value into a column of another type.
+    QVImportMapping mReading;
     QTableWidget *mTable = nullptr;
     QLabel *mUnmapped = nullptr;
     QVProfileBar *mProfiles = nullptr;

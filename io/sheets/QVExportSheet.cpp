@@ -84,8 +84,9 @@ void QVExportSheet::setOptions(const QVExportOptions &options)
                      : options.format == QVExportOptions::HTMLSite ? Site
                                                                    : Text;
     mFormat->setCurrentIndex(std::max(0, mFormat->findData(kind)));
-    if (options.isText())
-        mSeparator->setCurrentIndex(std::max(0, mSeparator->findData(options.format)));
+    // Under an HTML format the separator stays the one last chosen for text.
+    const int textFormat = options.isText() ? options.format : QVExportOptions::rememberedTextFormat();
+    mSeparator->setCurrentIndex(std::max(0, mSeparator->findData(textFormat)));
     mEncoding->setCurrentIndex(std::max(0, mEncoding->findData(options.encoding)));
     mHeader->setChecked(options.header);
     mBreaks->setChecked(options.breaks);

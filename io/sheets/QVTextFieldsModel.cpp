@@ -32,6 +32,11 @@ QString titleOfType(quint32 type)
 
 } // namespace
 
+QString QVTextFieldsModel::typeTitle(quint32 type)
+{
+    return titleOfType(type);
+}
+
 QPixmap QVTextFieldsModel::typeImage(quint32 type, bool error)
 {
     QVImageCache &cache = QVImageCache::sharedCache();

@@ -63,6 +63,8 @@ public:
     // "Dates"), with the alert image beside it when marked; null when the
     // theme has none.
     static QPixmap typeImage(quint32 type, bool error);
+    // The name of a column type, as the type pop-up writes it.
+    static QString typeTitle(quint32 type);
 
     // `targets`: the columns a field may fill (the first choice is none);
     // empty for new columns, whose types are `types`.

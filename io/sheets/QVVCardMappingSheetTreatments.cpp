@@ -94,8 +94,9 @@ void QVVCardMappingSheet::reloadTreatments()
     select(mFax, mOptions.faxTreatment & mode);
     select(mAddress, mOptions.adrTreatment & mode);
     mSplitStreet->setChecked(mOptions.splitsStreet());
-    // Offered only when the import can make the tasks; the choice stays.
-    const bool offered = mOptions.categoryTasksOffered(*mParser);
+    // Offered only when the import can make the tasks and there is a choice
+    // to make: one category is none. The choice stays.
+    const bool offered = mParser->categories().size() > 1 && mOptions.categoryTasksOffered(*mParser);
     mTasks->setEnabled(offered);
     mTasks->setChecked(offered && mOptions.categoryTasks());
     mReloading = false;

@@ -33,6 +33,7 @@
 #include "window/QVQuickSearch.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -1161,4 +1162,47 @@ TEST(QVFormulaPaneGallery, ThePaneAndTheFunctionWindow)
     window.show();
     QTest::qWait(50);
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/function-window.png")));
+}
+
+// Plain text pasted into the formula binds references by title only: a
+// reference holding another column's identifier names no column, shows as
+// "Colonne inconnue" checked in its menu, and applying refuses it as a
+// column the list lacks, in every language.
+TEST(QVFormulaPane, APastedReferenceThatNamesNoColumnIsRefusedAsUnknown)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        PaneWindow w;
+        ASSERT_EQ(w.list().titleOfColumnAtIndex(1), QStringLiteral("Ville"));
+        const QString town = w.list().identifierOfColumnAtIndex(1);
+        Pane &pane = w.unlockedDiscountPane();
+        const QByteArray before = snapshot(w.list());
+        QGuiApplication::clipboard()->setText(QStringLiteral("[%1]*2").arg(town));
+        QTest::keyClick(&w.text(pane), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(w.text(pane).displayedText(),
+                  QString(QChar(QChar::ObjectReplacementCharacter)) + QStringLiteral("*2"));
+
+        w.text(pane).popUpTokenMenu(0, w.text(pane).mapToGlobal(w.text(pane).tokenRect(0).center()));
+        QMenu *menu = w.text(pane).tokenMenu();
+        ASSERT_TRUE(menu);
+        const QAction *unknown = menu->actions().first();
+        EXPECT_EQ(unknown->text(), QVLocalizedString(QStringLiteral("Colonne inconnue")));
+        EXPECT_FALSE(unknown->isEnabled());
+        EXPECT_TRUE(unknown->isChecked());
+        menu->hide();
+
+        w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+        QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+        w.presenter.deliverAnswers();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        const QString message = w.presenter.requests().first().alert.informativeText;
+        EXPECT_TRUE(
+            message.startsWith(QVLocalizedString(QStringLiteral("QVExpression_Error_Variable_Unknown"))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QVLocalizedString(QStringLiteral("Colonne inconnue"))))
+            << message.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(snapshot(w.list()), before);
+    }
 }

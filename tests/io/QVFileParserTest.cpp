@@ -334,12 +334,14 @@ TEST(QVFileParser, QuotedFields)
          "\"line 1\nline 2\";b\nc;d",
          {{"line 1\nline 2", "b"}, {"c", "d"}},
          true},
-        {"CR LF inside quotes", "\"1\r\n2\";b\r\nc;d", {{"1\n2", "b"}, {"c", "d"}}, true},
+        {"CR LF inside quotes", "\"1\r\n2\";b\r\nc;d", {{"1\r\n2", "b"}, {"c", "d"}}, true},
+        {"CR alone inside quotes", "\"1\r2\";b\rc;d", {{"1\r2", "b"}, {"c", "d"}}, true},
+        {"a tab opening a quoted field", "a;\"\tb\";c", {{"a", "\tb", "c"}}, false},
         {"spaces before the quote", "a; \"b;c\" ;d", {{"a", "b;c", "d"}}, false},
         {"text after the closing quote", "\"ab\"cd;e", {{"abcd", "e"}}, false},
         {"a quote inside a field is text", "5\" disk;\"b\"", {{"5\" disk", "b"}}, false},
         {"never closed", "a;\"b;c\nd;e", {{"a", "b", "c"}, {"d", "e"}}, false},
-        {"fields are trimmed", " a ;\" b \";c ", {{"a", "b", "c"}}, false},
+        {"plain fields are trimmed, quoted ones kept", " a ;\" b \";c ", {{"a", " b ", "c"}}, false},
         {"empty fields", ";a;;", {{"", "a", "", ""}}, false},
     };
     for (const auto &c : cases) {

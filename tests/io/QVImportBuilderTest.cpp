@@ -144,7 +144,8 @@ TEST(QVImportMapping, DatesReadInTheRunningOrderAndBadFieldsAreEmpty)
     EXPECT_TRUE(isEmptyDate(mapping.valueOfField(QString(), QVColumn::Date)));
     EXPECT_FALSE(isEmptyDate(mapping.valueOfField(QStringLiteral("3 avril"), QVColumn::Date)));
     EXPECT_TRUE(std::isnan(mapping.valueOfField(QStringLiteral("douze"), QVColumn::Number).toDouble()));
-    EXPECT_EQ(mapping.valueOfField(QStringLiteral("  texte "), QVColumn::Text).toString(), "texte");
+    // A text is the field as its reader gave it (a quoted field's own tab stays).
+    EXPECT_EQ(mapping.valueOfField(QStringLiteral("\ttexte"), QVColumn::Text).toString(), "\ttexte");
 }
 
 TEST(QVImportBuilder, BuildsTypedColumnsFromTheMapping)

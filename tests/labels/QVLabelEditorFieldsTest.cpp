@@ -156,6 +156,37 @@ TEST(QVLabelEditorFields, TheFieldButtonInsertsTheFirstFieldOnAClickAndOpensItsM
               QLatin1Char('[') + first + QLatin1Char(']'));
 }
 
+// A field inserted with "Rubriques" where no text was makes a text and
+// fills it in one step: Ctrl+Z, the text still being edited, takes the new
+// text away whole, and Ctrl+Maj+Z brings it back with its field.
+TEST(QVLabelEditorFields, UndoAfterAFieldInANewTextGivesTheDesignBack)
+{
+    LabelWindow w;
+    w.showEditor();
+    const qsizetype before = w.controller().graphics().size();
+    QVActionMenuButton *fields = w.side().tokenButton();
+    QTest::mouseClick(fields, Qt::LeftButton);
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), before + 1);
+    ASSERT_TRUE(w.canvas().editingGraphic());
+    ASSERT_FALSE(fields->menu()->actions().isEmpty());
+    const QString first = QVMenuMnemonics::plainTitleOf(fields->menu()->actions().first());
+
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), before);
+    EXPECT_TRUE(textsOf(w.controller().graphics()).isEmpty());
+    EXPECT_FALSE(w.canvas().editingGraphic());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    w.settle();
+    const auto texts = textsOf(w.controller().graphics());
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(readable(texts.first()->contents()), QLatin1Char('[') + first + QLatin1Char(']'));
+}
+
 TEST(QVLabelEditorFields, FieldsTypedIntoANewTextStayInThatText)
 {
     LabelWindow w;

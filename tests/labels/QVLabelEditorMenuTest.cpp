@@ -22,7 +22,11 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
 
 using namespace LabelTest;
 
@@ -199,33 +203,44 @@ TEST(QVLabelEditorMenu, APictureIsMaskedAndUnmaskedByTheButtonsAndTheMenu)
     EXPECT_TRUE(objectItemEnabled(w.doc(), QVDesignMenu::Unmask));
 }
 
-TEST(QVLabelEditorMenu, NewObjectsStartOnTheLabelAndCascadeInSight)
+TEST(QVLabelEditorMenu, NewObjectsStartInSightAndCascade)
 {
-    // Labels of 250 × 150 and of 180 × 108 points (21 to an A4 sheet) at
-    // the top left of a wide canvas: the first new object lies on the label,
-    // each next one 10 points right and down of the one before, as long as
-    // it stays in sight (not only on the label, where the second would land
-    // on the first on the small label).
+    // Labels of 250 × 150 and of 180 × 108 points (21 to an A4 sheet) on a
+    // canvas scrolled to its top or further down, past the label: the first
+    // new object is centred on what the canvas shows, each next one 10
+    // points right and down of the one before, as long as it stays in
+    // sight; the canvas stays where it was.
     for (const QSizeF size : {QSizeF(250, 150), QSizeF(180, 108)}) {
-        SCOPED_TRACE(size.width());
-        QVariantMap format = pageFormat();
-        format[QString(QVFormats::kLabelSizeHKey)] = size.width();
-        format[QString(QVFormats::kLabelSizeVKey)] = size.height();
-        LabelWindow w(12, format);
-        w.showEditor();
-        const QRectF label(QPointF(0, 0), size);
-        std::optional<QPointF> previous;
-        for (const char *tag : {"rect", "text", "line", "circ"}) {
-            w.side().labelCreateGraphic(QString::fromLatin1(tag));
+        for (const int down : {0, 300}) {
+            SCOPED_TRACE(size.width());
+            SCOPED_TRACE(down);
+            QVariantMap format = pageFormat();
+            format[QString(QVFormats::kLabelSizeHKey)] = size.width();
+            format[QString(QVFormats::kLabelSizeVKey)] = size.height();
+            LabelWindow w(12, format);
+            w.showEditor();
+            QVLabelGraphicScrollView *scroll = w.canvas().scrollView();
+            ASSERT_NE(scroll, nullptr);
+            scroll->verticalScrollBar()->setValue(down);
             w.settle();
-            w.canvas().endEditing();
-            const QRectF bounds = w.controller().graphics().first()->bounds();
-            EXPECT_TRUE(label.contains(bounds.topLeft())) << tag;
-            EXPECT_TRUE(w.canvas().visibleRect().contains(bounds)) << tag;
-            if (previous) {
-                EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
+            const QRectF shown = w.canvas().visibleRect();
+            ASSERT_GE(shown.top(), down > 0 ? size.height() : 0);
+            std::optional<QPointF> previous;
+            for (const char *tag : {"rect", "text", "line", "circ"}) {
+                w.side().labelCreateGraphic(QString::fromLatin1(tag));
+                w.settle();
+                w.canvas().endEditing();
+                const QRectF bounds = w.controller().graphics().first()->bounds();
+                EXPECT_TRUE(shown.contains(bounds)) << tag;
+                if (previous) {
+                    EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
+                } else {
+                    EXPECT_EQ(bounds, QRectF(std::floor(shown.center().x() - 50),
+                                             std::floor(shown.center().y() - 50), 100, 100));
+                }
+                previous = bounds.topLeft();
             }
-            previous = bounds.topLeft();
+            EXPECT_EQ(w.canvas().visibleRect(), shown);
         }
     }
     LabelWindow w;

@@ -226,6 +226,32 @@ TEST_F(ReliefsPaneTest, EditsDragsAndTypes)
     EXPECT_EQ(pane->reliefView()->height(), 30);
 }
 
+// A height typed in the field grows or shrinks the sample downward: its
+// upper edge stays where it was.
+TEST_F(ReliefsPaneTest, TheSampleGrowsDownward)
+{
+    QMainWindow *window = show();
+    pane->selectRelief(0);
+    QVReliefView *sample = pane->reliefView();
+    const auto frameOf = [sample, window] {
+        QCoreApplication::processEvents();
+        return QRect(sample->mapTo(window, QPoint(0, 0)), sample->size());
+    };
+    const QRect before = frameOf();
+    ASSERT_EQ(before.height(), 24);
+    for (const int height : {40, 12}) {
+        SCOPED_TRACE(height);
+        QSpinBox *field = pane->reliefHeightField();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::number(height));
+        QTest::keyClick(field, Qt::Key_Return);
+        const QRect after = frameOf();
+        EXPECT_EQ(after.height(), height);
+        EXPECT_EQ(after.top(), before.top());
+    }
+}
+
 // A separator is a row like the others: clicks and the arrows select it,
 // its type can be changed back, it is moved and removed; it shows as a
 // line across its row.

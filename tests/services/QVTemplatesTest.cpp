@@ -8,6 +8,7 @@
 #include "ServicesEntries.h"
 #include "../window/DocumentFixture.h"
 
+#include "app/QVAppCommands.h"
 #include "app/QVHelp.h"
 #include "app/QV_Help_Button.h"
 #include "controls/QVTextViewHTML.h"
@@ -46,10 +47,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStandardItemModel>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -210,6 +215,55 @@ TEST_F(TemplatesTest, TheSaveSheetWarnsOfATemplateOfTheSameNameInItsFamilyOnly)
     EXPECT_TRUE(QDir(personal).exists(QStringLiteral("Bureau")));
     window.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), int(QDialog::Rejected));
     window.presenter.deliverAnswers();
+}
+
+TEST_F(TemplatesTest, SavingOverATemplateOfTheSameNameAsksFirst)
+{
+    // Fichier › Enregistrer comme modèle… under the name of a template
+    // already saved: the sheet says so and its button reads "Remplacer"
+    // before anything is written; Annuler leaves the template as it was,
+    // Remplacer writes the new one in its place.
+    const QVAppCommands::Commands before = QVAppCommands::installed();
+    const auto restore = qScopeGuard([&before] { QVAppCommands::install(before); });
+    QVDocumentModel::installApplicationCommands();
+    OpenedWindow window(5);
+    const QString saved = saveAsTemplate(window, QStringLiteral("Ventes"), false);
+    ASSERT_TRUE(QFile::exists(saved));
+    const auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray first = bytesOf(saved);
+    for (const int answer : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
+        SCOPED_TRACE(answer);
+        bool asked = false;
+        window.presenter.answerSheet(QStringLiteral("QVModelSaveWindow"), [&](QDialog &dialog) {
+            auto &sheet = static_cast<QVModelSaveWindow &>(dialog);
+            sheet.nameField()->clear();
+            QTest::keyClicks(sheet.nameField(), QStringLiteral("Ventes"));
+            EXPECT_EQ(sheet.errorTextField()->text(), QVLocalizedString(QStringLiteral("Ce modele existe deja.")));
+            EXPECT_EQ(sheet.saveButton()->text(), QVLocalizedString(QStringLiteral("Remplacer")));
+            EXPECT_EQ(bytesOf(saved), first);
+            // The rows kept this time: the file written differs.
+            sheet.dataButton()->setChecked(true);
+            asked = true;
+            return answer;
+        });
+        QMenu *file = window.doc().mainWindow().menuBar()->actions().value(0)->menu();
+        ASSERT_TRUE(file);
+        emit file->aboutToShow();
+        QAction *item = window.doc().mainWindow().findChild<QAction *>(QStringLiteral("actionSaveAsModel"));
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        window.presenter.deliverAnswers();
+        ASSERT_TRUE(asked);
+        if (answer == int(QDialog::Accepted)) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return bytesOf(saved) != first; }));
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(bytesOf(saved), first);
+        }
+    }
 }
 
 TEST_F(TemplatesTest, ADocumentSavedAsTemplateIsFoundAndChosenWithAndWithoutItsRows)
@@ -686,6 +740,11 @@ TEST_F(TemplatesTest, TheOutlinesRestoreTheRememberedFamilyAndTemplate)
         {"another family's template", 0x2001, "Quirel", 0x3001, "Recettes", QStringLiteral("Quirel"),
          "Adresses"},
         {"the top level", 0x3001, "Mes modèles", 0x3001, "Budget",
+         QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
+        // Chosen in a German run, then the language changed.
+        {"the top level in German", 0x3001, "Meine Vorlagen", 0x3001, "Budget",
+         QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
+        {"the top level in Spanish", 0x3001, "Mis plantillas", 0x3001, "Budget",
          QVLocalizedString(QStringLiteral("Mes modeles")), "Budget"},
         {"an unknown code", 0x4000, nullptr, 0, nullptr,
          QVLocalizedString(QStringLiteral("Tous les modeles")), "achats"},

@@ -298,3 +298,78 @@ TEST(DesignEditorLeaving, NotSavingDropsOnlyTheWorkTheDocumentsFileLacks)
     for (const quint32 type : {3u, 4u, 5u, 6u})
         QVDocument::setDisplayPageFactory(type, {});
 }
+
+TEST(DesignEditorLeaving, NotSavingLeavesTheWindowUnmarkedWhenNothingElseChanged)
+{
+    // A document just saved, its label or sheet editor given a shape, then
+    // left with "Ne pas enregistrer": the document is as its file holds it,
+    // and its title carries no changed mark. The file may hold the design
+    // as built in, or changed (saved from the editor before the shape).
+    // Édition › Annuler brings the shape's design back, and the mark.
+    LabelTest::Settings settings;
+    QVDocumentLabel::installPages();
+    QVDocumentSheet::installPages();
+    for (const bool label : {true, false})
+        for (const bool savedChanged : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (label ? "label" : "sheet") << (savedChanged ? " saved changed" : ""));
+            const quint32 editorType = label ? QVDisplayType::LabelEditor : QVDisplayType::SheetEditor;
+            const auto canvas = [label](QVDocument &doc) -> QVLabelGraphicView & {
+                return label ? static_cast<QVLabelGraphicView &>(QVDocumentLabel::of(doc)->labelGraphicView())
+                             : QVDocumentSheet::of(doc)->sheetGraphicView();
+            };
+            const QString specimen =
+                QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+            DocumentTest::OpenedWindow w(std::make_unique<QVListDocument>(QVDocumentFiles::readFile(specimen).list));
+            if (label)
+                QVDocumentLabel::of(w.doc())->useLabel(
+                    QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse")));
+            else
+                QVDocumentSheet::of(w.doc())->useSheet(
+                    QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple")));
+            w.presenter.deliverAnswers();
+            w.doc().qvSetDisplayTypeUI32(editorType);
+            QCoreApplication::processEvents();
+            QTemporaryDir folder;
+            const auto save = [&] {
+                w.presenter.answerSavePanel(folder.filePath(QStringLiteral("Courrier.quirel")));
+                bool saved = false;
+                w.doc().qvSaveDocument([&saved](bool done) { saved = done; });
+                w.presenter.deliverAnswers();
+                ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+                QCoreApplication::processEvents();
+            };
+            if (savedChanged) {
+                canvas(w.doc()).createGraphic(QVDesignController::graphicWithTag(QStringLiteral("circ")));
+                QCoreApplication::processEvents();
+                w.core().undoManager().closeImplicitGroup();
+            }
+            save();
+            ASSERT_FALSE(w.doc().mainWindow().isWindowModified());
+            const bool taskDirty = w.list().isCurrentTaskDirty();
+
+            canvas(w.doc()).createGraphic(QVDesignController::graphicWithTag(QStringLiteral("rect")));
+            QCoreApplication::processEvents();
+            w.core().undoManager().closeImplicitGroup();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.doc().mainWindow().isWindowModified());
+            // Ctrl+Alt+1, "Ne pas enregistrer".
+            w.presenter.answerAlert(QVLocalizedString(QString::fromLatin1(label ? "Confirm_Save_Label_Title"
+                                                                                : "Confirm_Save_Sheet_Title")),
+                                    QVAlert::AlternateReturn);
+            w.doc().qvSetDisplayType(1);
+            w.presenter.deliverAnswers();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w.doc().qvDisplayType(), 1u);
+            EXPECT_FALSE(w.doc().mainWindow().isWindowModified());
+            EXPECT_FALSE(w.core().undoManager().isDocumentEdited());
+            EXPECT_EQ(w.list().isCurrentTaskDirty(), taskDirty);
+
+            w.core().undoManager().undo();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.doc().mainWindow().isWindowModified());
+        }
+    for (const quint32 family : {3u, 5u})
+        QVDocument::setDesignFamilyFactory(family, {});
+    for (const quint32 type : {3u, 4u, 5u, 6u})
+        QVDocument::setDisplayPageFactory(type, {});
+}

@@ -183,6 +183,34 @@ TEST(GraphicViewInspector, MixedFillsShowNoKindAndTheDesignWhenNothingIsSelected
     EXPECT_FALSE(facette->fillMenu()->isEnabled());
 }
 
+// A list block can neither fade nor turn: its opacity and rotation fields
+// are off and empty, not "0 %" and "0°"; a rectangle shows its own.
+TEST(GraphicViewInspector, AListBlockShowsNoOpacityNorRotation)
+{
+    InspectorOnCanvas on;
+    auto block = on.canvas->add(std::make_shared<QVLabelList>());
+    block->setBounds(QRectF(20, 80, 300, 200));
+    on.container.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&on.container));
+    struct Case
+    {
+        std::shared_ptr<QVLabelGraphic> graphic;
+        QString opacity, rotation;
+    };
+    const Case cases[] = {{block, QStringLiteral(" "), QStringLiteral(" ")},
+                          {on.rectangle, QStringLiteral("100 %"), QStringLiteral("0°")}};
+    for (const Case &c : cases) {
+        on.canvas->setSelectedGraphics({c.graphic});
+        on.inspector.loadInspectorGraphic();
+        auto *facette = on.graphicFacette();
+        ASSERT_NE(facette, nullptr);
+        QDoubleSpinBox *rotation = facette->rotationField();
+        EXPECT_EQ(facette->opacityField()->text(), c.opacity);
+        EXPECT_EQ(rotation->text(), c.rotation);
+        EXPECT_EQ(facette->opacityField()->isEnabled(), c.graphic == on.rectangle);
+    }
+}
+
 TEST(GraphicViewInspector, ListFacetteSetsTheBlockOptionsInOneStep)
 {
     InspectorOnCanvas on;

@@ -1229,11 +1229,21 @@ TEST(SheetEditor, ASheetsTextOffersFunctionsOnlyWithTheirOwnImages)
 
 TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
 {
+    // A sheet is one page: its pop-up offers the stored formats of a whole
+    // page, not the label sheets of the label editor.
     QVFormats::sharedManager().reset();
     QVariantList stored;
-    for (const char *name : {"Grand", "Petit"}) {
-        QVariantMap format = LabelTest::pageFormat();
-        format[QString(QVFormats::kNameKey)] = QString::fromLatin1(name);
+    const struct
+    {
+        const char *name;
+        double width, height;
+        quint32 across, down;
+    } formats[] = {{"Grand", 595, 842, 1, 1}, {"Étiquettes", 595, 842, 2, 4}, {"Petit", 612, 792, 1, 1}};
+    for (const auto &f : formats) {
+        QVariantMap format = LabelTest::pageFormat(QVFormats::kFormRectangle, f.across, f.down);
+        format[QString(QVFormats::kNameKey)] = QString::fromUtf8(f.name);
+        format[QString(QVFormats::kPageSizeHKey)] = f.width;
+        format[QString(QVFormats::kPageSizeVKey)] = f.height;
         stored.append(format);
     }
     struct Case
@@ -1241,11 +1251,18 @@ TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
         const char *format;
         int selected;
         QVPrintInfo::Orientation orientation;
+        bool letter; // the print settings' paper
     };
-    for (const Case &c : {Case{"Petit", 1, QVPrintInfo::Portrait}, Case{"Disparu", 0, QVPrintInfo::Landscape}}) {
-        SCOPED_TRACE(c.format);
+    // A format no longer stored is not offered again: the page format of
+    // the print settings' paper is shown, else the first.
+    for (const Case &c : {Case{"Petit", 1, QVPrintInfo::Portrait, false},
+                          Case{"Disparu", 0, QVPrintInfo::Landscape, false},
+                          Case{"Disparu", 1, QVPrintInfo::Portrait, true}}) {
+        SCOPED_TRACE(testing::Message() << c.format << (c.letter ? " letter" : ""));
         QVPrintInfo info = a4();
         info.setOrientation(c.orientation);
+        if (c.letter)
+            info.setPaperSize(QVPrintInfo::letterSize());
         SheetWindow w(10, {}, info);
         ASSERT_TRUE(QVFormats::sharedManager().saveFormats(stored));
         QVariantMap own = LabelTest::pageFormat();
@@ -1253,12 +1270,12 @@ TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
         w.list().currentSheet()->setDesignFormat(own);
         w.showEditor();
         w.undo().removeAllActions();
-        // A format no longer stored is not offered again: the first is shown.
         QComboBox *popUp = w.side().sheetFormatPopUpButton();
         ASSERT_TRUE(popUp && popUp->isVisibleTo(w.side().editorPage()));
         EXPECT_EQ(popUp->count(), 2);
         EXPECT_EQ(popUp->currentIndex(), c.selected);
         EXPECT_EQ(popUp->findText(QStringLiteral("Disparu")), -1);
+        EXPECT_EQ(popUp->findText(QString::fromUtf8("Étiquettes")), -1);
         // The orientation comes from the print settings; the button only
         // shows it.
         QToolButton *orientation = w.side().sheetOrientationButton();

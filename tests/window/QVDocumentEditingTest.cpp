@@ -684,6 +684,47 @@ TEST(DocumentEditing, MouseSelectionRules)
     EXPECT_EQ(w.core().selection().cells, QList<QRect>{QRect(3, 1, 3, 3)});
 }
 
+// No drag of cells or rows starts from the grid: a press inside the
+// selection followed by a move draws a new band like any other press, and a
+// press on a selected row's hot square selects that row and ends there.
+TEST(DocumentEditing, APressInsideTheSelectionDrawsABandAndStartsNoDrag)
+{
+    EditingWindow w;
+    QVTableView &m = w.main();
+    const auto rects = [&m] {
+        std::vector<QRect> out;
+        for (const auto &s : m.tableSelections().selections())
+            out.push_back(s->cells());
+        return out;
+    };
+    const auto drag = [&m](const QPoint &from, const QPoint &to) {
+        QTest::mousePress(m.viewport(), Qt::LeftButton, {}, from);
+        for (const QPoint &at : {from + QPoint(8, 8), to}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), m.viewport()->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(m.viewport(), &move);
+        }
+        QTest::mouseRelease(m.viewport(), Qt::LeftButton, {}, to);
+    };
+    QVTableSelections three;
+    three.addSelection(QRect(0, 1, 3, 3));
+    m.setTableSelections(three);
+    drag(w.cellCenter(m, 1, 2), w.cellCenter(m, 1, 5) + QPoint(3, 3));
+    EXPECT_EQ(rects(), (std::vector<QRect>{QRect(1, 2, 1, 4)}));
+
+    const auto hotSquare = [&m](int column, int row) {
+        const QRectF cell = m.frameOfCellAtColumnRow(column, row).translated(-m.visibleRect().topLeft());
+        return QPoint(int(cell.left()) + 3, int(cell.bottom()) - 2);
+    };
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, {}, hotSquare(2, 5));
+    const std::vector<QRect> row = rects();
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row.front().y(), 5);
+    EXPECT_EQ(row.front().height(), 1);
+    drag(hotSquare(2, 5), w.cellCenter(m, 2, 8));
+    EXPECT_EQ(rects(), row);
+}
+
 TEST(DocumentEditing, CommandsEndTheEditFirstAndARefusedValueStopsThem)
 {
     EditingWindow w;

@@ -180,8 +180,8 @@ TEST(ExportWindow, TheHTMLPageWritesANulAsTheOtherControlCharacters)
 
 // The program's own delimited text, by each separator and in each language,
 // opens again cell for cell: titles and values holding quotes, doubled
-// quotes, separators, tabs and line breaks, values another program would
-// take for formulas, and numbers.
+// quotes, separators, tabs and line breaks, blanks at a value's ends, values
+// another program would take for formulas, and numbers.
 TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
 {
     const QStringList titles{QStringLiteral("The City's \"Last\" King"), QStringLiteral("Note; remarque, etc."),
@@ -193,8 +193,9 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
         {QStringLiteral("@SUM(A1:A2)"), QStringLiteral("\"\"")},
         {QStringLiteral("a;b,c"), QStringLiteral("+33 6 12 34 56 78")},
         {QStringLiteral("Plain"), QStringLiteral("-x-")},
+        {QStringLiteral("  spaces around  "), QStringLiteral("ends with a tab\t")},
     };
-    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000};
+    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000, 2};
     for (const ProgramLanguage &language : kProgramLanguages) {
         SCOPED_TRACE(language.folder);
         const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
@@ -401,6 +402,33 @@ TEST(ExportWindow, TheFirstExportProposesSemicolonTextInUTF8WithEveryBoxOff)
                                     });
     ASSERT_NE(panel, open.presenter.requests().end());
     EXPECT_TRUE(panel->savePanel.fileName.endsWith(QStringLiteral(".csv"))) << panel->savePanel.fileName.toStdString();
+}
+
+// An HTML export confirmed after a text one leaves the text's separator as
+// it was: choosing text again in the next sheet shows the tab chosen
+// before, not the first item.
+TEST(ExportWindow, TextChosenAgainAfterAnHTMLExportShowsItsSeparator)
+{
+    OpenList open;
+    const auto separatorAfterHTML = [&](QVExportOptions::Format text) {
+        exportThroughTheSheet(*open.document, open.presenter, text, open.folder.filePath(QStringLiteral("Liste.txt")));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage,
+                              open.folder.filePath(QStringLiteral("Liste.html")));
+        int separator = -1, kind = -1;
+        open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+            auto *formats = dialog.findChild<QComboBox *>(QStringLiteral("format"));
+            kind = formats->currentData().toInt();
+            formats->setCurrentIndex(formats->findData(int(QVExportSheet::Text)));
+            separator = dialog.findChild<QComboBox *>(QStringLiteral("separator"))->currentData().toInt();
+            return int(QDialog::Rejected);
+        });
+        open.document->qvExport();
+        open.settle();
+        EXPECT_EQ(kind, int(QVExportSheet::Page));
+        return separator;
+    };
+    EXPECT_EQ(separatorAfterHTML(QVExportOptions::TabText), int(QVExportOptions::TabText));
+    EXPECT_EQ(separatorAfterHTML(QVExportOptions::SemicolonText), int(QVExportOptions::SemicolonText));
 }
 
 // A site is a ".site" folder the save panel chooses whole. Exported again

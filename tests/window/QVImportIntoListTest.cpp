@@ -5,18 +5,28 @@
 
 #include "io/QVEarlierListMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
+#include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
+#include "model/QVSortColumnPattern.h"
+#include "model/QVSortPattern.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "values/QVDateArray.h"
+#include "values/QVDateFormatter.h"
 #include "values/QVTextFormatter.h"
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 
 using namespace DocumentTest;
@@ -96,6 +106,51 @@ TEST(ImportIntoList, RowsTheSearchLeavesOutAreHiddenAtTheEndAndComeBackWithUndo)
     EXPECT_EQ(open.list().numberOfDisplayedRows(), 6u);
 }
 
+// Under a task that sorts by a column with a subtotal at each change, the
+// imported rows take their places in the sort, each group closed by its
+// break row, without Actualiser; nothing is selected; undo gives the rows
+// back as they were.
+TEST(ImportIntoList, TheImportedRowsTakeTheirPlacesInTheSortAndItsBreaks)
+{
+    OpenList open;
+    QVListDocument &document = open.document->listDocument();
+    QVList &list = open.list();
+    list.columnWithIdentifier(open.nameId)->setObjectValueAtLocation(QStringLiteral("Brest"), 0);
+    list.columnWithIdentifier(open.nameId)->setObjectValueAtLocation(QStringLiteral("Annecy"), 1);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par nom"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(open.nameId, QVSortColumnPattern::Ascending, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVSortColumnPattern::BreakSubtotal, 0);
+    sort->adjustColumnsSortedNumber();
+    document.commitUseSort(sort);
+    QCoreApplication::processEvents();
+    const auto layout = [&] {
+        QStringList shown;
+        const QVColumnPtr names = list.columnWithIdentifier(open.nameId);
+        for (quint32 p = 0; p < list.currentRows().numberOfItems(); ++p) {
+            const qint32 row = list.currentRows().intAtLocation(p);
+            shown.append(row >= 0 ? names->objectValueAtLocation(quint32(row)).toString() : QStringLiteral("-"));
+        }
+        return shown;
+    };
+    const QStringList before = layout();
+    ASSERT_EQ(before, (QStringList{"Annecy", "-", "Brest", "-"}));
+
+    const QString path = open.write("Ajout.csv", "Brest;2\nAnnecy;3\nBrest;4\n");
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Accepted));
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    open.document->importFile(path);
+    open.settle();
+    ASSERT_EQ(list.numberOfRecordedRows(), 5u);
+    EXPECT_EQ(layout(), (QStringList{"Annecy", "Annecy", "-", "Brest", "Brest", "Brest", "-"}));
+    EXPECT_TRUE(document.selection().isEmpty());
+    EXPECT_FALSE(document.canDeleteRows());
+
+    document.undoManager().undo();
+    EXPECT_EQ(layout(), before);
+    document.undoManager().redo();
+    EXPECT_EQ(layout(), (QStringList{"Annecy", "Annecy", "-", "Brest", "Brest", "Brest", "-"}));
+}
+
 // A file of four untitled fields into a list of four text columns, some
 // titled for what they hold: field k fills the k-th column, whatever the
 // titles say.
@@ -146,6 +201,104 @@ TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
     sheet.showNextRow();
     ASSERT_NE(table->item(0, 1), nullptr);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
+}
+
+// Beside each destination the sheet shows the type of the list column, with
+// the alert when the earlier list's first row does not read as it, as the
+// text import's sheet does; a column that goes nowhere shows no type.
+TEST(ImportIntoList, TheEarlierListSheetShowsEachDestinationsTypeAndWhatDoesNotRead)
+{
+    OpenList open;
+    QVList earlier;
+    const auto sources = addShownColumns(earlier, {QVColumn::Text, QVColumn::Text, QVColumn::Text},
+                                         {"Nom", "Montant", "Jour"});
+    earlier.addRow(0);
+    sources[0]->setObjectValueAtLocation(QStringLiteral("Anne"), 0);
+    sources[1]->setObjectValueAtLocation(QStringLiteral("12,5"), 0);
+    sources[2]->setObjectValueAtLocation(QStringLiteral("jamais"), 0);
+    QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
+                                    QStringLiteral("Ancien"));
+    auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QVLocalized::text("Import_Type"));
+    // Paired by title: Nom, Montant, Jour.
+    ASSERT_EQ(sheet.options().destination(2), open.dayId);
+    EXPECT_TRUE(sheet.sampleReads(0));
+    EXPECT_TRUE(sheet.sampleReads(1));
+    EXPECT_FALSE(sheet.sampleReads(2));
+    const auto imageOf = [&](int row) {
+        return table->item(row, 3)->data(Qt::DecorationRole).value<QPixmap>().toImage();
+    };
+    ASSERT_FALSE(imageOf(0).isNull());
+    EXPECT_EQ(imageOf(0), QVTextFieldsModel::typeImage(QVColumn::Text, false).toImage());
+    EXPECT_EQ(imageOf(1), QVTextFieldsModel::typeImage(QVColumn::Number, false).toImage());
+    EXPECT_EQ(imageOf(2), QVTextFieldsModel::typeImage(QVColumn::Date, true).toImage());
+    EXPECT_EQ(table->item(2, 3)->toolTip(), QVLocalized::text("Import_Type_Erreur"));
+    // Sent nowhere, the row loses its type.
+    auto *target = qobject_cast<QComboBox *>(table->cellWidget(2, 2));
+    ASSERT_NE(target, nullptr);
+    target->setCurrentIndex(0);
+    emit target->activated(0);
+    EXPECT_TRUE(table->item(2, 3)->data(Qt::DecorationRole).isNull());
+}
+
+// An earlier list's column of one type into a list column of another: the
+// value goes over as its text, a number in the number format and a date in
+// the date format, read back by the list column's type.
+TEST(ImportIntoList, EachTypeOfTheEarlierListGoesIntoEachTypeOfColumn)
+{
+    OpenList open;
+    QVList earlier;
+    const auto sources = addShownColumns(earlier, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
+                                         {"Mot", "Part", "Jour"});
+    earlier.addRow(0);
+    sources[0]->setObjectValueAtLocation(QStringLiteral("14/03/2025"), 0);
+    sources[1]->setObjectValueAtLocation(123456.125, 0);
+    const QDateTime day(QDate(2025, 3, 14), QTime(0, 0));
+    sources[2]->setObjectValueAtLocation(day, 0);
+    const QVImportMapping reading = QVEarlierListMappingOptions::valueMapping();
+    const QString dayText = reading.dateFormatter()->stringForObjectValue(day);
+    ASSERT_FALSE(dayText.isEmpty());
+    struct Case
+    {
+        int source;
+        QString target;
+        QVariant value;
+    };
+    const QVariant nothing;
+    const Case cases[] = {
+        {0, open.nameId, QStringLiteral("14/03/2025")},
+        {1, open.nameId, QStringLiteral("123456,125")},
+        {2, open.nameId, dayText},
+        {0, open.amountId, nothing},
+        // The date's text "14 03 2025" reads as one number, its spaces as
+        // the number format's grouping.
+        {2, open.amountId, 14032025.0},
+        {1, open.amountId, 123456.125},
+        {0, open.dayId, day},
+        {1, open.dayId, nothing},
+        {2, open.dayId, day},
+    };
+    for (const Case &c : cases) {
+        const QHash<QString, QString> columns{{sources[c.source]->identifier(), c.target}};
+        ASSERT_TRUE(open.document->listDocument().importFromList(earlier, columns, reading, nullptr));
+        // Nothing is selected after an import: no key removes rows unasked.
+        EXPECT_TRUE(open.document->listDocument().selection().isEmpty());
+        const quint32 row = open.list().numberOfRecordedRows() - 1;
+        const QVariant got = open.list().columnWithIdentifier(c.target)->objectValueAtLocation(row);
+        const auto label = [&] { return std::to_string(c.source) + " -> " + c.target.toStdString(); };
+        if (!c.value.isValid()) {
+            const bool empty = !got.isValid() ||
+                               (got.typeId() == QMetaType::Double && std::isnan(got.toDouble())) ||
+                               (got.typeId() == QMetaType::QDateTime && got.toDateTime() == QVDateArray::nullDate());
+            EXPECT_TRUE(empty) << label() << " " << got.toString().toStdString();
+        } else if (c.value.typeId() == QMetaType::QDateTime) {
+            EXPECT_EQ(got.toDateTime().date(), c.value.toDateTime().date()) << label();
+        } else {
+            EXPECT_EQ(got, c.value) << label() << " " << got.toString().toStdString();
+        }
+    }
 }
 
 // A list without columns takes nothing from a file: Fichier > Importer…

@@ -215,7 +215,7 @@ TEST(ImportNewList, TheVCardSheetWritesBirthdaysAndCountsCategoriesInTheRunningL
                                                         "BDAY;value=date:1974-09-04\r\nCATEGORIES:Amis\r\n"
                                                         "END:VCARD\r\n");
         QString birthday, box;
-        bool boxOn = false;
+        bool boxOn = true, boxShown = false;
         program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, [&](QDialog &dialog) {
             auto &sheet = *qobject_cast<QVVCardMappingSheet *>(&dialog);
             QAbstractItemModel &fields = *sheet.fieldsTable()->model();
@@ -225,14 +225,17 @@ TEST(ImportNewList, TheVCardSheetWritesBirthdaysAndCountsCategoriesInTheRunningL
                     birthday = fields.index(row, QVTextFieldsModel::ExampleColumn).data().toString();
             auto *tasks = sheet.findChild<QCheckBox *>(QStringLiteral("categoryTasks"));
             box = tasks->text();
-            boxOn = tasks->isEnabled() && tasks->isChecked();
+            boxOn = tasks->isEnabled() || tasks->isChecked();
+            boxShown = tasks->isVisibleTo(&sheet);
             return int(QDialog::Rejected);
         });
         program.controller.openDocument(path);
         program.settle();
         EXPECT_EQ(birthday, QString::fromUtf8(c.birthday));
         EXPECT_EQ(box, QString::fromUtf8(c.one));
-        EXPECT_TRUE(boxOn);
+        // One category is no choice to make: the box is off and cannot be used.
+        EXPECT_FALSE(boxOn);
+        EXPECT_TRUE(boxShown);
     }
 }
 

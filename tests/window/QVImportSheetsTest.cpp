@@ -340,6 +340,59 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRight)
     EXPECT_EQ(list.columnAtIndex(0)->objectValueAtLocation(2).toString(), QStringLiteral("Chloé"));
 }
 
+// A quoted field is kept as the file holds it: a tab that begins it, a
+// carriage return alone or before a line feed inside it. The program's own
+// export of those cells opens again into the same cells.
+TEST(ImportSheets, QuotedFieldsKeepTheirTabsAndCarriageReturns)
+{
+    const QStringList notes{QStringLiteral("\tindented"), QStringLiteral("one\rtwo"),
+                            QStringLiteral("three\r\nfour")};
+    for (const char *separator : {",", ";"}) {
+        SCOPED_TRACE(separator);
+        Program program;
+        QByteArray data = QByteArray("Nom") + separator + "Note\r\n";
+        for (qsizetype r = 0; r < notes.size(); ++r)
+            data += "Row" + QByteArray::number(r) + separator + '"' + notes[r].toUtf8() + "\"\r\n";
+        const QString path = program.write("Notes.csv", data);
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+            as<QVTextMappingSheet>(dialog).setFirstLineTitles(true);
+            return int(QDialog::Accepted);
+        });
+        auto *opened = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+        ASSERT_NE(opened, nullptr);
+        program.settle();
+        QVList &list = opened->listDocument().editableList();
+        ASSERT_EQ(list.numberOfRecordedRows(), quint32(notes.size()));
+        for (quint32 r = 0; r < quint32(notes.size()); ++r)
+            EXPECT_EQ(list.columnAtIndex(1)->objectValueAtLocation(r).toString(), notes[qsizetype(r)]) << r;
+
+        for (const int format : {int(QVExportOptions::SemicolonText), int(QVExportOptions::TabText)}) {
+            const QString target = program.folder.filePath(QStringLiteral("Export%1.txt").arg(format));
+            program.presenter.answerSheet(QVExportSheet::kObjectName, [&](QDialog &dialog) {
+                auto &sheet = as<QVExportSheet>(dialog);
+                QVExportOptions options = sheet.options();
+                options.format = format;
+                options.encoding = QVDelimitedTextExport::UTF8;
+                options.header = true;
+                sheet.setOptions(options);
+                return int(QDialog::Accepted);
+            });
+            program.presenter.answerSavePanel(target);
+            opened->qvExport();
+            program.settle();
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QVFileParser parser(file.readAll(), format == int(QVExportOptions::TabText)
+                                                    ? QStringLiteral("QVTEXT1Format")
+                                                    : QStringLiteral("QVCSVFormat"));
+            ASSERT_TRUE(parser.load());
+            ASSERT_EQ(parser.lineCount(), quint32(notes.size() + 1));
+            for (quint32 r = 0; r < quint32(notes.size()); ++r)
+                EXPECT_EQ(parser.fieldsAtLine(r + 1).value(1), notes[qsizetype(r)]) << format << ' ' << r;
+        }
+    }
+}
+
 TEST(ImportSheets, VCardWithCategoriesOpensWithOneTaskPerCategory)
 {
     Program program;

@@ -7,13 +7,16 @@
 // surely up when the test clicks Cancel.
 #include "ImportFixture.h"
 
+#include "document/QVClipboardContents.h"
 #include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
+#include "model/QVBreakLine.h"
 #include "model/QVList.h"
 #include "model/QVQuickSearchItem.h"
+#include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "support/ProgressGate.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -41,6 +45,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace ImportTest;
@@ -72,9 +78,10 @@ struct LargeWindow
     // The progress of the next long job; none: a plain one.
     std::shared_ptr<ProgressGate> gate;
 
-    explicit LargeWindow(quint32 rows)
+    explicit LargeWindow(quint32 rows) : LargeWindow(largeList(rows)) {}
+    explicit LargeWindow(std::shared_ptr<QVList> list)
     {
-        document = showList(largeList(rows), presenter);
+        document = showList(std::move(list), presenter);
         document->setLongJobProgress([this]() -> std::shared_ptr<QVProgress> { return gate; });
     }
     QStringList entries() const
@@ -619,7 +626,10 @@ TEST(LongJobs, ALongColumnsTypeChangeRunsBehindTheSheetAndIsThePlainChange)
 
     window.gate.reset();
     window.document->changeColumnTypeOfSelectedColumn(QVColumn::Text);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return column->type() == QVColumn::Text; }, 60000));
+    // The step made, its rows and totals are still worked out behind the
+    // sheet: the job's end is awaited.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return column->type() == QVColumn::Text && !window.document->progressSheet(); }, 60000));
     QCoreApplication::processEvents();
     // The plain change of the same list, in place on the window's thread.
     QVListDocument plain(largeList(kRows));
@@ -824,4 +834,173 @@ TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
         },
         120000));
     EXPECT_FALSE(program.front()->isDocumentEdited());
+}
+
+namespace {
+
+// A long list in groups: a group written as a number (sorted, with a
+// subtotal after each group), a name, an amount summed and a quantity
+// counted.
+std::shared_ptr<QVList> groupedLargeList(quint32 rows)
+{
+    auto list = std::make_shared<QVList>();
+    const auto columns =
+        addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Number, QVColumn::Number},
+                        {"Groupe", "Nom", "Montant", "Quantité"});
+    for (const QVColumnPtr &column : columns)
+        column->beginAppendingRows();
+    for (quint32 r = 0; r < rows; ++r) {
+        columns[0]->addRow(QString::number((r * 7) % 11));
+        columns[1]->addRow(QStringLiteral("ligne %1").arg(r));
+        columns[2]->addRow(double(r % 97) / 4);
+        columns[3]->addRow(double(1 + r % 5));
+    }
+    for (const QVColumnPtr &column : columns)
+        column->endAppendingRows();
+    list->addRowsWithoutColumns(rows);
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalTitle, 0);
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 2);
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 3);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par groupe"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(columns[0]->identifier(), -1, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal, 0);
+    sort->adjustColumnsSortedNumber();
+    list->setCurrentSort(sort);
+    return list;
+}
+
+// What the list shows, by column place: types, totals, sorted indexes,
+// then each displayed row's cells or break values.
+QString shownByPlace(const QVList &list)
+{
+    QStringList lines;
+    for (const QVColumnPtr &column : list.columns()) {
+        QStringList index;
+        for (quint32 k = 0; k < column->index().numberOfItems(); k += 7)
+            index << QString::number(column->index().intAtLocation(k));
+        lines << QString::number(column->type()) + QLatin1Char(' ') + column->total().toString() +
+                     QLatin1Char(' ') + index.join(QLatin1Char(','));
+    }
+    const QVIntegerArray &rows = list.currentRows();
+    for (quint32 p = 0; p < rows.numberOfItems(); ++p) {
+        const qint32 entry = rows.intAtLocation(p);
+        QStringList cells;
+        if (entry >= 0) {
+            for (const QVColumnPtr &column : list.columns())
+                cells << column->objectValueAtLocation(quint32(entry)).toString();
+        } else {
+            const QVBreakLinePtr line = list.currentBreaks()->breakLineAtPosition(quint32(-qint64(entry)));
+            for (const QVColumnPtr &column : list.columns())
+                cells << line->breakValues().value(column->identifier()).toString();
+        }
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// Over a long list in groups, the cut of two whole columns, their paste
+// back and the change of type of the sorted column, each undone and redone
+// from the Edit menu's actions, make their step on the window's thread and
+// work out the rows, totals and break values it changes behind the
+// progress sheet: those are announced while the sheet is up, never after
+// it has gone. Each leaves the list as the plain step does.
+TEST(LongJobs, ALongStepsTotalsAndBreakValuesAreWorkedOutBehindTheSheetAsThePlainStepMakesThem)
+{
+    constexpr quint32 kRows = quint32(QVDocument::kLongJobRows) + 10000;
+    ASSERT_GE(qint64(kRows) * 2, QVDocument::kLongJobCells) << "two columns are long enough for the sheet";
+    LargeWindow window(groupedLargeList(kRows));
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    QVListDocument plain(groupedLargeList(kRows));
+    plain.updateTableView(true);
+    ASSERT_EQ(shownByPlace(document.list()), shownByPlace(plain.list()));
+
+    // Whether each total and break value announced came behind the sheet.
+    std::vector<bool> behindSheet;
+    QObject::connect(&document, &QVListDocument::changed, [&](const QVDocumentChange &change) {
+        if (change.kind != QVDocumentChange::Totals && change.kind != QVDocumentChange::BreakValues)
+            return;
+        const QVProgressSheet *sheet = window.document->progressSheet();
+        behindSheet.push_back(sheet && !sheet->hasEnded());
+    });
+    const auto selectAmountsAndQuantities = [](QVListDocument &of) {
+        QVDocumentSelection selection;
+        selection.columns = {2, 3};
+        of.selectAndAnnounce(selection);
+    };
+    std::optional<QVClipboardContents> cut, plainCut;
+    bool answered = false;
+    const auto answer = [&answered] { answered = true; };
+    const QString groups = document.list().columnAtIndex(0)->identifier();
+    struct Step
+    {
+        const char *name;
+        std::function<void()> window;
+        std::function<void()> plain;
+    };
+    const Step steps[] = {
+        {"cut",
+         [&] {
+             selectAmountsAndQuantities(document);
+             window.document->cutCells([&](std::optional<QVClipboardContents> contents) {
+                 cut = std::move(contents);
+                 answer();
+             });
+         },
+         [&] {
+             selectAmountsAndQuantities(plain);
+             plainCut = plain.cutCells();
+         }},
+        {"cut undone", [&] { window.document->undoAction()->trigger(); },
+         [&] { plain.undoManager().undo(); }},
+        {"cut redone", [&] { window.document->redoAction()->trigger(); },
+         [&] { plain.undoManager().redo(); }},
+        {"pasted back",
+         [&] {
+             selectAmountsAndQuantities(document);
+             ASSERT_TRUE(cut);
+             window.document->pasteCells(*cut, [&](bool) { answer(); });
+         },
+         [&] {
+             selectAmountsAndQuantities(plain);
+             ASSERT_TRUE(plainCut);
+             plain.pasteCells(*plainCut);
+         }},
+        {"paste undone", [&] { window.document->undoAction()->trigger(); },
+         [&] { plain.undoManager().undo(); }},
+        {"paste redone", [&] { window.document->redoAction()->trigger(); },
+         [&] { plain.undoManager().redo(); }},
+        {"groups made numbers",
+         [&] {
+             window.document->convertColumnType(groups, QVColumn::Number, nullptr, [&](bool) { answer(); });
+         },
+         [&] { plain.commitColumnType(0, QVColumn::Number); }},
+        {"type undone", [&] { window.document->undoAction()->trigger(); },
+         [&] { plain.undoManager().undo(); }},
+        {"type redone", [&] { window.document->redoAction()->trigger(); },
+         [&] { plain.undoManager().redo(); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        behindSheet.clear();
+        answered = false;
+        step.window();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.document->progressSheet(); }, 120000));
+        QCoreApplication::processEvents();
+        step.plain();
+        EXPECT_FALSE(behindSheet.empty()) << "the step's totals are worked out again";
+        EXPECT_EQ(std::count(behindSheet.begin(), behindSheet.end(), false), 0)
+            << "totals or break values announced once the sheet had gone, or with none";
+        const QStringList shown = shownByPlace(document.list()).split(QLatin1Char('\n'));
+        const QStringList plainShown = shownByPlace(plain.list()).split(QLatin1Char('\n'));
+        const auto differs = std::mismatch(shown.begin(), shown.end(), plainShown.begin(), plainShown.end());
+        EXPECT_TRUE(differs.first == shown.end() && differs.second == plainShown.end())
+            << "not what the plain step shows, from line " << (differs.first - shown.begin()) << ": "
+            << (differs.first == shown.end() ? std::string() : differs.first->toStdString()) << " | "
+            << (differs.second == plainShown.end() ? std::string() : differs.second->toStdString());
+        EXPECT_EQ(document.undoManager().undoActionName(), plain.undoManager().undoActionName());
+    }
+    EXPECT_EQ(document.list().columnAtIndex(0)->type(), quint32(QVColumn::Number));
 }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
@@ -53,4 +56,27 @@ TEST(SourcePaneButtons, TheFamilyButtonShowsItsViewerOnAClickAndItsDesignsWhenHe
     w.settle();
     EXPECT_EQ(doc.qvDisplayType(), 3u);
     EXPECT_FALSE(labels->isDown());
+}
+
+// Each family's button draws its title 30 points in from its left edge.
+TEST(SourcePaneButtons, EachFamilyButtonsTitleStartsThirtyPointsIn)
+{
+    LabelTest::LabelWindow w(12);
+    QVDocument &doc = w.doc();
+    for (const quint32 family : {1u, 3u, 5u}) {
+        SCOPED_TRACE(family);
+        QVDecorButton *button = doc.stylesPopUpButton(family);
+        ASSERT_TRUE(button);
+        const QImage image = button->grab().toImage();
+        const int scale = int(std::lround(image.devicePixelRatio()));
+        int leftmostInk = image.width();
+        for (int y = 2 * scale; y < image.height() - 2 * scale; ++y)
+            for (int x = 2 * scale; x < image.width() - 20 * scale; ++x)
+                if (qGray(image.pixel(x, y)) < 80) {
+                    leftmostInk = std::min(leftmostInk, x);
+                    break;
+                }
+        EXPECT_GE(leftmostInk, 30 * scale);
+        EXPECT_LT(leftmostInk, 36 * scale);
+    }
 }

@@ -1,7 +1,7 @@
 // Tasks and the commands around them, through the real window: a total
 // chosen under the all-rows task, the task pop-ups before and after a save,
-// renaming a task from its menu, the task editor's tabs and the column
-// commands that show it.
+// the shipped specimen's task, renaming a task from its menu, the task
+// editor's tabs and the column commands that show it.
 #include "DocumentFixture.h"
 
 #include "../support/RunningLanguage.h"
@@ -9,7 +9,9 @@
 #include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVTask.h"
+#include "platform/QVBundle.h"
 #include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTableView.h"
@@ -239,6 +241,42 @@ TEST(TaskWindow, TheTaskPopUpTellsOneStoryBeforeAndAfterSaving)
             ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
         }
     }
+}
+
+// The specimen the program ships, opened as a document: its sort is a
+// change of the all-rows task, shown as such with its record and revert
+// buttons, and "Rétablir" goes back to the all-rows task unsorted.
+TEST(TaskWindow, TheShippedSpecimenOpensTellingOneStory)
+{
+    QVEditor_Task::installFactory();
+    const auto noEditor = qScopeGuard([] { QVEditor::setFactory(QVEditor::kTaskEditor, {}); });
+    const QString path = QVBundle::mainBundle().pathForResourceOfType(QStringLiteral("QVList_Specimen"),
+                                                                      QStringLiteral("quirel"));
+    ASSERT_FALSE(path.isEmpty());
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list);
+    opening.filePath = path;
+    QVDocument doc(std::move(opening));
+    QVScriptedSheetPresenter presenter;
+    doc.setSheetPresenter(&presenter);
+    doc.showWindow();
+    ASSERT_TRUE(doc.showTaskEditor(QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    const QVList &list = doc.listDocument().list();
+    ASSERT_TRUE(list.currentSort());
+    EXPECT_GT(list.currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_EQ(taskHeadOf(doc),
+              (TaskHead{QStringLiteral("%1 (%2)").arg(localized("Personnalisee"), localized("Toutes les lignes")),
+                        true, true}));
+    EXPECT_FALSE(doc.mainWindow().isWindowModified());
+
+    auto *editor = qobject_cast<QVEditor_Task *>(doc.qvEditor());
+    ASSERT_TRUE(editor);
+    editor->taskRevertButton().click();
+    presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taskHeadOf(doc), (TaskHead{localized("Toutes les lignes"), false, false}));
+    EXPECT_EQ(list.currentSort()->columnsSortedNumber(), 0u);
 }
 
 // Renaming a task from its row's context menu, while another task is the

@@ -62,7 +62,10 @@ TEST(QVRelationTextForms, TextToDisplayedFormAndBack)
         {"[]", StoredFormat, "", {P("]")}, "]"},
         // Unmatched references keep the text they were read from.
         {"[Rang 9]+1", StoredFormat, "", {U("[Rang 9]"), P("+1")}, nullptr},
-        {"[Rang 1]", PasteboardFormat, "", {U("[Rang 1]")}, nullptr},
+        // A pasted reference binds by title only: one holding a column's
+        // identifier names no column, and is not written back as that column.
+        {"[Rang 1]", PasteboardFormat, "", {U("[Rang 1;]")}, "[Rang 1;]"},
+        {"[Rang 1]", PasteboardFormat, "Rang 1", {U("[Rang 1;]")}, "[Rang 1;]"},
         {"[Qte;Rang 2;x]", PasteboardFormat, "", {U("[Qte;Rang 2;x]")}, nullptr},
         // The edited column is never matched.
         {"[Rang 2]*2", StoredFormat, "Rang 2", {U("[Rang 2]"), P("*2")}, nullptr},

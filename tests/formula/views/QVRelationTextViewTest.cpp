@@ -174,12 +174,13 @@ TEST(QVRelationTextView, ClipboardCarriesReferencesByTitleBetweenLists)
     ASSERT_EQ(to.tokens(), (QList<int>{0, 2}));
     EXPECT_EQ(to.identifierOfToken(2), QString());
 
-    // Plain text in the stored form names no column by title.
+    // Plain text in the stored form names no column by title, and is not
+    // written back as the column of that identifier.
     QApplication::clipboard()->setText(QStringLiteral("[Rang 1]"));
     to.view->setFormule(QString());
     to.view->paste();
     EXPECT_EQ(to.identifierOfToken(0), QString());
-    EXPECT_EQ(to.view->storedText(), QStringLiteral("[Rang 1]"));
+    EXPECT_EQ(to.view->storedText(), QStringLiteral("[Rang 1;]"));
 
     // Within one list a paste keeps each reference on its column, even
     // among namesakes.
