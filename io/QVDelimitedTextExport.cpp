@@ -226,6 +226,29 @@ void addCharacters(QVDelimitedTextExport::Report &into, const QVDelimitedTextExp
     }
 }
 
+// The narrow and the figure spaces that group digits are written as the
+// no-break space in an encoding that holds only that one (ISO Latin 1, Mac
+// OS Roman): an amount keeps its look instead of a "?". The text is copied
+// into `held` only when it holds one of them.
+QStringView textExportHeldSpaces(QStringView text, quint32 codec, QString &held)
+{
+    constexpr char16_t kNarrow = 0x202F, kFigure = 0x2007, kNoBreak = 0x00A0;
+    if (codec == QVTextCodec::UTF8 || codec == QVTextCodec::UTF16)
+        return text;
+    const auto narrowOrFigure = [](QChar c) { return c.unicode() == kNarrow || c.unicode() == kFigure; };
+    if (std::none_of(text.begin(), text.end(), narrowOrFigure))
+        return text;
+    static const QChar noBreak(kNoBreak);
+    if (!QVTextCodec::canEncode(QStringView(&noBreak, 1), codec))
+        return text;
+    held = text.toString();
+    for (QChar &c : held) {
+        if (narrowOrFigure(c) && !QVTextCodec::canEncode(QStringView(&c, 1), codec))
+            c = noBreak;
+    }
+    return held;
+}
+
 // Whether the encoding holds every character of a line: looked at only
 // where the line holds a character past ASCII (a lone surrogate, in the
 // Unicode encodings).
@@ -240,7 +263,43 @@ bool encodesWhole(QStringView line, quint32 codec)
     }
     if (!wide || ((codec == QVTextCodec::UTF8 || codec == QVTextCodec::UTF16) && !surrogate))
         return true;
-    return QVTextCodec::canEncode(line, codec);
+    QString held;
+    return QVTextCodec::canEncode(textExportHeldSpaces(line, codec, held), codec);
+}
+
+// How many line breaks a written line holds inside its quoted fields, as a
+// text editor counts them (CR LF is one): the lines it spans, less one.
+template <typename Unit> quint64 textExportBreaksInLine(const Unit *at, qsizetype size)
+{
+    quint64 breaks = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (at[i] == Unit('\n'))
+            ++breaks;
+        else if (at[i] == Unit('\r') && (i + 1 == size || at[i + 1] != Unit('\n')))
+            ++breaks;
+    }
+    return breaks;
+}
+
+quint64 textExportLinesOf(QStringView text)
+{
+    return text.isEmpty() ? 0 : 1 + textExportBreaksInLine(text.utf16(), text.size());
+}
+
+// Where a slice of rows holds characters its encoding lacks: the lines, from
+// the slice's first (from 0), and how many lines the slice wrote.
+struct ReplacedInSlice
+{
+    std::vector<quint64> at;
+    quint64 lines = 0;
+};
+
+// The slices' lines as the file's, from 1, after `before` lines.
+void addSliceLines(QList<quint64> &into, quint64 &before, const ReplacedInSlice &slice)
+{
+    for (const quint64 at : slice.at)
+        into.append(before + at + 1);
+    before += slice.lines;
 }
 
 // Lines written straight as UTF-8 bytes, for the UTF-8 export: each field is
@@ -315,6 +374,7 @@ public:
         }
     }
     qsizetype lineLength() const { return (mOut - mBytes.constData()) - mLineStart; }
+    quint64 breaksInLine() const { return textExportBreaksInLine(mBytes.constData() + mLineStart, lineLength()); }
 
 private:
     static constexpr qsizetype kLeastRoom = 4096;
@@ -488,7 +548,7 @@ public:
     // memory. A step per row; false when the job was cancelled. The rows
     // holding a character the encoding lacks go to `unencodable`.
     bool writeSlice(size_t piece, QString &text, quint32 first, quint32 end, QVProgressSteps &steps,
-                    std::vector<quint32> *unencodable = nullptr) const
+                    ReplacedInSlice *unencodable = nullptr) const
     {
         LineWriter writer(text, mOptions.separator, true);
         bool reserved = mSink != nullptr;
@@ -507,8 +567,12 @@ public:
             else
                 writeBreakRow(writer, p, entry);
             writer.endLine();
-            if (unencodable && !encodesWhole(QStringView(text).last(writer.lineLength()), mCodec))
-                unencodable->push_back(p);
+            if (unencodable) {
+                const QStringView line = QStringView(text).last(writer.lineLength());
+                if (!encodesWhole(line, mCodec))
+                    unencodable->at.push_back(unencodable->lines);
+                unencodable->lines += 1 + textExportBreaksInLine(line.utf16(), line.size());
+            }
             if (mSink && text.size() >= kChunkCharacters) {
                 mSink(piece, text);
                 text.truncate(0);
@@ -530,7 +594,7 @@ public:
     // The same rows straight into UTF-8 bytes, appended to `bytes`; what
     // could not be encoded goes to `report`.
     bool writeSliceUTF8(QByteArray &bytes, QVDelimitedTextExport::Report &report, quint32 first, quint32 end,
-                        QVProgressSteps &steps, std::vector<quint32> &unencodable) const
+                        QVProgressSteps &steps, ReplacedInSlice &unencodable) const
     {
         // A piece's room given again is the right size already.
         bool reserved = bytes.capacity() > 0;
@@ -550,7 +614,8 @@ public:
                 writeBreakRow(writer, p, entry);
             writer.endLine();
             if (report.unencodableCount != replaced)
-                unencodable.push_back(p);
+                unencodable.at.push_back(unencodable.lines);
+            unencodable.lines += 1 + writer.breaksInLine();
             // Room for the rest, guessed from the first row.
             if (!reserved) {
                 reserved = true;
@@ -612,7 +677,7 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
     const ChunkSink sink;
     const RowsWriter writer(list, options, columns, rowTexts, sink);
     const quint32 per = (rows + quint32(slices) - 1) / quint32(slices);
-    std::vector<std::vector<quint32>> unencodable(report ? size_t(slices) : 0);
+    std::vector<ReplacedInSlice> unencodable(report ? size_t(slices) : 0);
     QVParallel::forEach(slices, [&](int t) {
         const quint32 first = std::min(rows, per * quint32(t));
         const quint32 end = std::min(rows, first + per);
@@ -627,10 +692,15 @@ std::vector<QString> linePieces(const QVList &list, const QVDelimitedTextExport:
         pieces.push_back(totalLine(list, columns, options.separator, rowTexts));
     if (report) {
         const quint32 codec = QVDelimitedTextExport::codecEncoding(options.encoding);
+        quint64 before = options.header ? textExportLinesOf(pieces.front()) : 0;
         report->inTitleRow = options.header && !encodesWhole(pieces.front(), codec);
-        for (const std::vector<quint32> &part : unencodable)
-            report->rows.append(QList<quint32>(part.begin(), part.end()));
+        if (report->inTitleRow)
+            report->lines.append(1);
+        for (const ReplacedInSlice &slice : unencodable)
+            addSliceLines(report->lines, before, slice);
         report->inTotalRow = options.total && !encodesWhole(pieces.back(), codec);
+        if (report->inTotalRow)
+            report->lines.append(before + 1);
     }
     return pieces;
 }
@@ -684,6 +754,8 @@ quint32 QVDelimitedTextExport::codecEncoding(int encoding)
 QByteArray QVDelimitedTextExport::bytesOfText(QStringView text, int encoding, Report *report)
 {
     const quint32 codec = codecEncoding(encoding);
+    QString held;
+    text = textExportHeldSpaces(text, codec, held);
     qsizetype unencodable = 0;
     QByteArray bytes = QVTextCodec::encode(text, codec, &unencodable);
     if (report) {
@@ -804,7 +876,7 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
     const int count = first + slices + (options.total ? 1 : 0);
     std::vector<QByteArray> sliceBytes(static_cast<size_t>(count));
     std::vector<Report> reports(static_cast<size_t>(count));
-    std::vector<std::vector<quint32>> unencodable(static_cast<size_t>(count));
+    std::vector<ReplacedInSlice> unencodable(static_cast<size_t>(count));
     const auto addEncoded = [&](size_t k, QStringView text) {
         Report part;
         sliceBytes[k] += QVDelimitedTextExport::bytesOfText(text, options.encoding, &part);
@@ -871,10 +943,15 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
         *report = Report();
         for (const Report &part : reports)
             addCharacters(*report, part);
+        quint64 before = options.header ? textExportLinesOf(title) : 0;
         report->inTitleRow = options.header && reports.front().unencodableCount > 0;
+        if (report->inTitleRow)
+            report->lines.append(1);
         for (int k = first; k < first + slices; ++k)
-            report->rows.append(QList<quint32>(unencodable[size_t(k)].begin(), unencodable[size_t(k)].end()));
+            addSliceLines(report->lines, before, unencodable[size_t(k)]);
         report->inTotalRow = options.total && reports.back().unencodableCount > 0;
+        if (report->inTotalRow)
+            report->lines.append(before + 1);
     }
     return true;
 }
@@ -907,7 +984,7 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
     const std::vector<QByteArray> pieces{bytesOfText(joinedPieces(texts), options.encoding, report)};
     if (report) {
         report->inTitleRow = where.inTitleRow;
-        report->rows = std::move(where.rows);
+        report->lines = std::move(where.lines);
         report->inTotalRow = where.inTotalRow;
     }
     QVError failure;

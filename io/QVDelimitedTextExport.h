@@ -68,10 +68,11 @@ public:
         // appearance, and how many were replaced in all.
         QStringList unencodableCharacters;
         qsizetype unencodableCount = 0;
-        // Where they were: the title row, the rows by their place among the
-        // displayed rows (from 0, in order), the total row.
+        // Where they were: the lines of the file (from 1, in order, as a
+        // text editor counts them: a field holding a line break spans
+        // more than one), the title line and the total line among them.
         bool inTitleRow = false;
-        QList<quint32> rows;
+        QList<quint64> lines;
         bool inTotalRow = false;
     };
 

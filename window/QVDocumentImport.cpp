@@ -80,8 +80,8 @@ QString proposedExportName(const QString &folder, const QString &name, const QSt
 }
 
 // What an export could not write in its encoding, told once it is written:
-// how many characters became "?", which ones, and in which rows (as the
-// list shows them, from 1).
+// how many characters became "?", which ones, and on which lines of the file
+// (from 1, as a text editor shows them, whatever rows the file holds).
 QVAlert replacedCharactersAlert(const QVDelimitedTextExport::Report &report, int encoding)
 {
     constexpr qsizetype kMostShown = 10;
@@ -91,16 +91,20 @@ QVAlert replacedCharactersAlert(const QVDelimitedTextExport::Report &report, int
         characters.append(qvFormat(text("Export_Caractere"), {character}));
     if (report.unencodableCharacters.size() > 2 * kMostShown)
         characters.append(QStringLiteral("…"));
-    QStringList rows;
-    if (report.inTitleRow)
-        rows.append(text("Export_Ligne_Titres"));
-    for (const quint32 row : report.rows.first(std::min(report.rows.size(), kMostShown)))
-        rows.append(qvFigure(qint64(row) + 1));
-    if (report.inTotalRow)
-        rows.append(text("Export_Ligne_Total"));
-    QString where = rows.join(QStringLiteral(", "));
-    if (report.rows.size() > kMostShown)
-        where += u' ' + QVLocalizedCount(report.rows.size() - kMostShown, "Export_Lignes_Autre",
+    QStringList lines;
+    const qsizetype shown = std::min(report.lines.size(), kMostShown);
+    for (qsizetype k = 0; k < shown; ++k) {
+        const QString figure = qvFigure(qint64(report.lines[k]));
+        if (k == 0 && report.inTitleRow)
+            lines.append(qvFormat(text("Export_Ligne_Titres"), {figure}));
+        else if (k == report.lines.size() - 1 && report.inTotalRow)
+            lines.append(qvFormat(text("Export_Ligne_Total"), {figure}));
+        else
+            lines.append(figure);
+    }
+    QString where = lines.join(QStringLiteral(", "));
+    if (report.lines.size() > kMostShown)
+        where += u' ' + QVLocalizedCount(report.lines.size() - kMostShown, "Export_Lignes_Autre",
                                          "Export_Lignes_Autres");
     return QVAlert::withButtons(
         QVAlert::Style::Informational,

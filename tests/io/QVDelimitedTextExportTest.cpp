@@ -245,12 +245,14 @@ TEST(QVDelimitedTextExport, UnencodableCharactersAreReported)
     }
 }
 
-// The rows a character was replaced in, by their place among the displayed
-// rows, in every encoding and over rows written in slices side by side.
-TEST(QVDelimitedTextExport, TheRowsOfUnencodableCharactersAreReported)
+// The lines of the file a character was replaced on, as a text editor
+// counts them (a field holding line breaks spans several), in every
+// encoding and over rows written in slices side by side.
+TEST(QVDelimitedTextExport, TheLinesOfUnencodableCharactersAreReported)
 {
     QList<QPair<QString, double>> rows(30000, {QStringLiteral("ok"), 1});
     rows[1].first = QString::fromUtf8("Łódź");
+    rows[5].first = QStringLiteral("two\r\nbreaks\rhere");
     rows[20000].first = QStringLiteral("x") + QChar(0xD800); // a lone surrogate
     rows[29999].first = QString::fromUtf8("\u20AC");
     const auto list = makeList(rows);
@@ -260,12 +262,12 @@ TEST(QVDelimitedTextExport, TheRowsOfUnencodableCharactersAreReported)
         int encoding;
         qsizetype count;
         bool inTitles;
-        QList<quint32> rows;
+        QList<quint64> lines;
     } cases[] = {
-        {Export::MacOSRoman, 3, false, {1, 20000}}, // "Ł", "ź" and the surrogate
-        {Export::ISOLatin1, 5, true, {1, 20000, 29999}},
-        {Export::UTF8, 1, false, {20000}},
-        {Export::UTF16, 1, false, {20000}},
+        {Export::MacOSRoman, 3, false, {3, 20004}}, // "Ł", "ź" and the surrogate
+        {Export::ISOLatin1, 5, true, {1, 3, 20004, 30003}},
+        {Export::UTF8, 1, false, {20004}},
+        {Export::UTF16, 1, false, {20004}},
     };
     QTemporaryDir dir;
     for (const auto &c : cases) {
@@ -277,7 +279,7 @@ TEST(QVDelimitedTextExport, TheRowsOfUnencodableCharactersAreReported)
         ASSERT_TRUE(Export::writeList(*list, dir.filePath(QStringLiteral("rows.txt")), options, nullptr, &report));
         EXPECT_EQ(report.unencodableCount, c.count);
         EXPECT_EQ(report.inTitleRow, c.inTitles);
-        EXPECT_EQ(report.rows, c.rows);
+        EXPECT_EQ(report.lines, c.lines);
         EXPECT_FALSE(report.inTotalRow);
     }
 }

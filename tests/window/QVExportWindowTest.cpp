@@ -6,6 +6,7 @@
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
+#include "model/QVBreakLine.h"
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
@@ -278,10 +279,10 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
     const Case cases[] = {
         {QVDelimitedTextExport::ISOLatin1, "Latin.csv",
          "3 caractères ont été remplacés par « ? » : l’encodage « ISO Latin 1 » ne peut pas les écrire.",
-         "Caractères : « € », « Ł »\nLignes : titres, 2"},
+         "Caractères : « € », « Ł »\nLignes du fichier : 1 (titres), 3"},
         {QVDelimitedTextExport::MacOSRoman, "Roman.csv",
          "1 caractère a été remplacé par « ? » : l’encodage « Mac OS Roman » ne peut pas l’écrire.",
-         "Caractères : « Ł »\nLignes : 2"},
+         "Caractères : « Ł »\nLignes du fichier : 3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -304,10 +305,70 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
         });
         ASSERT_NE(alert, requests.end());
         EXPECT_EQ(alert->alert.messageText, QString::fromUtf8(c.message));
-        EXPECT_EQ(alert->alert.informativeText, QString::fromUtf8(c.detail));
+        EXPECT_EQ(alert->alert.informativeText.toStdString(), std::string(c.detail));
         // The file is written all the same.
         const QByteArray bytes = bytesOf(target);
         EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
+    }
+}
+
+// The lines named are the file's, as a text editor shows them, whether the
+// break rows shown are written or not; the narrow and figure spaces that
+// group digits are written as no-break spaces, which Mac OS Roman and ISO
+// Latin 1 hold, and are not counted as replaced.
+TEST(ExportWindow, ReplacedCharactersAreToldByTheLinesOfTheFile)
+{
+    struct Case
+    {
+        int encoding;
+        bool breaks;
+        const char *file;
+        const char *detail;
+        QByteArray amount;
+    };
+    const Case cases[] = {
+        {QVDelimitedTextExport::MacOSRoman, false, "Roman.txt", "Caractères : « Ł »\nLignes du fichier : 3",
+         QByteArray("1\xCA" "240\xCA" "5")},
+        {QVDelimitedTextExport::MacOSRoman, true, "Roman breaks.txt", "Caractères : « Ł »\nLignes du fichier : 5",
+         QByteArray("1\xCA" "240\xCA" "5")},
+        {QVDelimitedTextExport::ISOLatin1, true, "Latin breaks.txt", "Caractères : « Ł »\nLignes du fichier : 5",
+         QByteArray("1\xA0" "240\xA0" "5")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        OpenList open;
+        QVListDocument &core = open.document->listDocument();
+        ASSERT_TRUE(core.commitCellValue(0, 0, QString::fromUtf8("1\u202F240\u20075")));
+        ASSERT_TRUE(core.commitCellValue(1, 0, QString::fromUtf8("Łazienki")));
+        // Break rows before each data row: the file's lines are not the
+        // rows shown when they are not written.
+        ASSERT_TRUE(core.commitAddBreak(0, QVBreakLine::EmptyLine));
+        ASSERT_TRUE(core.commitAddBreak(2, QVBreakLine::EmptyLine));
+        ASSERT_EQ(open.list().numberOfDisplayedRows(), 4u);
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const QString target = open.folder.filePath(QString::fromUtf8(c.file));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::TabText, target,
+                              [&c](QVExportOptions &options) {
+                                  options.encoding = c.encoding;
+                                  options.header = true;
+                                  options.breaks = c.breaks;
+                              });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        open.settle();
+        const QList<QVScriptedSheetPresenter::Request> &requests = open.presenter.requests();
+        const auto alert = std::find_if(requests.begin(), requests.end(), [](const auto &request) {
+            return request.kind == QVScriptedSheetPresenter::Kind::Alert;
+        });
+        ASSERT_NE(alert, requests.end());
+        EXPECT_EQ(alert->alert.messageText.toStdString(),
+                  QString::fromUtf8("1 caractère a été remplacé par « ? » : l’encodage « %1 » ne peut pas l’écrire.")
+                      .arg(QVExportOptions::titleOfEncoding(c.encoding))
+                      .toStdString());
+        EXPECT_EQ(alert->alert.informativeText.toStdString(), std::string(c.detail));
+        const QList<QByteArray> lines = bytesOf(target).split('\n');
+        ASSERT_EQ(lines.size(), c.breaks ? 5 : 3);
+        EXPECT_TRUE(lines[c.breaks ? 4 : 2].startsWith("?azienki")) << lines[c.breaks ? 4 : 2].toStdString();
+        EXPECT_TRUE(lines[c.breaks ? 2 : 1].startsWith(c.amount)) << lines[c.breaks ? 2 : 1].toStdString();
     }
 }
 
