@@ -47,6 +47,9 @@ struct QVDocumentChange
         // A replace undone (no `texts`: its result no longer holds) or
         // redone (`texts`: its find text, replace text and result).
         Replace,
+        // A displayed row (`firstRow`) that a command made, brought into
+        // view when the command is done or redone (not when it is undone).
+        Reveal,
     };
 
     Kind kind = Cells;

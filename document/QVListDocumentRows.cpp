@@ -976,18 +976,17 @@ bool QVListDocument::insertBreakWithMasks(const InsertBreakOptions &options)
         beep();
         return false;
     }
-    // The selection follows its rows down past the breaks inserted above it.
-    QVDocumentSelection after = mSelection;
-    if (wantsAbove)
-        for (QRect &rect : after.cells)
-            if (rect.top() >= above)
-                rect.translate(0, int(kinds.size()));
-    beginCommandGroup([this] {
+    // The first break row made is shown once done or redone: the one above
+    // when there is one.
+    const qint32 shown = wantsAbove ? above : below;
+    beginCommandGroup([this, shown] {
         evaluateRelationsOnAddDeleteBreaks();
         adjustTotals();
         adjustBreaks();
         announce(QVDocumentChange::of(QVDocumentChange::Totals));
         announce(QVDocumentChange::of(QVDocumentChange::BreakValues));
+        if (!mUndoManager->isUndoing())
+            announce({QVDocumentChange::Reveal, {}, shown, shown, {}});
     });
     // Below first, so that the place above stays where it was.
     if (wantsBelow)
@@ -996,7 +995,9 @@ bool QVListDocument::insertBreakWithMasks(const InsertBreakOptions &options)
     if (wantsAbove)
         for (std::size_t i = 0; i < kinds.size(); ++i)
             commitAddBreak(quint32(above) + quint32(i), kinds[i]);
-    endCommandGroup("Intercaler", after);
+    // The break rows come in with nothing selected; undo gives the
+    // selection back.
+    endCommandGroup("Intercaler", QVDocumentSelection());
     mInsertBreak = options;
     // Above or below is proposed again next time, in any document; around
     // is not.

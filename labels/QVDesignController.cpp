@@ -21,6 +21,7 @@ QVDesignController::QVDesignController(QVDocument &document, Kind kind, QObject 
         case QVDocumentChange::Dirty:
         case QVDocumentChange::Display:
         case QVDocumentChange::Selection:
+        case QVDocumentChange::Reveal:
             break;
         default:
             mCleanBase.reset();

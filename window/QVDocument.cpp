@@ -471,6 +471,10 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
     case QVDocumentChange::Display:
         layoutDisplay();
         break;
+    case QVDocumentChange::Reveal:
+        if (change.firstRow >= 0 && change.firstRow < tableView().numberOfRows())
+            tableView().scrollRowToVisible(change.firstRow);
+        break;
     case QVDocumentChange::Replace:
         if (mCommands && mCommands->findBar())
             mCommands->findBar()->showReplaceTexts(change.texts);

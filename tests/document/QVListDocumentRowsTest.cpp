@@ -463,12 +463,21 @@ TEST_F(RowsFixture, SubtotalAndPageBreakBelowTheSelection)
     EXPECT_EQ(list.currentBreaks()->breakLineAtPosition(quint32(-rows.intAtLocation(4)))->breakMask(),
               quint32(QVBreakLine::PageBreak));
     EXPECT_TRUE(list.hasComputedBreaks());
+    EXPECT_TRUE(doc.selection().isEmpty());
+    EXPECT_FALSE(doc.canInsertBreakSame()) << "nothing selected to insert at";
+    doc.setSelection(rowsSelected(1, 1, columns()));
     EXPECT_TRUE(doc.canInsertBreakSame());
 }
 
-TEST_F(RowsFixture, AroundWithTwoKindsAddsFourRowsAndTheSelectionFollowsItsRows)
+TEST_F(RowsFixture, AroundWithTwoKindsAddsFourRowsWithNothingSelectedAndShowsTheFirstAbove)
 {
     doc.setSelection(rowsSelected(2, 1, columns()));
+    std::vector<qint32> revealed;
+    QObject::connect(&doc, &QVListDocument::changed, [&](const QVDocumentChange &change) {
+        if (change.kind == QVDocumentChange::Reveal)
+            revealed.push_back(change.firstRow);
+    });
+    // Undo gives the selection back; done and redone, nothing is selected.
     checkUndoRedo(
         [this] {
             return doc.insertBreakWithMasks({QVBreakLine::EmptyLine | QVBreakLine::RunningSum, 3});
@@ -476,7 +485,9 @@ TEST_F(RowsFixture, AroundWithTwoKindsAddsFourRowsAndTheSelectionFollowsItsRows)
         QStringLiteral("Insert Break"));
     EXPECT_EQ(list.numberOfDisplayedRows(), 9u);
     EXPECT_EQ(list.currentRows().intAtLocation(4), 2) << "the selected row, below the two breaks above it";
-    EXPECT_EQ(doc.selection(), rowsSelected(4, 1, columns()));
+    EXPECT_TRUE(doc.selection().isEmpty());
+    // Done and redone twice, never undone: the first row made above.
+    EXPECT_EQ(revealed, (std::vector<qint32>{2, 2, 2}));
     doc.setSelection(rowsSelected(0, 1, columns()));
     EXPECT_FALSE(doc.insertBreakWithMasks({QVBreakLine::Subtotal, 1})) << "nothing above the top row";
     EXPECT_FALSE(doc.insertBreakWithMasks({0, 2})) << "no kind";

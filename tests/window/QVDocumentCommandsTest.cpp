@@ -431,7 +431,10 @@ TEST_F(Commands, AHandBreakIsInsertedFromItsSheetAndUndone)
     EXPECT_EQ(list().numberOfDisplayedRows(), displayed + 1);
     EXPECT_LT(list().currentRows().intAtLocation(quint32(first + 1)), 0);
     EXPECT_EQ(window->tableView().numberOfRows(), qint32(displayed) + 2);
-    // The same again, from its own item.
+    // The same again, from its own item, at a cell selected again (the
+    // insertion leaves nothing selected).
+    EXPECT_TRUE(doc().selection().isEmpty());
+    select(QRect(1, first, 1, 1));
     ASSERT_TRUE(choose(item("menuBreaks", "Intercaler le meme")));
     EXPECT_EQ(list().numberOfDisplayedRows(), displayed + 2);
     doc().undoManager().undo();
@@ -439,6 +442,37 @@ TEST_F(Commands, AHandBreakIsInsertedFromItsSheetAndUndone)
     settle();
     EXPECT_EQ(list().numberOfDisplayedRows(), displayed);
     EXPECT_EQ(archiveOf(list()), before);
+}
+
+// A hand break comes in with nothing selected and in view, wherever the
+// list was scrolled; undo gives the selection back.
+TEST_F(Commands, AHandBreakComesInWithNothingSelectedAndInView)
+{
+    const int last = lastDataRow();
+    select(QRect(1, last, 1, 1));
+    const QVDocumentSelection selected = doc().selection();
+    window->tableView().scrollRowToVisible(0);
+    settle();
+    ASSERT_FALSE(window->tableView().isRowVisible(last + 1));
+    presenter.answerSheet(QStringLiteral("QVGetInsertBreakFlags"), [](QDialog &dialog) {
+        static_cast<QVGetInsertBreakFlags &>(dialog).insertPositionMenu()->setCurrentIndex(1); // below
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(choose(item("menuBreaks", "Intercaler…")));
+    presenter.deliverAnswers();
+    settle();
+    ASSERT_LT(list().currentRows().intAtLocation(quint32(last + 1)), 0);
+    EXPECT_TRUE(doc().selection().isEmpty());
+    EXPECT_TRUE(window->tableView().isRowVisible(last + 1));
+    doc().undoManager().undo();
+    settle();
+    EXPECT_EQ(doc().selection(), selected);
+    window->tableView().scrollRowToVisible(0);
+    settle();
+    doc().undoManager().redo();
+    settle();
+    EXPECT_TRUE(doc().selection().isEmpty());
+    EXPECT_TRUE(window->tableView().isRowVisible(last + 1)) << "redone, it comes into view again";
 }
 
 // Saved, closed and opened again, the list shows the break rows inserted
