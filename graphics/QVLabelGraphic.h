@@ -275,6 +275,9 @@ public:
     // shadow as the full drawing casts it: for shapes that serve as masks.
     void drawFill(QPainter &painter);
     void drawStroke(QPainter &painter);
+    // What marks the graphic as selected besides its knobs, drawn before
+    // them (a group's frame); the base draws nothing.
+    virtual void drawSelectionMarkInView(QPainter &, QVGraphicView *) {}
     // Knobs in black, in a colour, and one knob at a point.
     virtual void drawHandlesInView(QPainter &painter, QVGraphicView *view);
     void drawHandlesInViewInColor(QPainter &painter, QVGraphicView *view, const QColor &color);

@@ -178,13 +178,18 @@ void QVLabelGroup::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, 
         mGraphics[i]->drawInViewIsSelected(painter, view, false);
     if (!selected)
         return;
+    drawSelectionMarkInView(painter, view);
+    drawHandlesInView(painter, view);
+}
+
+void QVLabelGroup::drawSelectionMarkInView(QPainter &painter, QVGraphicView *view)
+{
     painter.save();
     const qreal z = viewZoom(view);
     painter.setPen(QPen(Qt::blue, 1 / z));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(mBounds.adjusted(-1, -1, 1, 1));
     painter.restore();
-    drawHandlesInView(painter, view);
 }
 
 QRectF QVLabelGroup::drawingBounds() const

@@ -57,6 +57,8 @@ public:
     bool isGrouped() const override { return true; }
     QPainterPath bezierPath() const override;
     void drawInViewIsSelected(QPainter &painter, QVGraphicView *view, bool selected) override;
+    // A blue frame one point outside the bounds.
+    void drawSelectionMarkInView(QPainter &painter, QVGraphicView *view) override;
     QRectF drawingBounds() const override;
 
     QString archiveClassName() const override { return QStringLiteral("QVLabelGroup"); }

@@ -217,7 +217,7 @@ void QVLabelGraphicView::paintCanvas(QPainter &painter, const QRectF &area)
     if (d)
         paintDesignFrame(painter, *d, paper, label);
 
-    // Knobs, the last selected first.
+    // Knobs, the last selected first, each over what else marks it.
     const QList<QVLabelGraphicPtr> &selection = selectedGraphics();
     for (qsizetype i = selection.size() - 1; i >= 0; --i) {
         const QRectF drawn = selection[i]->drawingBounds();
@@ -225,6 +225,7 @@ void QVLabelGraphicView::paintCanvas(QPainter &painter, const QRectF &area)
             continue;
         painter.save();
         painter.setClipRect(drawn.adjusted(-8, -8, 8, 8), Qt::IntersectClip);
+        selection[i]->drawSelectionMarkInView(painter, this);
         selection[i]->drawHandlesInView(painter, this);
         painter.restore();
     }

@@ -85,6 +85,36 @@ TEST(QVLabelEditor, ADragSnapsToTheGridAndShowsItsGuide)
     EXPECT_FALSE(w.canvas().isMoving());
 }
 
+// A selected group is drawn with a blue frame one point outside its bounds,
+// beside its knobs; deselected, it has none.
+TEST(QVLabelEditor, ASelectedGroupIsFramedInBlue)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.add({rectangle({10, 10, 30, 30}), rectangle({60, 20, 30, 30})});
+    w.canvas().selectAll();
+    w.settle();
+    w.controller().groupSelection();
+    w.settle();
+    // A quarter along the top edge, away from the knobs and the children.
+    const auto blueNear = [&w] {
+        w.canvas().update();
+        w.settle();
+        const QImage image = w.canvas().grab().toImage();
+        const QPoint at = w.widgetPoint({30, 9}).toPoint();
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QColor c = image.pixelColor(at + QPoint(0, dy));
+            if (c.blue() > 150 && c.red() < 100 && c.green() < 100)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(blueNear());
+    w.canvas().clearSelection();
+    w.settle();
+    EXPECT_FALSE(blueNear());
+}
+
 TEST(QVLabelEditor, GroupAndUndo)
 {
     LabelWindow w;
