@@ -3,6 +3,7 @@
 #include "platform/QVBundle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -175,6 +176,12 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
     auto *dialog = new QFileDialog(mWindow, title, directory);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
+    // The kinds of file read whole in the closed pop-up: the panel is made
+    // as wide as the longest (all the kinds together, which comes first).
+    if (auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        kinds->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        kinds->setMinimumWidth(kinds->sizeHint().width());
+    }
     return dialog;
 }
 
