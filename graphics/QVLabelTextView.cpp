@@ -5,11 +5,11 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextViewChooser.h"
+#include "values/gui/QVEventAdditions.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -201,16 +201,8 @@ bool QVLabelTextView::event(QEvent *event)
     // The text undoes only what was typed into it: with nothing of it to
     // undo (or redo), the keys go on to the window's Undo (Redo), which
     // reaches the design's own steps.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool undo = key->matches(QKeySequence::Undo);
-        const bool redo =
-            key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-        if ((undo && !document()->isUndoAvailable()) || (redo && !document()->isRedoAvailable())) {
-            event->ignore();
-            return false;
-        }
-    }
+    if (QVEventAdditions::passUndoKeysToWindow(event, document()))
+        return false;
     return QTextEdit::event(event);
 }
 

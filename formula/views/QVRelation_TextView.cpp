@@ -7,6 +7,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVTimers.h"
 
 #include <QAbstractItemView>
@@ -803,16 +804,8 @@ bool QVRelation_TextView::event(QEvent *event)
     // The text undoes only its own typing: with none to undo (or redo), the
     // keys pass on to the window's Undo (Redo), as the Edit menu's items
     // would run.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool undo = key->matches(QKeySequence::Undo);
-        const bool redo =
-            key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-        if ((undo && !document()->isUndoAvailable()) || (redo && !document()->isRedoAvailable())) {
-            event->ignore();
-            return false;
-        }
-    }
+    if (QVEventAdditions::passUndoKeysToWindow(event, document()))
+        return false;
     if (event->type() == QEvent::KeyPress && mCompletionChooser) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {

@@ -3,6 +3,8 @@
 #include "values/gui/QVKeyState.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QTextDocument>
 
 namespace QVEventAdditions {
 
@@ -107,6 +109,20 @@ bool isPointerOrKeyEvent(QEvent::Type type)
     default:
         return false;
     }
+}
+
+bool passUndoKeysToWindow(QEvent *event, const QTextDocument *text)
+{
+    if (!event || event->type() != QEvent::ShortcutOverride || !text)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool undo = key->matches(QKeySequence::Undo);
+    const bool redo = key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if ((undo && !text->isUndoAvailable()) || (redo && !text->isRedoAvailable())) {
+        event->ignore();
+        return true;
+    }
+    return false;
 }
 
 } // namespace QVEventAdditions

@@ -10,6 +10,7 @@
 #include <QFlags>
 
 class QKeyEvent;
+class QTextDocument;
 
 namespace QVEventAdditions {
 
@@ -43,5 +44,12 @@ bool isMouseDown();
 // A press, release or double click of the mouse, or a key pressed or
 // released: what a person does to a window, as opposed to what it paints.
 bool isPointerOrKeyEvent(QEvent::Type type);
+
+// Lets Undo (Ctrl+Z) or Redo (Ctrl+Shift+Z) through to the window when the
+// text being typed in has nothing of its own to undo (or redo): `event` is a
+// text view's ShortcutOverride, ignored here when it is such a key, and the
+// answer is whether it was. A text view then leaves the event unhandled so
+// the window's Undo (Redo) runs, reaching the steps of what it edits.
+bool passUndoKeysToWindow(QEvent *event, const QTextDocument *text);
 
 } // namespace QVEventAdditions
