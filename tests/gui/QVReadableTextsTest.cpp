@@ -428,7 +428,7 @@ TEST_P(ReadableTextsTest, ThePageSetupSheetShowsItsWholeTitle)
     expectReadable(texts, dialog, QStringLiteral("page setup"));
     QFont bold = dialog->font();
     bold.setBold(true);
-    const int titleBarButtons = 96;
+    const int titleBarButtons = 160;
     EXPECT_GE(dialog->width(),
               QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarButtons)
         << dialog->windowTitle().toStdString();

@@ -42,7 +42,7 @@ inline QComboBox *popUp(QDialog *sheet, const char *name,
 
 // Room beside a window's title in its title bar: the icon and the buttons
 // that shrink, enlarge and close it.
-constexpr int kTitleBarButtonsWidth = 96;
+constexpr int kTitleBarButtonsWidth = 160;
 
 // The narrowest width that shows `sheet`'s title whole in its title bar,
 // which writes it in bold.
