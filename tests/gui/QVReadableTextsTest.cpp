@@ -7,6 +7,7 @@
 #include "../labels/LabelWindowFixture.h"
 #include "../window/WindowSheets.h"
 
+#include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "window/sheets/QVPageSetupSheet.h"
 
@@ -53,6 +54,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTreeView>
+#include <QHeaderView>
 
 #include <algorithm>
 #include <functional>
@@ -437,10 +440,22 @@ TEST_P(ReadableTextsTest, ThePageSetupSheetShowsItsWholeTitle)
 }
 
 // The Open dialog's kinds of file read whole in its closed pop-up, the
-// first (everything the program opens, all together) above all.
+// first (everything the program opens, all together) above all, and the
+// titles of its list of files whole above their columns.
 TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
 {
     InLanguage language(GetParam());
+    // Qt's own texts of the dialog in the running language, as the program
+    // installs them.
+    struct QtTexts
+    {
+        QtTexts() { QVApplication::installQtTranslations(); }
+        ~QtTexts()
+        {
+            QVBundle::mainBundle().setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } qtTexts;
     const ReadableTexts texts(folder());
     QWidget parent;
     parent.resize(700, 500);
@@ -459,6 +474,10 @@ TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
     ASSERT_TRUE(kinds);
     EXPECT_EQ(kinds->currentText(), panel.nameFilters.first());
     expectReadable(texts, kinds, QStringLiteral("open panel"));
+    // And the titles of the files' columns (name, size, kind, date).
+    auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(files);
+    expectReadable(texts, files->header(), QStringLiteral("open panel"));
     dialog->reject();
 }
 

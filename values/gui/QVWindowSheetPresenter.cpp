@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -181,6 +183,13 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
     if (auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         kinds->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         kinds->setMinimumWidth(kinds->sizeHint().width());
+    }
+    // The titles of the columns of files read whole ("Dernière
+    // modification"), whatever width the panel last gave them.
+    if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *titles = files->header();
+        for (int section = 1; section < titles->count(); ++section)
+            titles->resizeSection(section, qMax(titles->sectionSize(section), titles->sectionSizeHint(section)));
     }
     return dialog;
 }
