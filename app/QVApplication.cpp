@@ -17,6 +17,36 @@
 
 #include <memory>
 
+namespace {
+
+// Texts of Qt's printing dialogs that Qt's own tables leave in English in
+// some languages (the printer's properties' title, its "Advanced" page):
+// the program's tables give them, asked before Qt's.
+class QVQtTextsTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const struct
+        {
+            const char *context;
+            const char *sourceText;
+            const char *key;
+        } kTexts[] = {
+            {"QPrintPropertiesDialog", "Printer Properties", "QtText_Printer_Properties"},
+            {"QPrintPropertiesWidget", "Advanced", "QtText_Printer_Advanced"},
+        };
+        for (const auto &text : kTexts)
+            if (qstrcmp(context, text.context) == 0 && qstrcmp(sourceText, text.sourceText) == 0)
+                return QVLocalizedString(QString::fromLatin1(text.key));
+        return QString();
+    }
+};
+
+} // namespace
+
 QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     // Closing the last window is a quit like any other: it goes through
@@ -57,12 +87,15 @@ void QVApplication::installLanguageLocale()
 bool QVApplication::installQtTranslations()
 {
     installLanguageLocale();
-    // One translator, the application's child, replaced when the language
-    // changes.
+    // Qt's translator and the one of the texts it lacks, the application's
+    // children, replaced when the language changes.
     static QPointer<QTranslator> installed;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed.data();
+    static QPointer<QTranslator> gaps;
+    for (QPointer<QTranslator> *held : {&installed, &gaps}) {
+        if (*held) {
+            QCoreApplication::removeTranslator(*held);
+            delete held->data();
+        }
     }
     const char *code = nullptr;
     switch (QVBundle::mainBundle().language()) {
@@ -86,6 +119,9 @@ bool QVApplication::installQtTranslations()
         return false;
     QCoreApplication::installTranslator(translator.get());
     installed = translator.release();
+    // Installed last, it is asked first.
+    gaps = new QVQtTextsTranslator(QCoreApplication::instance());
+    QCoreApplication::installTranslator(gaps);
     return true;
 }
 

@@ -52,7 +52,10 @@ void QVNumberFormatMenu::reload(const QVNumberFormatter &current, int decimalCho
     for (int k = 0; k < numbers.size(); ++k) {
         if (!numbers[k].formatter)
             continue;
-        addItem(numbers[k].formatter->stringForObjectValue(kSample), k);
+        // Titled as the preferences and the window's Nombres menu title it:
+        // a format that hides its zeros says so, and does not read as its
+        // twin that shows them.
+        addItem(numbers[k].formatter->attributedTitleForObjectValue(kSample).string, k);
         if (selected < 0 && decimalChoice < 0 && numbers[k].formatter->isEqual(current))
             selected = count() - 1;
     }
@@ -60,7 +63,7 @@ void QVNumberFormatMenu::reload(const QVNumberFormatter &current, int decimalCho
     addItem(QVLocalized::text("QV_Number_Format_Define"), int(Define));
     if (selected < 0) {
         // A formatter of none of the items: itself, first.
-        insertItem(0, current.stringForObjectValue(kSample), int(Current));
+        insertItem(0, current.attributedTitleForObjectValue(kSample).string, int(Current));
         insertSeparator(1);
         selected = 0;
     }

@@ -682,6 +682,38 @@ TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
         EXPECT_NE(english.at(i), french.at(i)) << english.at(i).toStdString();
 }
 
+// The printer's properties, Qt's own dialog, read in the program's language
+// in full: its title and its "Advanced" page, which Qt's tables leave in
+// English in some of the languages.
+TEST(Program, ThePrintersPropertiesSpeakTheProgramsLanguage)
+{
+    QVBundle &bundle = QVBundle::mainBundle();
+    struct Restore
+    {
+        QVBundle &bundle;
+        ~Restore()
+        {
+            bundle.setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } restore{bundle};
+    const std::pair<const char *, const char *> texts[] = {{"QPrintPropertiesDialog", "Printer Properties"},
+                                                           {"QPrintPropertiesWidget", "Advanced"}};
+    for (const char *language : {"French", "German", "Spanish"}) {
+        bundle.setLanguageFolder(QString::fromLatin1(language));
+        ASSERT_TRUE(QVApplication::installQtTranslations()) << language;
+        for (const auto &[context, source] : texts)
+            EXPECT_NE(QCoreApplication::translate(context, source).toStdString(), std::string(source))
+                << language << ": " << source;
+        // Qt's other texts are still Qt's.
+        EXPECT_NE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Print")) << language;
+    }
+    bundle.setLanguageFolder(QStringLiteral("English"));
+    ASSERT_TRUE(QVApplication::installQtTranslations());
+    for (const auto &[context, source] : texts)
+        EXPECT_EQ(QCoreApplication::translate(context, source), QString::fromLatin1(source));
+}
+
 // Settings that cannot be written are told of in one alert of the program,
 // naming the folder, and only once however many settings fail after.
 TEST(Program, SettingsThatCannotBeWrittenAreToldOnce)

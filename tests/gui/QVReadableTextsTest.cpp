@@ -7,6 +7,10 @@
 #include "../labels/LabelWindowFixture.h"
 #include "../window/WindowSheets.h"
 
+#include "app/QVApplication.h"
+#include "app/QVDocumentController.h"
+#include "window/sheets/QVPageSetupSheet.h"
+
 #include "controls/QVPopupButtonArrow.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
@@ -50,6 +54,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
+#include <QTreeView>
+#include <QHeaderView>
 
 #include <algorithm>
 #include <functional>
@@ -405,6 +411,74 @@ TEST_P(ReadableTextsTest, TheSheetsOfTheWindow)
         dialog->reject();
         delete dialog.data();
     }
+}
+
+// The page set-up sheet is as wide as its title, which the title bar would
+// otherwise cut in the middle ("Forma…ession").
+TEST_P(ReadableTextsTest, ThePageSetupSheetShowsItsWholeTitle)
+{
+    InLanguage language(GetParam());
+    const ReadableTexts texts(folder());
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    QPointer<QDialog> dialog = new QVPageSetupSheet(&parent);
+    presenter.beginSheet(dialog, [](int) {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }));
+    QTest::qWait(20);
+    expectReadable(texts, dialog, QStringLiteral("page setup"));
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    const int titleBarButtons = 160;
+    EXPECT_GE(dialog->width(),
+              QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarButtons)
+        << dialog->windowTitle().toStdString();
+    dialog->reject();
+    delete dialog.data();
+}
+
+// The Open dialog's kinds of file read whole in its closed pop-up, the
+// first (everything the program opens, all together) above all, and the
+// titles of its list of files whole above their columns.
+TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
+{
+    InLanguage language(GetParam());
+    // Qt's own texts of the dialog in the running language, as the program
+    // installs them.
+    struct QtTexts
+    {
+        QtTexts() { QVApplication::installQtTranslations(); }
+        ~QtTexts()
+        {
+            QVBundle::mainBundle().setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } qtTexts;
+    const ReadableTexts texts(folder());
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    QVOpenPanel panel;
+    panel.title = QVLocalizedString(QStringLiteral("Ouvrir un document"));
+    panel.directory = QDir::tempPath();
+    panel.nameFilters = QVDocumentController::openPanelNameFilters();
+    presenter.beginOpenPanel(panel, [](const QStringList &) {});
+    QPointer<QDialog> dialog = presenter.shownDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }));
+    QTest::qWait(20);
+    auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->currentText(), panel.nameFilters.first());
+    expectReadable(texts, kinds, QStringLiteral("open panel"));
+    // And the titles of the files' columns (name, size, kind, date).
+    auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(files);
+    expectReadable(texts, files->header(), QStringLiteral("open panel"));
+    dialog->reject();
 }
 
 // A French quotation keeps its guillemets on the line of its words: the

@@ -42,6 +42,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -343,8 +344,9 @@ TEST(MappingSheets, ARowIsDraggedWithTheMouse)
 }
 
 // The number-format menu offers the user's formats, titled by their
-// rendering of -1000, and "Définir…", which asks for the preferences and
-// keeps the format in force.
+// rendering of -1000 (a format hiding its zeros says so, no two items read
+// alike), and "Définir…", which asks for the preferences and keeps the
+// format in force.
 TEST(MappingSheets, TheNumberFormatMenuOffersTheUsersFormatsAndDefine)
 {
     ShownSheet shown("Nom;Montant\nAnne;1 234,50\nBruno;12,5\n");
@@ -353,7 +355,12 @@ TEST(MappingSheets, TheNumberFormatMenuOffersTheUsersFormatsAndDefine)
     const QList<QVNumbers::Entry> &numbers = QVNumbers::sharedManager().numbers();
     ASSERT_FALSE(numbers.isEmpty());
     for (const QVNumbers::Entry &entry : numbers)
-        EXPECT_GE(menu->findText(entry.formatter->stringForObjectValue(-1000.0)), 0);
+        EXPECT_GE(menu->findText(entry.formatter->attributedTitleForObjectValue(-1000.0).string), 0);
+    QStringList titles;
+    for (int i = 0; i < menu->count(); ++i)
+        if (!menu->itemText(i).isEmpty())
+            titles << menu->itemText(i);
+    EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size()) << titles.join(u'|').toStdString();
     const int define = menu->findText(text("QV_Number_Format_Define"));
     ASSERT_GE(define, 0);
     // The file's decimal comma is read until a format is chosen.

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -91,4 +94,38 @@ TEST(RegionalEnglish, TheWindowSpellsAsTheRegionWrites)
         }
     }
     QVBundle::mainBundle().reset();
+}
+
+// No text of the program reads in British spelling in the United States:
+// each English text written the British way has its American one.
+TEST(RegionalEnglish, NoBritishSpellingIsLeftInTheUnitedStates)
+{
+    const PinnedLocale locale{QLocale(QStringLiteral("en_US"))};
+    const RunningLanguage language("English");
+    QVBundle &bundle = QVBundle::mainBundle();
+    bundle.reset();
+    static const QRegularExpression british(
+        QStringLiteral("colour|favourit|centre|customis|capitalis|organis|\\bgrey|postcode|cancelled|"
+                       "licence|behaviour|recognis|catalogue|metre"),
+        QRegularExpression::CaseInsensitiveOption);
+    // Texts a person never reads as such: the other titles a column may
+    // have, and the pattern of a town line, whose fields are named by them;
+    // and the letters of a menu item keyed by its British title, which the
+    // United States' item never asks for.
+    const QStringList unread{QStringLiteral("Label_Field_Usual_Names"),
+                             QStringLiteral("Label_Field_Town_Line_With_State")};
+    const QDir folder(bundle.resourcePath() + QStringLiteral("/English"));
+    int tables = 0;
+    for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.strings")}, QDir::Files)) {
+        ++tables;
+        const QHash<QString, QString> table = bundle.tableInLanguage(file.completeBaseName(), QStringLiteral("English"));
+        for (auto it = table.cbegin(); it != table.cend(); ++it)
+            if (!unread.contains(it.key()) && !british.match(it.key()).hasMatch()) {
+                EXPECT_FALSE(british.match(it.value()).hasMatch())
+                    << file.fileName().toStdString() << ": " << it.key().toStdString() << " = "
+                    << it.value().toStdString();
+            }
+    }
+    EXPECT_GT(tables, 5);
+    bundle.reset();
 }

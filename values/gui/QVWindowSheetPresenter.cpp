@@ -3,13 +3,16 @@
 #include "platform/QVBundle.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHash>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace {
 
@@ -175,6 +178,19 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
     auto *dialog = new QFileDialog(mWindow, title, directory);
     if (!nameFilters.isEmpty())
         dialog->setNameFilters(nameFilters);
+    // The kinds of file read whole in the closed pop-up: the panel is made
+    // as wide as the longest (all the kinds together, which comes first).
+    if (auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+        kinds->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        kinds->setMinimumWidth(kinds->sizeHint().width());
+    }
+    // The titles of the columns of files read whole ("Dernière
+    // modification"), whatever width the panel last gave them.
+    if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *titles = files->header();
+        for (int section = 1; section < titles->count(); ++section)
+            titles->resizeSection(section, qMax(titles->sectionSize(section), titles->sectionSizeHint(section)));
+    }
     return dialog;
 }
 

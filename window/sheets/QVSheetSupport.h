@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -39,13 +40,28 @@ inline QComboBox *popUp(QDialog *sheet, const char *name,
     return menu;
 }
 
-// Lays the sheet out: the form, then OK and Cancel; answers OK.
+// Room beside a window's title in its title bar: the icon and the buttons
+// that shrink, enlarge and close it.
+constexpr int kTitleBarButtonsWidth = 160;
+
+// The narrowest width that shows `sheet`'s title whole in its title bar,
+// which writes it in bold.
+inline int widthHoldingTitle(const QWidget *sheet)
+{
+    QFont bold = sheet->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(sheet->windowTitle()) + kTitleBarButtonsWidth;
+}
+
+// Lays the sheet out: the form, then OK and Cancel; answers OK. The sheet
+// is at least as wide as its title, which a narrow form would cut short.
 inline QPushButton *layOut(QDialog *sheet, QFormLayout *form, const QString &okTitle)
 {
     QDialogButtonBox *buttons = okCancelButtons(sheet, okTitle);
     auto *layout = new QVBoxLayout(sheet);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    sheet->setMinimumWidth(widthHoldingTitle(sheet));
     return buttons->findChild<QPushButton *>(QStringLiteral("okButton"));
 }
 
