@@ -222,7 +222,13 @@ bool QVListDocument::runTaskStep(const char *actionKey, const std::function<void
         step->other = currentTaskState();
         step->otherSelection = mSelection;
         const bool listDirty = mList->isListDirty();
+        const bool taskDirty = mList->isCurrentTaskDirty();
         install();
+        // Components changed and not saved in any task (a sort made, then
+        // "Rétablir" or another task) are kept by the document alone:
+        // dropping them changes it, though the step shows another task.
+        if (taskDirty && !mList->isCurrentTaskDirty())
+            step->changesDocument = true;
         mList->setListDirty(clearsListDirty ? false : listDirty);
         mSelection = {};
         // The formulas of the columns the presentation shows.

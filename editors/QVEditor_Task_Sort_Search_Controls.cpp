@@ -279,7 +279,17 @@ void Controls::build()
         button->setPopupMode(QToolButton::InstantPopup);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setMinimumWidth(kPopupMinimumWidth);
-        button->setMenu(new QMenu(button));
+        auto *menu = new QMenu(button);
+        button->setMenu(menu);
+        // A pop-up opens on the item it shows, by a click or from the
+        // keyboard: Down goes on to the next item, Return chooses it.
+        connect(menu, &QMenu::aboutToShow, menu, [menu] {
+            for (QAction *action : menu->actions())
+                if (action->isChecked() && action->isEnabled() && !action->isSeparator()) {
+                    menu->setActiveAction(action);
+                    break;
+                }
+        });
         return button;
     };
     auto line = [this](std::initializer_list<QWidget *> widgets) {

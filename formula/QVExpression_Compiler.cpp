@@ -219,27 +219,75 @@ std::unique_ptr<QVExpression_Error> QVExpression_Compiler::errorNode(const Compi
 
 // ---- compiling
 
-QVExpressionPtr QVExpression_Compiler::compileExpression(const QString &text)
+void QVExpression_Compiler::startScan(const QString &text)
 {
     mScan = std::make_unique<QVFormulaScanner>(text, mOperators, mDecimalSeparator);
     mScanLocationBeforeSuivant = mScanLocationAfterSuivant = -1;
     mTempFunction = nullptr;
     mNesting = mOperands = 0;
+}
+
+QVExpressionPtr QVExpression_Compiler::litFormulaOfType(quint32 type)
+{
+    switch (type) {
+    case QVFormulaColumns::NumberColumn:
+        return litExpression();
+    case QVFormulaColumns::DateColumn:
+        return litDate();
+    case QVFormulaColumns::TextColumn:
+        return litString();
+    default:
+        return nullptr;
+    }
+}
+
+QVExpression_Compiler::CompileError
+QVExpression_Compiler::namingAWrongDecimalMarkBeforeType(const CompileError &error)
+{
+    static const QLatin1StringView typeErrors[] = {kErrVariableNotNumber, kErrVariableNotText,
+                                                   kErrVariableNotDate,   kErrFunctionNotNumber,
+                                                   kErrFunctionNotText,   kErrFunctionNotDate};
+    // A function's key may carry its name ("..._X").
+    const auto isTypeError = [&error](QLatin1StringView key) { return error.key.startsWith(key); };
+    if (!mScan || std::none_of(std::begin(typeErrors), std::end(typeErrors), isTypeError))
+        return error;
+    // A type met before the number would hide its mark: read the formula
+    // as each other type would, and the mark, if wrong, stops it there.
+    const QString text = mScan->string();
+    std::unique_ptr<QVFormulaScanner> kept = std::move(mScan);
+    const qsizetype before = mScanLocationBeforeSuivant;
+    const qsizetype after = mScanLocationAfterSuivant;
+    std::optional<CompileError> found;
+    const quint32 own = mList.typeOfColumn(mColumn);
+    for (const quint32 type : {quint32(QVFormulaColumns::NumberColumn), quint32(QVFormulaColumns::DateColumn),
+                               quint32(QVFormulaColumns::TextColumn)}) {
+        if (type == own)
+            continue;
+        startScan(text);
+        try {
+            const QVExpressionPtr read = litFormulaOfType(type);
+            if (read && suivant() != EndToken)
+                raise(kErrSyntaxe);
+        } catch (const CompileError &other) {
+            const CompileError named = namingAWrongDecimalMark(other);
+            if (named.key == kErrDecimalSeparator) {
+                found = named;
+                break;
+            }
+        }
+    }
+    mScan = std::move(kept);
+    mScanLocationBeforeSuivant = before;
+    mScanLocationAfterSuivant = after;
+    return found.value_or(error);
+}
+
+QVExpressionPtr QVExpression_Compiler::compileExpression(const QString &text)
+{
+    startScan(text);
     QVExpressionPtr result;
     try {
-        switch (mList.typeOfColumn(mColumn)) {
-        case QVFormulaColumns::NumberColumn:
-            result = litExpression();
-            break;
-        case QVFormulaColumns::DateColumn:
-            result = litDate();
-            break;
-        case QVFormulaColumns::TextColumn:
-            result = litString();
-            break;
-        default:
-            break;
-        }
+        result = litFormulaOfType(mList.typeOfColumn(mColumn));
         if (!result && mScan->isAtEnd()) {
             mScan.reset();
             return nullptr;
@@ -249,7 +297,7 @@ QVExpressionPtr QVExpression_Compiler::compileExpression(const QString &text)
         if (result->crossReferenceInColumn(mList, mColumn))
             raise(kErrCrossReference);
     } catch (const CompileError &error) {
-        result = errorNode(error);
+        result = errorNode(namingAWrongDecimalMarkBeforeType(error));
     }
     mScan.reset();
     return result;

@@ -165,6 +165,12 @@ private:
     // A syntax error met after a number written with the other decimal
     // mark ("2.5" where the mark is ",") is about that mark.
     CompileError namingAWrongDecimalMark(const CompileError &error) const;
+    // So is a type error when the formula, read as another type would be,
+    // stops at such a mark: the mark is said before the type.
+    CompileError namingAWrongDecimalMarkBeforeType(const CompileError &error);
+    // A fresh reading of `text`, and the rule that reads a formula of `type`.
+    void startScan(const QString &text);
+    QVExpressionPtr litFormulaOfType(quint32 type);
 
     // The tokenizer and the grammar rules.
     int suivant();

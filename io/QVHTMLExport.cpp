@@ -672,7 +672,7 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     if (made)
         return fail(error, QVError(QVError::FolderCreationError,
                                    {{gQVFolderPathKey, path},
-                                    {gQVReasonKey, QString::fromLocal8Bit(made.message())}}));
+                                    {gQVReasonKey, QVSaveFile::systemReasonOf(made.value())}}));
     const QDir site(building);
     const auto discard = [&] { QDir(building).removeRecursively(); };
     // A file of the site that could not be written is told by its place

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVSaveFile.h"
 
 QVError::QVError(int code, const QVariantMap &userInfo)
     : mDomain(gQVErrorDomain), mCode(code), mUserInfo(userInfo)
@@ -26,7 +27,7 @@ QVError QVError::withFolderPath(int code, const QString &path)
 QString QVError::localizedDescriptionInUserInfo(int code, const QVariantMap &userInfo)
 {
     const QString message = messageOfCode(code, userInfo);
-    const QString reason = userInfo.value(gQVReasonKey).toString();
+    const QString reason = QVSaveFile::reasonInProgramLanguage(userInfo.value(gQVReasonKey).toString());
     if (reason.isEmpty())
         return message;
     return qvFormat(QVLocalizedString(QStringLiteral("QVError_With_Reason")), {message, reason});

@@ -44,13 +44,26 @@ qint64 takeSpace(qint64 wanted)
 }
 
 // The system's reason for a failed file operation, in the program's
-// language for those a writer meets (the system's own words follow the
+// language for the common ones (the system's own words follow the
 // system's language, which need not be the program's), else as the system
-// says it.
-QString systemReason(int code)
+// says it. A refused permission reads as a refused write where the
+// operation is known to write.
+QString systemReason(int code, bool writing = true)
 {
     const char *key = nullptr;
     switch (code) {
+    case EISDIR:
+        key = "QVError_Reason_Is_Folder";
+        break;
+    case ENOTDIR:
+        key = "QVError_Reason_Not_Folder";
+        break;
+    case ENOENT:
+        key = "QVError_Reason_Not_Found";
+        break;
+    case EEXIST:
+        key = "QVError_Reason_Exists";
+        break;
     case ENOSPC:
         key = "QVError_Reason_No_Space";
         break;
@@ -64,7 +77,7 @@ QString systemReason(int code)
         break;
     case EACCES:
     case EPERM:
-        key = "QVError_Reason_Permission";
+        key = writing ? "QVError_Reason_Permission" : "QVError_Reason_Denied";
         break;
     case EFBIG:
         key = "QVError_Reason_Too_Large";
@@ -320,6 +333,26 @@ void QVSaveFile::setReadOnlyFolderForTesting(const QString &folder)
 QString QVSaveFile::systemReasonOf(int code)
 {
     return systemReason(code);
+}
+
+QString QVSaveFile::reasonInProgramLanguage(const QString &said)
+{
+    // The toolkit words a failed open, read or write as the system does.
+    static const int known[] = {
+        EISDIR, ENOTDIR, ENOENT, EEXIST, EACCES, EPERM, ENOSPC, EROFS, EFBIG, EIO,
+#ifdef EDQUOT
+        EDQUOT,
+#endif
+    };
+    if (said.isEmpty())
+        return said;
+    // The toolkit's own words for a folder opened as a file.
+    if (said.compare(QLatin1String("file to open is a directory"), Qt::CaseInsensitive) == 0)
+        return systemReason(EISDIR, false);
+    for (const int code : known)
+        if (said.compare(QString::fromLocal8Bit(std::strerror(code)), Qt::CaseInsensitive) == 0)
+            return systemReason(code, false);
+    return said;
 }
 
 QString QVSaveFile::noSpaceReason()

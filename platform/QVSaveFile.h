@@ -72,6 +72,10 @@ public:
     // program's language where the program knows it (a full or read-only
     // disk, a refused permission...), else as the system says it.
     static QString systemReasonOf(int code);
+    // A reason the system or the toolkit gave in the system's words (a
+    // file's errorString()), in the program's language where the program
+    // knows it, else as said.
+    static QString reasonInProgramLanguage(const QString &said);
     // The reason of a full disk.
     static QString noSpaceReason();
     // For a file the toolkit writes itself (the settings): why the test

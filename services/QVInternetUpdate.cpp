@@ -4,6 +4,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
+#include "platform/QVSaveFile.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVInstallerOutputParser.h"
 #include "services/QVPackageInstaller.h"
@@ -346,14 +347,16 @@ void QVInternetUpdate::localDownloadStep()
     if (!mLocalSource)
         return;
     if (!mLocalSource->isOpen()) {
-        finishDownload(QVUpdateMessage::literal(mLocalSource->errorString()));
+        finishDownload(
+            QVUpdateMessage::literal(QVSaveFile::reasonInProgramLanguage(mLocalSource->errorString())));
         return;
     }
     const QByteArray bytes = mLocalSource->read(1 << 20);
     if (bytes.isEmpty()) {
-        finishDownload(mLocalSource->error() != QFile::NoError
-                           ? QVUpdateMessage::literal(mLocalSource->errorString())
-                           : QVUpdateMessage());
+        finishDownload(
+            mLocalSource->error() != QFile::NoError
+                ? QVUpdateMessage::literal(QVSaveFile::reasonInProgramLanguage(mLocalSource->errorString()))
+                : QVUpdateMessage());
         return;
     }
     if (!receiveBytes(bytes))
@@ -396,7 +399,7 @@ void QVInternetUpdate::finishDownload(QVUpdateMessage failure)
         failure =
             archive ? archiveSizeError() : QVUpdateMessage::message("QVInternetUpdate_Download_Too_Large");
     else if (mDownloadWriteFailed && mDownloadFile)
-        failure = QVUpdateMessage::literal(mDownloadFile->errorString());
+        failure = QVUpdateMessage::literal(QVSaveFile::reasonInProgramLanguage(mDownloadFile->errorString()));
     else if (archive && failure.isEmpty() && mDownloadFile && mDownloadFile->size() != mCatalog.size)
         failure = archiveSizeError();
     if (mDownloadFile)

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVSaveFile.h"
 #include "services/QVUpdateArchive.h"
 
 #include <QDir>
@@ -63,7 +64,7 @@ struct Item
 
 QString reasonOfErrno()
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return QVSaveFile::systemReasonOf(errno);
 }
 
 QString rawLinkTarget(const QString &path)
@@ -115,7 +116,10 @@ bool writable(const QString &path, bool isFolder)
 
 QString withReason(const QString &message, const QString &reason)
 {
-    return reason.isEmpty() ? message : qvFormat(text("QVError_With_Reason"), {message, reason});
+    // A file's errorString() is in the system's words: the message is not.
+    return reason.isEmpty() ? message
+                            : qvFormat(text("QVError_With_Reason"),
+                                       {message, QVSaveFile::reasonInProgramLanguage(reason)});
 }
 
 // ---- Places below a folder's descriptor. What recovery reads comes from

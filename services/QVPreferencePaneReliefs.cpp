@@ -549,7 +549,8 @@ void QVPreferencePaneReliefs::showWriteFailure(const QString &path, const QStrin
     QVSheetPresenter::application().beginAlert(
         QVAlert::withButtons(
             QVAlert::Style::Warning,
-            qvFormat(text("QVPreferencePaneReliefs_Save_Failed"), {QFileInfo(path).fileName()}), reason,
+            qvFormat(text("QVPreferencePaneReliefs_Save_Failed"), {QFileInfo(path).fileName()}),
+            QVSaveFile::reasonInProgramLanguage(reason),
             QVAlert::okButtonTitle()),
         [](int) {});
 }

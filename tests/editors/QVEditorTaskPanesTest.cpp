@@ -36,6 +36,7 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVMenuMnemonics.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,7 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
@@ -685,6 +687,56 @@ TEST(QVEditorTaskSortSearch, SortWithABreakEveryTenDaysIsUndoable)
         breaks = breaks || window.list().currentRows().intAtLocation(r) < 0;
     EXPECT_TRUE(breaks);
     undoRedoCompare(window, before, 5);
+}
+
+// The break pop-up of the sort pane, opened by a click or from the
+// keyboard, opens on the item it shows, as every pop-up does: Down goes to
+// the next item and Return chooses it (from "none", the subtotal).
+TEST(QVEditorTaskSortSearch, TheBreakPopUpTakesDownAndReturn)
+{
+    for (const char *language : {"French", "German"}) {
+        for (const bool keyboard : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (keyboard ? " keyboard" : " mouse"));
+            QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+            const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+            EditorWindow window(20);
+            selectColumns(window, {int(kDate)});
+            auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Sort_Search>(window, 3);
+            ASSERT_NE(pane, nullptr);
+            Controls &controls = pane->controls();
+            const QString identifier = window.list().identifierOfColumnAtIndex(kDate);
+            QTest::mouseClick(controls.orderMatrix().button(1), Qt::LeftButton);
+            settle();
+            const auto entry = window.list().currentSort()->columnWithIdentifier(identifier);
+            ASSERT_TRUE(entry);
+            ASSERT_EQ(entry->breakMask(), 0u);
+            QToolButton &popup = controls.breakMaskPopup();
+            ASSERT_TRUE(popup.isEnabled());
+            // The keys go to the menu once it shows; it runs its own loop.
+            bool keyed = false;
+            QTimer::singleShot(0, &popup, [&keyed] {
+                if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+                    return;
+                QWidget *menu = QApplication::activePopupWidget();
+                QTest::keyClick(menu, Qt::Key_Down);
+                QTest::keyClick(menu, Qt::Key_Return);
+                keyed = true;
+            });
+            if (keyboard) {
+                popup.setFocus(Qt::TabFocusReason);
+                QTest::keyClick(&popup, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(&popup, Qt::LeftButton);
+            }
+            settle();
+            EXPECT_TRUE(keyed);
+            if (QWidget *left = QApplication::activePopupWidget())
+                left->close();
+            const auto after = window.list().currentSort()->columnWithIdentifier(identifier);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(after->breakMask(), 1u);
+        }
+    }
 }
 
 TEST(QVEditorTaskSortSearch, SearchBetweenTwoDatesIsUndoable)

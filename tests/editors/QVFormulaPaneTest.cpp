@@ -1060,41 +1060,49 @@ TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
 
 // A number written with the other language's decimal mark ("2.5" where
 // the mark is ",") is reported as such, the mark selected, not as a
-// bracket missing at the end of the formula; in every language.
+// bracket missing at the end of the formula; in every language, and before
+// any question about the column's type (a number column given a formula
+// of text), whose answers would apply it.
 TEST(QVFormulaPane, AWrongDecimalMarkIsNamedAndSelected)
 {
     const QLocale locale;
     for (const ProgramLanguage &language : kProgramLanguages) {
-        SCOPED_TRACE(language.folder);
-        RunningLanguage running(language.folder);
-        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
-        const QChar mark = QVExpression_Compiler::defaultDecimalSeparator();
-        const QChar wrong = mark == u'.' ? u',' : u'.';
-        const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
-        ASSERT_TRUE(functions);
-        const QString text = functions->findFunctionInFunctionCode(3, 2)->name; // number to text
-        PaneWindow w;
-        w.selectColumns({int(GridTest::Comment) + 1});
-        ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(GridTest::Comment) + 1), quint32(QVColumn::Text));
-        Pane &pane = w.showPane();
-        QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
-        const QString formula = text + QStringLiteral("(2") + wrong + QStringLiteral("5)");
-        w.text(pane).setFormule(formula);
-        w.text(pane).setOriginalText(QString());
-        w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
-        EXPECT_FALSE(pane.applyRelationAction());
-        w.presenter.deliverAnswers();
-        ASSERT_EQ(w.presenter.requests().size(), 1);
-        const QString message = w.presenter.requests().first().alert.informativeText;
-        const QString said =
-            qvFormat(QVLocalizedString(QStringLiteral("ErrDecimalSeparator")), {QString(mark)});
-        EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
-        EXPECT_TRUE(
-            message.endsWith(qvFormat(QVLocalizedString(QStringLiteral("QVColumn_Formule_Error_Where")),
-                                      {QString(wrong), QString::number(text.size() + 3)})))
-            << message.toStdString();
-        const Range selection = w.text(pane).selectedRange();
-        EXPECT_EQ(w.text(pane).displayedText().mid(selection.location, selection.length), QString(wrong));
+        for (const int column : {int(GridTest::Comment) + 1, kDiscount}) {
+            SCOPED_TRACE(std::string(language.folder) + " column " + std::to_string(column));
+            RunningLanguage running(language.folder);
+            QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+            const QChar mark = QVExpression_Compiler::defaultDecimalSeparator();
+            const QChar wrong = mark == u'.' ? u',' : u'.';
+            const QVFunctions::Index *functions = QVExpression_Compiler::runningFunctions();
+            ASSERT_TRUE(functions);
+            const QString text = functions->findFunctionInFunctionCode(3, 2)->name; // number to text
+            PaneWindow w;
+            w.selectColumns({column});
+            ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(column)),
+                      quint32(column == kDiscount ? QVColumn::Number : QVColumn::Text));
+            Pane &pane = w.showPane();
+            QTest::mouseClick(&pane.lockButton(), Qt::LeftButton);
+            const QString formula = text + QStringLiteral("(2") + wrong + QStringLiteral("5)");
+            w.text(pane).setFormule(formula);
+            w.text(pane).setOriginalText(QString());
+            w.presenter.answerAlert(QStringLiteral("Quirel"), QVAlert::DefaultReturn);
+            EXPECT_FALSE(pane.applyRelationAction());
+            w.presenter.deliverAnswers();
+            ASSERT_EQ(w.presenter.requests().size(), 1);
+            const QVAlert &alert = w.presenter.requests().first().alert;
+            const QString message = alert.informativeText;
+            const QString said =
+                qvFormat(QVLocalizedString(QStringLiteral("ErrDecimalSeparator")), {QString(mark)});
+            EXPECT_TRUE(message.startsWith(said)) << message.toStdString();
+            EXPECT_TRUE(
+                message.endsWith(qvFormat(QVLocalizedString(QStringLiteral("QVColumn_Formule_Error_Where")),
+                                          {QString(wrong), QString::number(text.size() + 3)})))
+                << message.toStdString();
+            // No way on that would change the column's type and apply.
+            EXPECT_EQ(alert.buttons.size(), 2);
+            const Range selection = w.text(pane).selectedRange();
+            EXPECT_EQ(w.text(pane).displayedText().mid(selection.location, selection.length), QString(wrong));
+        }
     }
     QLocale::setDefault(locale);
 }

@@ -11,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using TestFiles::bytesOf;
@@ -164,21 +167,23 @@ TEST(QVSaveFile, AFileWrittenBesideTakesItsPlaceOnlyWhenTheDiskTakesIt)
 }
 
 // The reason a write failed reads in the program's language, whatever the
-// system's: a full disk, a read-only folder, and a file the system itself
-// refuses (over its size limit).
+// system's: a full disk, a read-only folder, a file the system itself
+// refuses (over its size limit), and a folder where the file would go.
 TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.txt"));
     const struct
     {
-        const char *language, *full, *readOnly, *tooLarge;
+        const char *language, *full, *readOnly, *tooLarge, *isFolder;
     } cases[] = {
         {"French", "le disque est plein", "le disque est protégé en écriture",
-         "le fichier est trop grand pour ce disque"},
-        {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk"},
+         "le fichier est trop grand pour ce disque", "c’est un dossier"},
+        {"English", "the disk is full", "the disk is read-only", "the file is too large for this disk",
+         "it is a folder"},
         {"German", "der Datenträger ist voll", "der Datenträger ist schreibgeschützt",
-         "die Datei ist zu groß für diesen Datenträger"}};
+         "die Datei ist zu groß für diesen Datenträger", "es ist ein Ordner"}};
+    const QString inside = folder.filePath(QStringLiteral("inside"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.language));
@@ -198,6 +203,14 @@ TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
         onAFullDisk([&] { written = QVSaveFile::writeFile(path, "new", &error); });
         EXPECT_FALSE(written);
         EXPECT_EQ(error.userInfo().value(gQVReasonKey).toString(), QString::fromUtf8(c.tooLarge));
+        // The message as shown holds no word of the system's.
+        ASSERT_TRUE(QDir().mkpath(inside));
+        EXPECT_FALSE(QVSaveFile::writeFile(inside, "new", &error));
+        EXPECT_TRUE(error.localizedDescription().contains(QString::fromUtf8(c.isFolder)))
+            << error.localizedDescription().toStdString();
+        EXPECT_FALSE(error.localizedDescription().contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
+            << error.localizedDescription().toStdString();
+        ASSERT_TRUE(QDir(inside).removeRecursively());
     }
     QVBundle::mainBundle().setLanguageFolder(QString());
     EXPECT_TRUE(entries(folder.path()).isEmpty());

@@ -5,6 +5,7 @@
 // installer run again, or the program that ran it.
 #include "services/QVPackageInstaller.h"
 
+#include "../support/RunningLanguage.h"
 #include "ServicesPaths.h"
 #include "UpdateFixtures.h"
 
@@ -28,8 +29,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <future>
 
 using namespace UpdateFixtures;
@@ -475,6 +478,32 @@ TEST_F(HostileStagingTest, AnInstallThatCannotEndIsSetAsideAndTheNextUpdateStart
     EXPECT_EQ(readFile(prefix + QStringLiteral("/bin/quirel")), "new program");
     EXPECT_EQ(readFile(prefix + QStringLiteral("/notes.txt")), "mine");
     removeKeptFolders();
+}
+
+// The reason of a stuck install (its former file lies where a folder now
+// is) is told in the running language, as the rest of the message is, not
+// in the system's words.
+TEST_F(HostileStagingTest, TheReasonOfAStuckInstallReadsInTheRunningLanguage)
+{
+    const QString systemWords = QString::fromLocal8Bit(std::strerror(EISDIR));
+    for (const char *language : {"French", "German"}) {
+        SCOPED_TRACE(language);
+        RunningLanguage running(language);
+        QDir().mkpath(staging + QStringLiteral("/new"));
+        QDir().mkpath(staging + QStringLiteral("/old/share"));
+        writeFile(staging + QStringLiteral("/old/share/blocked"), "former");
+        QDir().mkpath(prefix + QStringLiteral("/share/blocked/inside"));
+        writeFile(staging + QStringLiteral("/rollback"), "");
+        writeJournal("D1 share\nF1 share/blocked\n");
+        const QVPackageInstaller::Recovery stuck = QVPackageInstaller::finishStoppedInstalls(prefix);
+        ASSERT_EQ(stuck.outcome, QVPackageInstaller::Recovery::SetAside);
+        const QString report = stuck.report();
+        EXPECT_FALSE(report.contains(systemWords, Qt::CaseInsensitive)) << qPrintable(report);
+        EXPECT_TRUE(report.contains(QVLocalizedString(QStringLiteral("QVError_Reason_Is_Folder"))))
+            << qPrintable(report);
+        QDir(prefix + QStringLiteral("/share/blocked")).removeRecursively();
+        removeKeptFolders();
+    }
 }
 
 // The staging folder's sides linked outside: nothing outside comes into

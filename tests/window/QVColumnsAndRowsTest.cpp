@@ -812,6 +812,31 @@ TEST(ColumnsAndRows, InsertsOneColumnAndOneRowFromTheMenus)
     w.expectUndoRedo(before, "insert row below");
 }
 
+// A column of the fixed pane on the left chosen by its title, "Insérer une
+// colonne après" leaves the fixed run whole: the new column comes after
+// the last column, as when no column of the main table is chosen.
+TEST(ColumnsAndRows, InsertingAfterAFixedColumnLeavesTheFixedRunWhole)
+{
+    Window w;
+    ASSERT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1) << "the name is locked";
+    const QString name = w.list().identifierOfColumnAtIndex(0);
+    QVTableHeaderView &header = *w.doc().tableViewLocked().headerView();
+    QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(0).center().toPoint());
+    w.settle();
+    ASSERT_EQ(w.core().selection().columns, QList<int>{0});
+    const quint32 count = w.list().numberOfVisibleColumns();
+    QAction *after =
+        menuBarItemOfKeys(w.doc(), {"Liste", "QVContextual_Menu_Item_Column", "Inserer une colonne apres"});
+    ASSERT_TRUE(after);
+    ASSERT_TRUE(after->isEnabled());
+    after->trigger();
+    w.settle();
+    ASSERT_EQ(w.list().numberOfVisibleColumns(), count + 1);
+    EXPECT_EQ(w.list().identifierOfColumnAtIndex(0), name);
+    EXPECT_EQ(w.doc().tableViewLocked().numberOfColumns(), 1);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(count)});
+}
+
 TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
 {
     Window w;

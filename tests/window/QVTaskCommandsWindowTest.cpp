@@ -27,6 +27,7 @@
 #include "document/QVDocumentFiles.h"
 #include "app/QVDocumentController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -245,7 +246,9 @@ TEST(TaskWindow, TheTaskPopUpTellsOneStoryBeforeAndAfterSaving)
 
 // The specimen the program ships, opened as a document: its sort is a
 // change of the all-rows task, shown as such with its record and revert
-// buttons, and "Rétablir" goes back to the all-rows task unsorted.
+// buttons, and "Rétablir" goes back to the all-rows task unsorted. The
+// sort dropped was the document's: the window shows a change (closing
+// asks), and Édition > Annuler brings the saved state back unchanged.
 TEST(TaskWindow, TheShippedSpecimenOpensTellingOneStory)
 {
     QVEditor_Task::installFactory();
@@ -277,6 +280,14 @@ TEST(TaskWindow, TheShippedSpecimenOpensTellingOneStory)
     QCoreApplication::processEvents();
     EXPECT_EQ(taskHeadOf(doc), (TaskHead{localized("Toutes les lignes"), false, false}));
     EXPECT_EQ(list.currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_TRUE(doc.mainWindow().isWindowModified());
+    EXPECT_TRUE(doc.isDocumentEdited());
+
+    ASSERT_TRUE(doc.undoAction());
+    doc.undoAction()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_GT(list.currentSort()->columnsSortedNumber(), 0u);
+    EXPECT_FALSE(doc.mainWindow().isWindowModified());
 }
 
 // Renaming a task from its row's context menu, while another task is the
