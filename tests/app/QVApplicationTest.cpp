@@ -641,20 +641,23 @@ TEST(Program, HelpCommandsOpenTheBookAtTheirAnchors)
     }
 }
 
+// Gives the bundle back its own language, and Qt its translations, when a
+// test that switched them ends.
+struct QtTranslationsRestored
+{
+    ~QtTranslationsRestored()
+    {
+        QVBundle::mainBundle().setLanguageFolder(QString());
+        QVApplication::installQtTranslations();
+    }
+};
+
 // Qt's own dialogs and buttons speak the program's language: a French
 // desktop gets "Annuler" and French file panels, an English one Qt's own.
 TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
 {
     QVBundle &bundle = QVBundle::mainBundle();
-    struct Restore
-    {
-        QVBundle &bundle;
-        ~Restore()
-        {
-            bundle.setLanguageFolder(QString());
-            QVApplication::installQtTranslations();
-        }
-    } restore{bundle};
+    const QtTranslationsRestored restore;
     const auto texts = [] {
         QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
         QFileDialog panel;
@@ -688,15 +691,7 @@ TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
 TEST(Program, ThePrintersPropertiesSpeakTheProgramsLanguage)
 {
     QVBundle &bundle = QVBundle::mainBundle();
-    struct Restore
-    {
-        QVBundle &bundle;
-        ~Restore()
-        {
-            bundle.setLanguageFolder(QString());
-            QVApplication::installQtTranslations();
-        }
-    } restore{bundle};
+    const QtTranslationsRestored restore;
     const std::pair<const char *, const char *> texts[] = {{"QPrintPropertiesDialog", "Printer Properties"},
                                                            {"QPrintPropertiesWidget", "Advanced"}};
     for (const char *language : {"French", "German", "Spanish"}) {

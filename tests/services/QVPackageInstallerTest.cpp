@@ -372,6 +372,17 @@ struct HostileStagingTest : PackageInstallerTest
             QDir(prefix + QLatin1Char('/') + kept).removeRecursively();
     }
     void writeJournal(const QByteArray &items) { writeFile(journal(), "quirel-install journal 1\n" + items); }
+    // A rollback that cannot end: the former file to put back lies where a
+    // folder now is.
+    void stageAStuckRollback()
+    {
+        QDir().mkpath(staging + QStringLiteral("/new"));
+        QDir().mkpath(staging + QStringLiteral("/old/share"));
+        writeFile(staging + QStringLiteral("/old/share/blocked"), "former");
+        QDir().mkpath(prefix + QStringLiteral("/share/blocked/inside"));
+        writeFile(staging + QStringLiteral("/rollback"), "");
+        writeJournal("D1 share\nF1 share/blocked\n");
+    }
     void linkSide(const QString &side)
     {
         QDir(staging + QLatin1Char('/') + side).removeRecursively();
@@ -461,12 +472,7 @@ TEST_F(HostileStagingTest, AnInstallThatCannotEndIsSetAsideAndTheNextUpdateStart
     EXPECT_NE(mine.outcome, QVPackageInstaller::Recovery::Failed);
 
     // Stuck: its former file, to be put back, lies where a folder now is.
-    QDir().mkpath(staging + QStringLiteral("/new"));
-    QDir().mkpath(staging + QStringLiteral("/old/share"));
-    writeFile(staging + QStringLiteral("/old/share/blocked"), "former");
-    QDir().mkpath(prefix + QStringLiteral("/share/blocked/inside"));
-    writeFile(staging + QStringLiteral("/rollback"), "");
-    writeJournal("D1 share\nF1 share/blocked\n");
+    stageAStuckRollback();
     const QVPackageInstaller::Recovery stuck = QVPackageInstaller::finishStoppedInstalls(prefix);
     EXPECT_EQ(stuck.outcome, QVPackageInstaller::Recovery::SetAside);
     EXPECT_TRUE(stagingFolders().isEmpty());
@@ -489,12 +495,7 @@ TEST_F(HostileStagingTest, TheReasonOfAStuckInstallReadsInTheRunningLanguage)
     for (const char *language : {"French", "German"}) {
         SCOPED_TRACE(language);
         RunningLanguage running(language);
-        QDir().mkpath(staging + QStringLiteral("/new"));
-        QDir().mkpath(staging + QStringLiteral("/old/share"));
-        writeFile(staging + QStringLiteral("/old/share/blocked"), "former");
-        QDir().mkpath(prefix + QStringLiteral("/share/blocked/inside"));
-        writeFile(staging + QStringLiteral("/rollback"), "");
-        writeJournal("D1 share\nF1 share/blocked\n");
+        stageAStuckRollback();
         const QVPackageInstaller::Recovery stuck = QVPackageInstaller::finishStoppedInstalls(prefix);
         ASSERT_EQ(stuck.outcome, QVPackageInstaller::Recovery::SetAside);
         const QString report = stuck.report();
