@@ -45,6 +45,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QHeaderView>
@@ -464,7 +466,15 @@ TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
     QVWindowSheetPresenter presenter(&parent);
     QVOpenPanel panel;
     panel.title = QVLocalizedString(QStringLiteral("Ouvrir un document"));
-    panel.directory = QDir::tempPath();
+    // A folder holding what a person opens: a list and a text file.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"Clients.csv", "Clients.quirel"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(207, 'x'));
+    }
+    panel.directory = folder.path();
     panel.nameFilters = QVDocumentController::openPanelNameFilters();
     presenter.beginOpenPanel(panel, [](const QStringList &) {});
     QPointer<QDialog> dialog = presenter.shownDialog();
@@ -474,10 +484,33 @@ TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
     ASSERT_TRUE(kinds);
     EXPECT_EQ(kinds->currentText(), panel.nameFilters.first());
     expectReadable(texts, kinds, QStringLiteral("open panel"));
-    // And the titles of the files' columns (name, size, kind, date).
+    // And the files' columns (name, size, kind, date): their titles, and
+    // what they show of each file ("207 octets", "document CSV").
     auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     ASSERT_TRUE(files);
     expectReadable(texts, files->header(), QStringLiteral("open panel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return files->model() && files->model()->rowCount(files->rootIndex()) == 2 &&
+               !files->model()->index(0, 2, files->rootIndex()).data().toString().isEmpty();
+    }));
+    QTest::qWait(50);
+    for (int column = 1; column < files->header()->count(); ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex cell = files->model()->index(row, column, files->rootIndex());
+            EXPECT_GE(files->columnWidth(column), files->sizeHintForIndex(cell).width())
+                << "column " << column << ": " << cell.data().toString().toStdString();
+        }
+    }
+    // None of them lies beyond the panel's edge.
+    EXPECT_LE(files->header()->length(), files->viewport()->width());
+    // Nor are the places beside them cut ("Computer" in German).
+    auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(places);
+    for (int row = 0; row < places->model()->rowCount(); ++row) {
+        const QModelIndex place = places->model()->index(row, 0);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(place).width())
+            << place.data().toString().toStdString();
+    }
     dialog->reject();
 }
 

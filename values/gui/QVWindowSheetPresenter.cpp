@@ -7,12 +7,17 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,13 +189,31 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
         kinds->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         kinds->setMinimumWidth(kinds->sizeHint().width());
     }
-    // The titles of the columns of files read whole ("Dernière
-    // modification"), whatever width the panel last gave them.
+    // The columns of files beside the names (size, kind, date) read whole,
+    // titles ("Dernière modification") and what they show ("207 octets",
+    // "document CSV"), whatever width the panel last gave them: each is
+    // widened, never narrowed, once its titles are set and again each time
+    // a folder's files are read.
     if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
-        QHeaderView *titles = files->header();
-        for (int section = 1; section < titles->count(); ++section)
-            titles->resizeSection(section, qMax(titles->sectionSize(section), titles->sectionSizeHint(section)));
+        const auto widen = [files] {
+            QHeaderView *titles = files->header();
+            for (int section = 1; section < titles->count(); ++section)
+                titles->resizeSection(section,
+                                      std::max({titles->sectionSize(section), titles->sectionSizeHint(section),
+                                                static_cast<const QAbstractItemView *>(files)->sizeHintForColumn(section)}));
+            // And the panel is as wide as its columns, the last one included.
+            const int scrollBar = files->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, files);
+            files->setMinimumWidth(titles->length() + 2 * files->frameWidth() + scrollBar);
+        };
+        widen();
+        if (auto *model = dialog->findChild<QFileSystemModel *>())
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, files, widen);
     }
+    // The places beside them read whole ("Computer" is "Computer" in German
+    // and longer than the room Qt gives them).
+    if (auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar")))
+        places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                                places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places));
     return dialog;
 }
 
