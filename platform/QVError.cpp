@@ -30,6 +30,11 @@ QString QVError::localizedDescriptionInUserInfo(int code, const QVariantMap &use
     const QString reason = QVSaveFile::reasonInProgramLanguage(userInfo.value(gQVReasonKey).toString());
     if (reason.isEmpty())
         return message;
+    // The reason belongs to the sentence: "… ne peut pas être écrit (le
+    // disque est plein).", not after its full stop.
+    if (message.endsWith(u'.') && !message.endsWith(QStringLiteral("..")))
+        return qvFormat(QVLocalizedString(QStringLiteral("QVError_With_Reason")), {message.chopped(1), reason}) +
+               u'.';
     return qvFormat(QVLocalizedString(QStringLiteral("QVError_With_Reason")), {message, reason});
 }
 

@@ -206,7 +206,10 @@ TEST(QVSaveFile, TheReasonReadsInTheProgramsLanguage)
         // The message as shown holds no word of the system's.
         ASSERT_TRUE(QDir().mkpath(inside));
         EXPECT_FALSE(QVSaveFile::writeFile(inside, "new", &error));
-        EXPECT_TRUE(error.localizedDescription().contains(QString::fromUtf8(c.isFolder)))
+        // Within the sentence, before its full stop.
+        const QString within = QStringLiteral(" (%1).").arg(QString::fromUtf8(c.isFolder));
+        EXPECT_TRUE(error.localizedDescription().endsWith(within)) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(error.localizedDescription().contains(QStringLiteral(". (")))
             << error.localizedDescription().toStdString();
         EXPECT_FALSE(error.localizedDescription().contains(QString::fromLocal8Bit(std::strerror(EISDIR))))
             << error.localizedDescription().toStdString();
