@@ -553,8 +553,9 @@ QList<QVLabelGraphicPtr> QVLabelGraphicView::orderedSelectedGraphics() const
 void QVLabelGraphicView::selectionStep(const char *)
 {
     QVUndoManager *undo = undoManager();
-    // Within a command's own group the command names the step.
-    if (undo && undo->groupingLevel() <= 1)
+    // Within a command's own group the command names the step; undone or
+    // redone, the step keeps the name it had.
+    if (undo && undo->groupingLevel() <= 1 && !undo->isUndoing() && !undo->isRedoing())
         undo->setActionName(QVLocalized::text("Label_Editor_Undo_Selection_Change"));
 }
 
