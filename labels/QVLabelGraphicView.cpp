@@ -177,6 +177,13 @@ QSizeF QVLabelGraphicView::contentSize() const
     return QVLabelGeometry::editorSheetSize(mLabelSize);
 }
 
+QRectF QVLabelGraphicView::creationArea() const
+{
+    const QRectF shown = visibleRect();
+    const QRectF onSheet = shown.intersected(QRectF(QPointF(0, 0), contentSize()));
+    return onSheet.isEmpty() ? shown : onSheet;
+}
+
 void QVLabelGraphicView::adjustViewSize()
 {
     if (QVLabelGraphicScrollView *scroll = scrollView())
