@@ -5,6 +5,7 @@
 // reading leaves the document as it was.
 #include "document/QVListDocument.h"
 
+#include "io/QVEarlierListMappingOptions.h"
 #include "io/QVFileParser.h"
 #include "io/QVImportBuilder.h"
 #include "io/QVImportMapping.h"
@@ -176,9 +177,16 @@ bool QVListDocument::importFromList(const QVList &source, const QHash<QString, Q
         if (!cells)
             continue;
         cells->beginAppendingRows();
+        // A text column takes the text the mapping sheet showed.
+        const std::shared_ptr<QVFormatter> numbers =
+            target->type() == QVColumn::Text ? QVEarlierListMappingOptions::textNumberFormatter() : nullptr;
         for (quint32 r = 0; r < count; ++r) {
             if (from->type() == target->type()) {
                 cells->addRow(from->objectValueAtLocation(r));
+                continue;
+            }
+            if (target->type() == QVColumn::Text) {
+                cells->addRow(QVEarlierListMappingOptions::textOfSourceValue(*from, r, numbers.get(), mapping));
                 continue;
             }
             // Another type reads the value's text: "1,5" for a number.

@@ -5,7 +5,9 @@
 #include "io/QVImportProfileKeys.h"
 #include "io/QVTextImportOptions.h"
 #include "model/QVColumn.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "values/QVDateFormatter.h"
 
 namespace {
 
@@ -127,6 +129,28 @@ QVImportMapping QVEarlierListMappingOptions::valueMapping()
     options.dateOrder = QVTextImportOptions::runningDateOrder();
     options.applyFormats();
     return options.mapping;
+}
+
+QString QVEarlierListMappingOptions::textOfSourceValue(const QVColumn &column, quint32 row,
+                                                      const QVFormatter *numbers,
+                                                      const QVImportMapping &reading)
+{
+    if (column.type() == QVColumn::Text)
+        return column.stringValueAtLocationFormatter(row, nullptr);
+    if (column.type() != QVColumn::Number && column.type() != QVColumn::Date)
+        return QString();
+    const std::shared_ptr<QVColumnPattern> &own = column.columnPattern();
+    if (own && own->formatter() &&
+        column.stringValueAtLocationFormatter(row, own->formatter().get()).trimmed().isEmpty())
+        return QString();
+    if (column.type() == QVColumn::Date)
+        return column.stringValueAtLocationFormatter(row, reading.dateFormatter().get());
+    return column.stringValueAtLocationFormatter(row, numbers);
+}
+
+std::shared_ptr<QVFormatter> QVEarlierListMappingOptions::textNumberFormatter()
+{
+    return QVColumn::defaultFormatterForType(QVColumn::Number);
 }
 
 QVariantMap QVEarlierListMappingOptions::profile() const

@@ -20,6 +20,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
+
+class QVColumn;
+class QVFormatter;
 class QVList;
 
 class QVEarlierListMappingOptions
@@ -55,6 +59,15 @@ public:
     // How values of another type are read from their text: the running
     // locale's number format and date order.
     static QVImportMapping valueMapping();
+    // The text a cell of the earlier list becomes in a text column, which
+    // the sheet shows beside the column: a text as it is stored; a number in
+    // the default format of numbers (`numbers`, made once by
+    // textNumberFormatter()); a date in the import's date format; and
+    // nothing for a cell its own column shows blank (a zero the earlier
+    // product hides), so that a blank cell stays blank.
+    static QString textOfSourceValue(const QVColumn &column, quint32 row, const QVFormatter *numbers,
+                                     const QVImportMapping &reading);
+    static std::shared_ptr<QVFormatter> textNumberFormatter();
     // Rows of a source column whose values the pairing by place reads.
     static constexpr quint32 kPairingRows = 2000;
 

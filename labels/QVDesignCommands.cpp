@@ -94,9 +94,11 @@ template <> struct QVDesignKind<QVLabel>
     static constexpr Text kStoreErrorTitle{"Label_Save_Store_Error_Title",
                                            "Le décor n'a pas pu être enregistré."};
     // The name sheet's texts and the undo steps' names.
-    static constexpr Text kNamePrompt{"Nom du decor :", "Nom du décor :"};
-    static constexpr Text kUnnamed{"Decor sans nom", "Décor sans nom"};
-    static constexpr Text kUnnamedNumbered{"Decor sans nom X", "Décor sans nom %d"};
+    // A label is named as a label, not with the styles' words.
+    static constexpr Text kNamePrompt{"Label_Name_Prompt", "Nom de l’étiquette :"};
+    static constexpr Text kUnnamed{"Label_Unnamed", "Étiquette sans nom"};
+    static constexpr Text kUnnamedNumbered{"Label_Unnamed_X", "Étiquette sans nom %d"};
+    static constexpr Text kBuiltInNamePrompt{"Label_Name_Prompt_BuiltIn", "Nom de l’étiquette Quirel :"};
     static constexpr Text kUseActionName{"utiliser le format", "utiliser le format"};
     static constexpr Text kSaveActionName{"enregistrer le format", "enregistrer le format"};
     static constexpr Text kDeleteActionName{"supprimer le format", "supprimer le format"};
@@ -166,6 +168,7 @@ template <> struct QVDesignKind<QVSheet>
     static constexpr Text kNamePrompt{"Sheet_Name_Prompt", "Nom de la fiche :"};
     static constexpr Text kUnnamed{"Sheet_Unnamed", "Fiche sans nom"};
     static constexpr Text kUnnamedNumbered{"Sheet_Unnamed_X", "Fiche sans nom %d"};
+    static constexpr Text kBuiltInNamePrompt{"Sheet_Name_Prompt_BuiltIn", "Nom de la fiche Quirel :"};
     static constexpr Text kUseActionName{"Sheet_Undo_Use", "utiliser le format"};
     static constexpr Text kSaveActionName{"Sheet_Undo_Save", "enregistrer le format"};
     static constexpr Text kDeleteActionName{"Sheet_Undo_Delete", "supprimer le format"};
@@ -327,7 +330,8 @@ template <typename Design> void QVDesignCommands<Design>::confirmThenUse(const s
                 save();
                 return;
             }
-            if (!commitSave(q->designName(), q->origin() == QVDesign::FavoriteOrigin ? 0x10000000 : 0))
+            const quint32 flags = q->origin() == QVDesign::FavoriteOrigin ? 0x10000000 : 0;
+            if (!commitSave(recordName(flags), flags))
                 return;
             commitUse(step);
         } else if (code == QVAlert::AlternateReturn) {
@@ -453,6 +457,14 @@ template <typename Design> quint32 QVDesignCommands<Design>::recordFlags() const
                : 0;
 }
 
+template <typename Design> QString QVDesignCommands<Design>::recordName(quint32 flags) const
+{
+    const DesignPtr &q = Kind::current(mDocument.listDocument().list());
+    if (!q || QVDesignController::isUntitled(q.get()))
+        return QString();
+    return (flags & QVDesign::kSaveToBuiltIns) ? q->designName() : shownName(*q);
+}
+
 template <typename Design> void QVDesignCommands<Design>::save()
 {
     if (!mDocument.endEditing())
@@ -487,6 +499,7 @@ template <typename Design> void QVDesignCommands<Design>::save()
     }
     QVGetAName::Request request;
     request.message = designText(Kind::kNamePrompt);
+    request.builtInMessage = designText(Kind::kBuiltInNamePrompt);
     request.okButtonLabel = designText("Memoriser", "Mémoriser");
     request.defaultName = name;
     QVNameValidation::DesignNames names;
@@ -515,10 +528,12 @@ template <typename Design> void QVDesignCommands<Design>::record()
     if (editorShown() && mHooks.saveEditor)
         mHooks.saveEditor();
     const DesignPtr &q = Kind::current(mDocument.listDocument().list());
-    if (!QVDesignController::isUntitled(q.get()))
-        commitSave(q->designName(), recordFlags());
-    else
+    if (!QVDesignController::isUntitled(q.get())) {
+        const quint32 flags = recordFlags();
+        commitSave(recordName(flags), flags);
+    } else {
         save();
+    }
 }
 
 template <typename Design> void QVDesignCommands<Design>::storeErrorAlert(const QString &description)
@@ -777,6 +792,8 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller, 
     commands.revert = guarded([this] { revert(true); });
     commands.noteHeld = guarded([this] { noteHeld(); });
     QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
+    // The name the window's save question saves under, as the person sees it.
+    result.name = [owner, this] { return owner ? recordName(0) : QString(); };
     result.use = guarded([this](const std::shared_ptr<QVDesign> &design) {
         use(std::dynamic_pointer_cast<Design>(design));
     });

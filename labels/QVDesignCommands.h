@@ -111,6 +111,10 @@ private:
     void applySave(const std::shared_ptr<SaveStep> &step, bool forward);
     void applyDelete(const std::shared_ptr<DeleteStep> &step, bool forward);
     quint32 recordFlags() const;
+    // The name the current design is saved under without asking: the one
+    // the person sees (a built-in design's in the running language), but
+    // the built-in store's own into that store.
+    QString recordName(quint32 flags) const;
     void storeErrorAlert(const QString &description);
 
     QVDocument &mDocument;

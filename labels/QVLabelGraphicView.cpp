@@ -177,6 +177,13 @@ QSizeF QVLabelGraphicView::contentSize() const
     return QVLabelGeometry::editorSheetSize(mLabelSize);
 }
 
+QRectF QVLabelGraphicView::creationArea() const
+{
+    const QRectF shown = visibleRect();
+    const QRectF onSheet = shown.intersected(QRectF(QPointF(0, 0), contentSize()));
+    return onSheet.isEmpty() ? shown : onSheet;
+}
+
 void QVLabelGraphicView::adjustViewSize()
 {
     if (QVLabelGraphicScrollView *scroll = scrollView())
@@ -553,8 +560,9 @@ QList<QVLabelGraphicPtr> QVLabelGraphicView::orderedSelectedGraphics() const
 void QVLabelGraphicView::selectionStep(const char *)
 {
     QVUndoManager *undo = undoManager();
-    // Within a command's own group the command names the step.
-    if (undo && undo->groupingLevel() <= 1)
+    // Within a command's own group the command names the step; undone or
+    // redone, the step keeps the name it had.
+    if (undo && undo->groupingLevel() <= 1 && !undo->isUndoing() && !undo->isRedoing())
         undo->setActionName(QVLocalized::text("Label_Editor_Undo_Selection_Change"));
 }
 

@@ -134,6 +134,9 @@ public:
     // Percent, kept within 25 … 800.
     void setScale(int percent);
     QTransform pointsToWidget() const override;
+    // What the canvas shows of its sheet: a graphic made in the grey
+    // beside it would not be drawn at all.
+    QRectF creationArea() const override;
     QPointF pointFromWidget(const QPointF &widget) const;
     QVLabelGraphicScrollView *scrollView() const;
     void scrollRectToVisible(const QRectF &points);

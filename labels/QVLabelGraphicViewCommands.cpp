@@ -495,9 +495,9 @@ bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPoin
     if (at) {
         origin = *at;
     } else {
-        // Centred in what the canvas shows, never above or left of the
-        // label's corner.
-        const QRectF shown = visibleRect();
+        // Centred in what the canvas shows of its sheet, never above or
+        // left of the label's corner.
+        const QRectF shown = creationArea();
         origin = {std::max<qreal>(0, shown.center().x() - size.width() / 2),
                   std::max<qreal>(0, shown.center().y() - size.height() / 2)};
     }

@@ -639,9 +639,10 @@ QVLabelGraphicPtr QVLabelGraphicView::createGraphic(const QVLabelGraphicPtr &gra
     graphic->setGraphicView(this);
     const QRectF start = QVLabelGraphic::creatingBounds(this);
     QRectF bounds = start;
-    // The cascade runs on while it stays in sight, not only on the label:
-    // on a small label the second shape would land on the first.
-    const QRectF visible = visibleRect();
+    // The cascade runs on while it stays in sight on the sheet, not only
+    // on the label: on a small label the second shape would land on the
+    // first.
+    const QRectF visible = creationArea();
     while (graphicWithBoundsOrigin(bounds.topLeft())) {
         bounds.translate(10, 10);
         if (bounds.right() > visible.right() || bounds.bottom() > visible.bottom()) {

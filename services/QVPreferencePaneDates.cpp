@@ -10,6 +10,7 @@
 #include "values/QVClock.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDates.h"
+#include "values/gui/QVBeep.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -117,6 +118,15 @@ QWidget *QVPreferencePaneDates::makeEditor()
     mDateTokenField = new QVDateTokenField;
     mDateTokenField->setObjectName(QStringLiteral("dateTokenField"));
     layout->addWidget(mDateTokenField);
+    // Why an emptied format keeps the keyboard, until it holds something.
+    mFormatMessage = new QLabel;
+    mFormatMessage->setObjectName(QStringLiteral("dateFormatMessage"));
+    mFormatMessage->setWordWrap(true);
+    QFont small = mFormatMessage->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    mFormatMessage->setFont(small);
+    mFormatMessage->hide();
+    layout->addWidget(mFormatMessage);
     auto *sampleRow = new QHBoxLayout;
     sampleRow->addWidget(new QLabel(text("Preference_Dates_Sample")));
     mDateSample = new QLabel;
@@ -263,6 +273,14 @@ bool QVPreferencePaneDates::endEditing()
     // list first): the field takes it back.
     if (mDateTokenField && mDateTokenField->isEnabled() && mFormatEditing && mDateTokenField->isEmpty() &&
         selectedRow() >= 0) {
+        // One beep for one attempt, whichever checks refuse it.
+        if (!mRefusedThisPass) {
+            QVBeep();
+            mRefusedThisPass = true;
+            QTimer::singleShot(0, this, [this] { mRefusedThisPass = false; });
+        }
+        mFormatMessage->setText(text("Preference_Dates_Format_Empty_Refused"));
+        mFormatMessage->show();
         QTimer::singleShot(0, mDateTokenField, [field = QPointer<QVDateTokenField>(mDateTokenField)] {
             if (field)
                 field->setFocus(Qt::OtherFocusReason);
@@ -304,6 +322,8 @@ void QVPreferencePaneDates::refreshEditor()
     }
     adjustDeleteButton();
     adjustDateSample();
+    if (!mDateTokenField->isEmpty() || row < 0)
+        mFormatMessage->hide();
     // Another entry shown: its format is not being edited yet.
     mFormatEditing = mDateTokenField->hasFocus();
 }
@@ -320,6 +340,8 @@ void QVPreferencePaneDates::adjustDate()
     const int row = selectedRow();
     // An emptied field keeps the entry's last format until it holds an
     // element again: it cannot be left empty.
+    if (!mDateTokenField->isEmpty())
+        mFormatMessage->hide();
     if (row >= 0 && !mDateTokenField->isEmpty()) {
         QVariantMap entry = mEntries.at(row).toMap();
         if (!isEmptyRow(entry)) {

@@ -50,6 +50,8 @@ public:
     QVDateTokenField *dateTokenField() const { return mDateTokenField; }
     QVDateTokenField *dayTokenField() const { return mDayTokenField; }
     QLabel *dateSample() const { return mDateSample; }
+    // Says why an emptied format cannot be left; hidden otherwise.
+    QLabel *formatMessage() const { return mFormatMessage; }
     QComboBox *weekFirstDayPopUpButton() const { return mWeekFirstDayPopUpButton; }
     QMenu *dayMenu() const { return mDayMenu; }
     QMenu *monthMenu() const { return mMonthMenu; }
@@ -83,6 +85,7 @@ private:
     QMenu *mMonthMenu = nullptr;
     QMenu *mYearMenu = nullptr;
     QLabel *mDateSample = nullptr;
+    QLabel *mFormatMessage = nullptr;
     QComboBox *mWeekFirstDayPopUpButton = nullptr;
     int mWeekFirstDay = 1;
     bool mAdjustPending = false;
@@ -90,4 +93,5 @@ private:
     // on) since its entry was shown: its editing has to end before
     // another row, a new entry or a save.
     bool mFormatEditing = false;
+    bool mRefusedThisPass = false;
 };

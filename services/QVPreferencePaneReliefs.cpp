@@ -460,8 +460,8 @@ QWidget *QVPreferencePaneReliefs::makeView()
     right->addLayout(sampleRow);
     layout->addLayout(right, 3);
 
-    mReliefView->setFixedHeight(24);
-    mReliefHeightText->setValue(24);
+    mReliefView->setFixedHeight(kMaximumSampleHeight);
+    mReliefHeightText->setValue(kMaximumSampleHeight);
 
     connect(mReliefsPlusButton, &QPushButton::clicked, this,
             &QVPreferencePaneReliefs::reliefsPlusButtonAction);

@@ -37,9 +37,10 @@ public:
     static constexpr const char *kParametersDragType = "QVPreferencePaneDragReliefTableView";
     // The parameter columns: 0 size, 1 hue, 2 saturation, 3 brightness, 4 alpha.
     static const char *parameterKey(int column);
-    // The sample's smallest and greatest height, in points.
+    // The sample's smallest and greatest height, in points: it is drawn
+    // at most as high as the place the pane keeps for it.
     static constexpr int kMinimumSampleHeight = 10;
-    static constexpr int kMaximumSampleHeight = 60;
+    static constexpr int kMaximumSampleHeight = 24;
 
     explicit QVPreferencePaneReliefs(QVRelief *store = nullptr);
     ~QVPreferencePaneReliefs() override;

@@ -22,7 +22,8 @@ QVEarlierListMappingSheet::QVEarlierListMappingSheet(const QVList &source,
                                                      const QVEarlierListMappingOptions &options,
                                                      const QString &fileName, QWidget *parent)
     : QDialog(parent), mSource(source), mOptions(options), mDefaults(options),
-      mReading(QVEarlierListMappingOptions::valueMapping())
+      mReading(QVEarlierListMappingOptions::valueMapping()),
+      mNumberTexts(QVEarlierListMappingOptions::textNumberFormatter())
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(qvFormat(QVLocalized::text("Import_Titre_Importer"), {fileName}));
@@ -111,13 +112,11 @@ QString QVEarlierListMappingSheet::shownValue(int row) const
     const QVColumnPtr column = mSource.columnWithIdentifier(mOptions.sourceIdentifiers()[row]);
     if (!column || quint32(mShownRow - 1) >= mSource.numberOfRecordedRows())
         return QString();
-    // The value the import takes: a text as it is stored ("café", which the
-    // earlier list may show in capitals); a number or a date as the earlier
-    // list shows it.
-    const QVFormatter *formatter = column->type() != QVColumn::Text && column->columnPattern()
-                                       ? column->columnPattern()->formatter().get()
-                                       : nullptr;
-    return column->stringValueAtLocationFormatter(quint32(mShownRow - 1), formatter);
+    // The value a text column takes: a text as it is stored ("café", which
+    // the earlier list may show in capitals), a number or a date as the
+    // import writes it.
+    return QVEarlierListMappingOptions::textOfSourceValue(*column, quint32(mShownRow - 1),
+                                                          mNumberTexts.get(), mReading);
 }
 
 bool QVEarlierListMappingSheet::sampleReads(int row) const

@@ -64,6 +64,7 @@ private:
     QVEarlierListMappingOptions mDefaults;
     // How the import reads a value into a column of another type.
     QVImportMapping mReading;
+    std::shared_ptr<QVFormatter> mNumberTexts;
     QTableWidget *mTable = nullptr;
     QLabel *mUnmapped = nullptr;
     QVProfileBar *mProfiles = nullptr;

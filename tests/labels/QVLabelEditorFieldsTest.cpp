@@ -221,6 +221,36 @@ TEST(QVLabelEditorFields, FieldsTypedIntoANewTextStayInThatText)
     hideFontPanel();
 }
 
+// A field inserted from "Rubriques" with nothing selected makes its text;
+// undone, Edition's Redo item is named as the insertion was, not after the
+// selection the undo took away.
+TEST(QVLabelEditorFields, RedoOfAnUndoneFieldIsNamedAsTheInsertion)
+{
+    LabelWindow w;
+    w.showEditor();
+    QAction *nom = menuItem(w.side().tokenButton(), QStringLiteral("Nom"));
+    ASSERT_TRUE(nom);
+    nom->trigger();
+    w.settle();
+    w.canvas().endEditing();
+    w.settle();
+    ASSERT_EQ(textsOf(w.controller().graphics()).size(), 1);
+    const QString name = w.undo().undoActionName();
+    ASSERT_FALSE(name.isEmpty());
+    const QString selection = QVLocalizedString(QStringLiteral("Label_Editor_Undo_Selection_Change"));
+    EXPECT_NE(name, selection);
+    w.doc().undoAction()->trigger();
+    w.settle();
+    EXPECT_TRUE(textsOf(w.controller().graphics()).isEmpty());
+    EXPECT_EQ(w.undo().redoActionName(), name);
+    EXPECT_TRUE(w.doc().redoAction()->text().contains(name)) << w.doc().redoAction()->text().toStdString();
+    EXPECT_FALSE(w.doc().redoAction()->text().contains(selection));
+    w.doc().redoAction()->trigger();
+    w.settle();
+    EXPECT_EQ(textsOf(w.controller().graphics()).size(), 1);
+    EXPECT_EQ(w.undo().undoActionName(), name);
+}
+
 namespace {
 
 // Starts editing the text in place, its fields bound to the editor.

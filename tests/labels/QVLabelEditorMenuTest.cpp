@@ -18,6 +18,7 @@
 #include "values/gui/QVMenuMnemonics.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
@@ -206,50 +207,71 @@ TEST(QVLabelEditorMenu, APictureIsMaskedAndUnmaskedByTheButtonsAndTheMenu)
 TEST(QVLabelEditorMenu, NewObjectsStartInSightAndCascade)
 {
     // Labels of 250 × 150 and of 180 × 108 points (21 to an A4 sheet) on a
-    // canvas scrolled to its top or further down, past the label: the first
-    // new object is centred on what the canvas shows, each next one 10
-    // points right and down of the one before, as long as it stays in
-    // sight; the canvas stays where it was.
-    for (const QSizeF size : {QSizeF(250, 150), QSizeF(180, 108)}) {
-        for (const int down : {0, 300}) {
-            SCOPED_TRACE(size.width());
-            SCOPED_TRACE(down);
-            QVariantMap format = pageFormat();
-            format[QString(QVFormats::kLabelSizeHKey)] = size.width();
-            format[QString(QVFormats::kLabelSizeVKey)] = size.height();
-            LabelWindow w(12, format);
-            w.showEditor();
-            QVLabelGraphicScrollView *scroll = w.canvas().scrollView();
-            ASSERT_NE(scroll, nullptr);
-            scroll->verticalScrollBar()->setValue(down);
+    // canvas scrolled to its top or further down, past the label, at 100 %
+    // or zoomed out to 50 % (where the canvas shows the grey beyond the
+    // sheet's right edge): the first new object is centred on what the
+    // canvas shows of the sheet, each next one 10 points right and down of
+    // the one before, as long as it stays in sight on the sheet; the canvas
+    // stays where it was.
+    struct Case
+    {
+        QSizeF size;
+        int down;
+        int percent;
+    };
+    for (const Case &c : {Case{{250, 150}, 0, 100}, Case{{250, 150}, 300, 100}, Case{{180, 108}, 0, 100},
+                          Case{{180, 108}, 300, 100}, Case{{250, 150}, 0, 50}, Case{{180, 108}, 60, 50}}) {
+        SCOPED_TRACE(c.size.width());
+        SCOPED_TRACE(c.down);
+        SCOPED_TRACE(c.percent);
+        QVariantMap format = pageFormat();
+        format[QString(QVFormats::kLabelSizeHKey)] = c.size.width();
+        format[QString(QVFormats::kLabelSizeVKey)] = c.size.height();
+        LabelWindow w(12, format);
+        w.showEditor();
+        QVLabelGraphicScrollView *scroll = w.canvas().scrollView();
+        ASSERT_NE(scroll, nullptr);
+        // The zoom chosen in its pop-up, as a person does.
+        QComboBox *zoom = scroll->scaleMenu();
+        const int item = zoom->findData(c.percent);
+        ASSERT_GE(item, 0);
+        zoom->setCurrentIndex(item);
+        emit zoom->activated(item);
+        w.settle();
+        ASSERT_EQ(w.canvas().scale(), c.percent);
+        scroll->verticalScrollBar()->setValue(c.down);
+        w.settle();
+        const QRectF visible = w.canvas().visibleRect();
+        const QRectF shown = visible.intersected(QRectF(QPointF(0, 0), w.canvas().contentSize()));
+        ASSERT_GE(shown.width(), 100);
+        ASSERT_GE(shown.height(), 100);
+        if (c.percent < 100)
+            ASSERT_GT(visible.right(), shown.right()) << "the canvas shows beyond the sheet";
+        std::optional<QPointF> previous;
+        for (const char *tag : {"rect", "text", "line", "circ"}) {
+            w.side().labelCreateGraphic(QString::fromLatin1(tag));
             w.settle();
-            const QRectF shown = w.canvas().visibleRect();
-            ASSERT_GE(shown.top(), down > 0 ? size.height() : 0);
-            std::optional<QPointF> previous;
-            for (const char *tag : {"rect", "text", "line", "circ"}) {
-                w.side().labelCreateGraphic(QString::fromLatin1(tag));
-                w.settle();
-                w.canvas().endEditing();
-                const QRectF bounds = w.controller().graphics().first()->bounds();
-                EXPECT_TRUE(shown.contains(bounds)) << tag;
-                if (previous) {
-                    EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
-                } else {
-                    EXPECT_EQ(bounds, QRectF(std::floor(shown.center().x() - 50),
-                                             std::floor(shown.center().y() - 50), 100, 100));
-                }
-                previous = bounds.topLeft();
+            w.canvas().endEditing();
+            const QRectF bounds = w.controller().graphics().first()->bounds();
+            EXPECT_TRUE(shown.contains(bounds)) << tag;
+            if (previous) {
+                EXPECT_EQ(bounds.topLeft(), *previous + QPointF(10, 10)) << tag;
+            } else {
+                EXPECT_EQ(bounds, QRectF(std::floor(shown.center().x() - 50),
+                                         std::floor(shown.center().y() - 50), 100, 100));
             }
-            EXPECT_EQ(w.canvas().visibleRect(), shown);
+            previous = bounds.topLeft();
         }
+        EXPECT_EQ(w.canvas().visibleRect(), visible);
     }
     LabelWindow w;
     w.showEditor();
     // A picture larger than the label keeps its own size, centred on what
-    // the canvas shows but never above or left of the label's corner.
+    // the canvas shows of the sheet but never above or left of the label's
+    // corner.
     ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));
     const QRectF image = w.controller().graphics().first()->bounds();
-    const QRectF shown = w.canvas().visibleRect();
+    const QRectF shown = w.canvas().visibleRect().intersected(QRectF(QPointF(0, 0), w.canvas().contentSize()));
     EXPECT_EQ(image.size(), QSizeF(900, 300));
     EXPECT_EQ(image.x(), std::max<qreal>(0, shown.center().x() - 450));
     EXPECT_EQ(image.y(), std::max<qreal>(0, shown.center().y() - 150));

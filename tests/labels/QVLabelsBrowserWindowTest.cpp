@@ -23,6 +23,7 @@
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -158,6 +159,43 @@ TEST(QVLabelsBrowserWindow, SavingAsksTheNameInTheLabelNameSheet)
     EXPECT_EQ(w.list().currentLabel()->labelName(), QStringLiteral("Étiquette colis"));
     EXPECT_TRUE(w.list().labelWithName(QStringLiteral("Étiquette colis")));
     EXPECT_TRUE(w.row(QStringLiteral("Étiquette colis")));
+}
+
+// In German the built-in "Badge" shows as "Namensschild": the name sheet
+// asks a label's name (not a style's) and offers that name, and a save
+// without the sheet keeps it under that name, never under the built-in
+// store's French one.
+TEST(QVLabelsBrowserWindow, ABuiltInLabelIsSavedUnderTheNameShownAndNamedAsALabel)
+{
+    LanguageFolder german("German");
+    BrowserWindow w;
+    const QVLabelPtr builtIn = QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Badge"));
+    ASSERT_TRUE(builtIn);
+    const QString shown = builtIn->localizedDesignName();
+    ASSERT_EQ(shown, QStringLiteral("Namensschild"));
+    w.side().useLabel(builtIn);
+    w.showEditor();
+    w.add({rectangle({10, 10, 40, 40})});
+    w.controller().setEditorDirty(true);
+    QString prompt, proposed;
+    w.presenter().answerSheet(QStringLiteral("QVGetALabelName"), [&](QDialog &dialog) {
+        if (auto *sheet = qobject_cast<QVGetALabelName *>(&dialog))
+            prompt = sheet->messageField()->text();
+        if (auto *field = dialog.findChild<QLineEdit *>())
+            proposed = field->text();
+        return int(QDialog::Rejected);
+    });
+    w.side().saveLabel();
+    w.settle();
+    EXPECT_EQ(prompt, QStringLiteral("Name des Etiketts:"));
+    EXPECT_EQ(proposed, shown);
+    w.side().recordLabel();
+    w.settle();
+    EXPECT_EQ(w.list().currentLabel()->labelName(), shown);
+    EXPECT_TRUE(w.list().labelWithName(shown));
+    EXPECT_FALSE(w.list().labelWithName(QStringLiteral("Badge")));
+    EXPECT_TRUE(w.row(shown));
+    EXPECT_FALSE(w.list().isCurrentLabelDirty());
 }
 
 TEST(QVLabelsBrowserWindow, ATaskBringingAnotherDesignReloadsTheEditorAndResetsThePoses)

@@ -16,12 +16,14 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDates.h"
+#include "values/gui/QVBeep.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -146,6 +148,58 @@ TEST_F(FormatFieldsTest, AnEmptiedDateFormatCannotBeLeftForAnotherRow)
     EXPECT_EQ(pane->entries().size(), 4);
     clickRow(list, 0);
     EXPECT_EQ(pane->selectedRow(), 0);
+}
+
+// Each way of leaving an emptied date format (another row, another pane,
+// closing the window) is refused with a beep and a line under the field
+// that says why, in the running language; it goes once the format holds
+// something again.
+TEST_F(FormatFieldsTest, AnEmptiedDateFormatSaysWhyItCannotBeLeft)
+{
+    for (const char *language : {"French", "English", "German", "Spanish"}) {
+        SCOPED_TRACE(language);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language));
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+        auto *pane = show<QVPreferencePaneDates>("QV_Preference_Pane_Dates");
+        ASSERT_TRUE(pane);
+        QVDateTokenField *field = pane->dateTokenField();
+        QLabel *message = pane->formatMessage();
+        ASSERT_NE(message, nullptr);
+        clickRow(pane->tableView(), 1);
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        field->setCaretPosition(int(field->objectValue().size()));
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(field->isEmpty());
+        EXPECT_FALSE(message->isVisible());
+        const std::pair<const char *, std::function<void()>> ways[] = {
+            {"another row", [&] { clickRow(pane->tableView(), 3); }},
+            {"another pane", [&] { controller->loadPreferencePaneNamed(text("QV_Preference_Pane_Numbers")); }},
+            {"closing", [&] { controller->preferencesWindow()->close(); }},
+        };
+        for (const auto &[way, leave] : ways) {
+            SCOPED_TRACE(way);
+            QVBeepCounter beeps;
+            leave();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(controller->currentPreferencePane(), pane);
+            EXPECT_TRUE(controller->preferencesWindow()->isVisible());
+            EXPECT_EQ(pane->selectedRow(), 1);
+            EXPECT_EQ(beeps.count(), 1);
+            EXPECT_TRUE(message->isVisible());
+            EXPECT_EQ(message->text(), text("Preference_Dates_Format_Empty_Refused"));
+            EXPECT_NE(message->text(), QStringLiteral("Preference_Dates_Format_Empty_Refused"));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 1000));
+        QTest::keyClicks(field, QStringLiteral("x"));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(message->isVisible());
+        clickRow(pane->tableView(), 3);
+        EXPECT_EQ(pane->selectedRow(), 3);
+        controller.reset();
+    }
 }
 
 TEST_F(FormatFieldsTest, ALabelPagesMarginOrGapChangesOnlyItself)

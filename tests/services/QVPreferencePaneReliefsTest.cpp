@@ -223,7 +223,7 @@ TEST_F(ReliefsPaneTest, EditsDragsAndTypes)
     pane->reliefHeightField()->setValue(5);
     EXPECT_EQ(pane->reliefHeightField()->value(), QVPreferencePaneReliefs::kMinimumSampleHeight);
     pane->reliefHeightField()->setValue(30);
-    EXPECT_EQ(pane->reliefView()->height(), 30);
+    EXPECT_EQ(pane->reliefView()->height(), 24);
 }
 
 // A height typed in the field grows or shrinks the sample downward: its
@@ -239,7 +239,7 @@ TEST_F(ReliefsPaneTest, TheSampleGrowsDownward)
     };
     const QRect before = frameOf();
     ASSERT_EQ(before.height(), 24);
-    for (const int height : {40, 12}) {
+    for (const int height : {12, 20}) {
         SCOPED_TRACE(height);
         QSpinBox *field = pane->reliefHeightField();
         field->setFocus();
@@ -250,6 +250,32 @@ TEST_F(ReliefsPaneTest, TheSampleGrowsDownward)
         EXPECT_EQ(after.height(), height);
         EXPECT_EQ(after.top(), before.top());
     }
+}
+
+// A height typed past the sample's bounds (10 to 24 points) is refused as
+// the field refuses any: the field and the sample keep the height they had.
+TEST_F(ReliefsPaneTest, TheHeightFieldRefusesHeightsPastItsBounds)
+{
+    show();
+    pane->selectRelief(0);
+    QSpinBox *field = pane->reliefHeightField();
+    const auto type = [field](const QString &text) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    type(QStringLiteral("20"));
+    ASSERT_EQ(pane->reliefView()->height(), 20);
+    for (const char *typed : {"5", "25", "30", "99"}) {
+        SCOPED_TRACE(typed);
+        type(QString::fromLatin1(typed));
+        EXPECT_EQ(field->value(), 20);
+        EXPECT_EQ(pane->reliefView()->height(), 20);
+    }
+    type(QStringLiteral("24"));
+    EXPECT_EQ(pane->reliefView()->height(), 24);
 }
 
 // A separator is a row like the others: clicks and the arrows select it,
@@ -504,7 +530,7 @@ TEST_F(ReliefsPaneTest, Screenshots)
     window->grab().save(folder + QStringLiteral("/reliefs-pane.png"));
     pane->selectRelief(3);
     pane->reliefColorWellAction(QColor(40, 120, 60));
-    pane->reliefHeightField()->setValue(40);
+    pane->reliefHeightField()->setValue(16);
     window->resize(window->width() + 200, window->height() + 100);
     QCoreApplication::processEvents();
     window->grab().save(folder + QStringLiteral("/reliefs-pane-wide.png"));

@@ -6,6 +6,7 @@
 
 #include "graphics/QVLabelList.h"
 #include "model/QVBuiltInSheets.h"
+#include "model/QVListArchive.h"
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "model/QVTask.h"
@@ -145,7 +146,7 @@ struct DesignsWindow
             if (proposed)
                 *proposed = dialog.findChild<QLineEdit *>()->text();
             if (red)
-                *red = sheet->messageField()->text() == DocumentTest::localized("Nom du decor Quirel :") &&
+                *red = sheet->messageField()->text() == DocumentTest::localized("Sheet_Name_Prompt_BuiltIn") &&
                        !sheet->preferredButton()->isEnabled();
             if (sheet->preferredButton()->isEnabled())
                 sheet->preferredButton()->setChecked(favorite);
@@ -276,6 +277,71 @@ TEST(SheetDesigns, AChangedDesignIsAskedAboutBeforeAnotherIsUsed)
         EXPECT_EQ(w.current(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.list().sheetWithName(QStringLiteral("Fiche"))->sheetGraphics()->size(),
                   c.savedWork ? 2 : 1);
+    }
+}
+
+// In German the built-in "Liste simple" shows as "Einfache Liste". Saved
+// without a name asked (the inspector's Sichern, or Sichern in the question
+// before another design or the list is shown) it is kept under the name the
+// person sees, never the built-in store's French one; the document read
+// again shows it unchanged.
+TEST(SheetDesigns, ABuiltInSheetSavedInGermanKeepsTheNameShown)
+{
+    RunningLanguage german("German");
+    enum class Way
+    {
+        Record,
+        UseAnother,
+        ShowTheList
+    };
+    for (const Way way : {Way::Record, Way::UseAnother, Way::ShowTheList}) {
+        SCOPED_TRACE(int(way));
+        DesignsWindow w;
+        const QVSheetPtr builtIn = QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple"));
+        ASSERT_TRUE(builtIn);
+        const QString shown = builtIn->localizedDesignName();
+        ASSERT_EQ(shown, QStringLiteral("Einfache Liste"));
+        w.side().useSheet(builtIn);
+        w.settle();
+        w.change();
+        const QString title = DocumentTest::localized("Confirm_Save_Sheet_Title");
+        switch (way) {
+        case Way::Record:
+            w.inspector().recordButton()->click();
+            break;
+        case Way::UseAnother:
+            w.presenter().answerAlert(title, QVAlert::DefaultReturn);
+            w.side().useSheet(w.list().sheetWithName(QStringLiteral("Planning")));
+            break;
+        case Way::ShowTheList:
+            w.presenter().answerAlert(title, QVAlert::DefaultReturn);
+            // Ansicht › Liste.
+            w.doc().qvSetDisplayType(QVDisplayType::List);
+            break;
+        }
+        w.settle();
+        w.presenter().deliverAnswers();
+        w.settle();
+        const QVSheetPtr saved = w.list().sheetWithName(shown);
+        ASSERT_TRUE(saved);
+        ASSERT_TRUE(saved->sheetGraphics());
+        EXPECT_EQ(saved->sheetGraphics()->size(), builtIn->sheetGraphics()->size() + 1);
+        EXPECT_FALSE(w.list().sheetWithName(QStringLiteral("Liste simple")));
+        if (way != Way::Record)
+            continue;
+        EXPECT_EQ(w.current(), shown);
+        // Read again, in a window of its own: no changed mark.
+        const std::shared_ptr<QVList> reread = listWithArchivedData(archivedDataWithList(w.list()));
+        ASSERT_TRUE(reread);
+        EXPECT_FALSE(reread->isCurrentSheetDirty());
+        DocumentTest::OpenedWindow again(std::make_unique<QVListDocument>(reread));
+        again.doc().qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
+        QCoreApplication::processEvents();
+        QVGraphicViewInspector &inspector = *QVDocumentSheet::of(again.doc())->inspector();
+        EXPECT_FALSE(inspector.recordButton()->isVisibleTo(inspector.view()));
+        inspector.updateFormatMenu();
+        EXPECT_EQ(inspector.formatPopUpButton()->currentText(), shown);
+        EXPECT_FALSE(again.list().isCurrentSheetDirty());
     }
 }
 

@@ -2,6 +2,7 @@
 // file chosen in the panel does, and what the list shows after the import.
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
+#include "../io/Corvanel3Writer.h"
 
 #include "io/QVEarlierListMappingOptions.h"
 #include "io/sheets/QVEarlierListMappingSheet.h"
@@ -203,6 +204,52 @@ TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
 }
 
+// An earlier product's file whose amounts show as a currency: beside each
+// cell the sheet shows the text a text column takes, in the default number
+// format, and a cell the file shows blank (a zero it hides) stays blank.
+TEST(ImportIntoList, TheEarlierListSheetShowsTheTextATextColumnTakes)
+{
+    OpenList open;
+    Corvanel3Description file;
+    file.rows = 2;
+    file.displayedRows = {0, 1};
+    file.decimalSeparator = ',';
+    file.thousandSeparator = ' ';
+    file.currency = "F";
+    Corvanel3Column price;
+    price.fileType = 2;
+    price.flags = 0x02; // a zero is shown blank
+    price.title = "Prix\r";
+    price.numbers = {1.5, 0};
+    file.columns = {price};
+    const QString path = open.write("Ancien", writeCorvanel3(file));
+    QStringList shown;
+    open.presenter.answerSheet(QVEarlierListMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = static_cast<QVEarlierListMappingSheet &>(dialog);
+        auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+        auto *target = table ? qobject_cast<QComboBox *>(table->cellWidget(0, 2)) : nullptr;
+        if (!target)
+            return int(QDialog::Rejected);
+        target->setCurrentIndex(target->findData(open.nameId));
+        emit target->activated(target->currentIndex());
+        for (int row = 1; row <= 2; ++row) {
+            sheet.showNextRow();
+            shown.append(table->item(0, 1)->text());
+        }
+        return int(QDialog::Accepted);
+    });
+    open.document->importFile(path);
+    open.settle();
+    const QString amount =
+        QVColumn::defaultFormatterForType(QVColumn::Number)->stringForObjectValue(1.5);
+    ASSERT_FALSE(amount.isEmpty());
+    EXPECT_EQ(shown, (QStringList{amount, QString()}));
+    ASSERT_EQ(open.list().numberOfRecordedRows(), 4u);
+    const QVColumnPtr names = open.list().columnWithIdentifier(open.nameId);
+    EXPECT_EQ(names->objectValueAtLocation(2).toString(), amount);
+    EXPECT_EQ(names->objectValueAtLocation(3).toString(), QString());
+}
+
 // Beside each destination the sheet shows the type of the list column, with
 // the alert when the earlier list's first row does not read as it, as the
 // text import's sheet does; a column that goes nowhere shows no type.
@@ -244,8 +291,8 @@ TEST(ImportIntoList, TheEarlierListSheetShowsEachDestinationsTypeAndWhatDoesNotR
 }
 
 // An earlier list's column of one type into a list column of another: the
-// value goes over as its text, a number in the number format and a date in
-// the date format, read back by the list column's type.
+// value goes over as its text, a number in the default number format and a
+// date in the date format, read back by the list column's type.
 TEST(ImportIntoList, EachTypeOfTheEarlierListGoesIntoEachTypeOfColumn)
 {
     OpenList open;
@@ -269,7 +316,8 @@ TEST(ImportIntoList, EachTypeOfTheEarlierListGoesIntoEachTypeOfColumn)
     const QVariant nothing;
     const Case cases[] = {
         {0, open.nameId, QStringLiteral("14/03/2025")},
-        {1, open.nameId, QStringLiteral("123456,125")},
+        // A number as the default number format writes it, as the sheet shows it.
+        {1, open.nameId, QVColumn::defaultFormatterForType(QVColumn::Number)->stringForObjectValue(123456.125)},
         {2, open.nameId, dayText},
         {0, open.amountId, nothing},
         // The date's text "14 03 2025" reads as one number, its spaces as

@@ -29,6 +29,9 @@ public:
         QString defaultName;
         QStringList forbiddenNames; // used: replacing them is confirmed
         QStringList reservedNames;  // refused
+        // The message while the name goes into the program's own
+        // collection (a design sheet); empty: the styles' one.
+        QString builtInMessage;
         Kind kind = Kind::Name;
     };
 

@@ -25,7 +25,8 @@ void QVGetAStyleName::setStyleFlags(quint32 flags)
 {
     mStyleFlags = flags;
     if (flags & QVStyle::kSaveToBuiltIns) {
-        messageField()->setText(text("Nom du decor Quirel :"));
+        messageField()->setText(request().builtInMessage.isEmpty() ? text("Nom du decor Quirel :")
+                                                                   : request().builtInMessage);
         QPalette red = messageField()->palette();
         red.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
         messageField()->setPalette(red);
