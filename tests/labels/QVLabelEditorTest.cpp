@@ -450,6 +450,47 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
     EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(0, 0, 255));
 }
 
+// A square's radius knob dragged to 41 in several drags: once deselected
+// the canvas draws corners of 41, as it did while selected. The corner's
+// curve crosses its diagonal 0.31 × the radius in.
+TEST(QVLabelEditor, TheCornersDrawnDeselectedAreTheRadiusDragged)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(20, 20, 120, 120));
+    rounded->setFill(QVLabelGraphic::kFillColor);
+    rounded->setFillColor(Qt::blue);
+    rounded->setShadow(0);
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    w.drag({{25, 20}, {30, 20}, {35, 20}});
+    w.drag({{35, 20}, {45, 20}, {55, 20}});
+    w.drag({{55, 20}, {58, 20}, {61, 20}});
+    ASSERT_EQ(rounded->radius(), 41.0f);
+    const auto drawn = [&w] {
+        QImage image(QSize(160, 160), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        w.canvas().paintCanvas(painter, QRectF(0, 0, 160, 160));
+        painter.end();
+        return image;
+    };
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "deselected");
+        if (!selected) {
+            w.canvas().clearSelection();
+            w.settle();
+        }
+        const QImage image = drawn();
+        // Inside the curve of a radius of 25, outside that of 41.
+        EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(140 - 10, 140 - 10), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(20 + 15, 20 + 15), qRgb(0, 0, 255));
+        EXPECT_EQ(image.pixel(80, 80), qRgb(0, 0, 255));
+    }
+}
+
 TEST(QVLabelEditor, TheRadiusSliderNamesItsStep)
 {
     LabelWindow w;
