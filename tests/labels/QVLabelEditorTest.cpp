@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace LabelTest;
 
@@ -451,8 +453,9 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
 }
 
 // A square's radius knob dragged to 41 in several drags: once deselected
-// the canvas draws corners of 41, as it did while selected. The corner's
-// curve crosses its diagonal 0.31 × the radius in.
+// the canvas draws corners of 41, as it did while selected, and so does the
+// printed label. The corner's curve crosses its diagonal 0.31 × the radius
+// in (12.8 points; 7.8 for a radius of 25).
 TEST(QVLabelEditor, TheCornersDrawnDeselectedAreTheRadiusDragged)
 {
     LabelWindow w;
@@ -489,6 +492,22 @@ TEST(QVLabelEditor, TheCornersDrawnDeselectedAreTheRadiusDragged)
         EXPECT_EQ(image.pixel(20 + 15, 20 + 15), qRgb(0, 0, 255));
         EXPECT_EQ(image.pixel(80, 80), qRgb(0, 0, 255));
     }
+    // Saved and printed, the first label (at 40, 60 on the page) the same,
+    // a pixel a point.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    w.side().labelEditorSave();
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
+    const QImage page = pdfPageImage(path, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    const QPoint corner(40 + 20, 60 + 20);
+    EXPECT_EQ(page.pixel(corner + QPoint(9, 9)), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(120 - 10, 9)), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(16, 16)), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(60, 60)), qRgb(0, 0, 255));
 }
 
 TEST(QVLabelEditor, TheRadiusSliderNamesItsStep)
