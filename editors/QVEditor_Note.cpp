@@ -56,6 +56,10 @@ NoteTextView *makeTextView(const char *objectName)
     view->setUndoRedoEnabled(true);
     view->setTextInteractionFlags(Qt::TextEditorInteraction | Qt::LinksAccessibleByMouse);
     view->setFrameShape(QFrame::NoFrame);
+    // A text kept without a font of its own shows in the text layout's
+    // default font once read back: typed here, it shows in it already, so
+    // that saving and reopening leaves its look as it was.
+    view->setFont(QVLabelTextLayout::defaultFont());
     return view;
 }
 

@@ -9,7 +9,7 @@
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
-#include "values/QVDateAdditions.h"
+#include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVTextFolding.h"
 #include "values/QV_Date.h"
@@ -79,16 +79,24 @@ QString summaryBound(const QVList &list, const QString &identifier, quint32 type
     }
     if (type == QVColumn::Date) {
         // The search rules hand a partial date, or a day as the cells hold
-        // one (the start of that day), which reads as the short date.
-        if (converted.metaType() == QMetaType::fromType<QV_DateSearch>())
-            return converted.value<QV_DateSearch>().descriptionForSearch();
-        if (converted.metaType() == QMetaType::fromType<QV_Date>())
-            return converted.value<QV_Date>().shortDate();
-        if (converted.metaType().id() == QMetaType::QDateTime)
-            return QVDateAdditions::shortDate(converted.toDateTime());
-        if (converted.metaType().id() == QMetaType::QDate)
-            return QVDateAdditions::shortDate(converted.toDate().startOfDay(Qt::LocalTime));
-        return QString();
+        // one (the start of that day). A whole day reads as the running
+        // locale's short date, the one a criterion is typed in ("15.01.24"
+        // in German), not always with slashes; a partial date as its parts.
+        QDateTime day;
+        if (converted.metaType() == QMetaType::fromType<QV_DateSearch>()) {
+            const QV_DateSearch search = converted.value<QV_DateSearch>();
+            day = search.calendarDate();
+            if (!day.isValid())
+                return search.descriptionForSearch();
+        } else if (converted.metaType() == QMetaType::fromType<QV_Date>())
+            day = converted.value<QV_Date>().calendarDate();
+        else if (converted.metaType().id() == QMetaType::QDateTime)
+            day = converted.toDateTime();
+        else if (converted.metaType().id() == QMetaType::QDate)
+            day = converted.toDate().startOfDay(Qt::LocalTime);
+        if (!day.isValid())
+            return QString();
+        return QVDateFormatter::shortDateFormatter()->stringForObjectValue(day);
     }
     return converted.toString();
 }

@@ -870,11 +870,56 @@ qsizetype QVFileParser::countFieldsOfLine(quint32 index, const QString &separato
         return 1;
     const char *begin = mData.constData() + mDataLinesStarts.intAtLocation(index);
     const char *end = mData.constData() + mDataLinesEnds.intAtLocation(index);
+    if (sepBytes.size() == 1 && (!quoteOk || quoteBytes.size() == 1))
+        return countGuessedFields(begin, end, sepBytes[0], quoteOk ? quoteBytes[0] : '\0');
     CountingSink sink;
     splitFields(begin, end, Pattern<char>{sepBytes.constData(), sepBytes.size()},
                 Pattern<char>{quoteBytes.constData(), quoteOk ? quoteBytes.size() : 0},
                 skipsSpacesBeforeQuote(separator, mFieldsDelimiter), sink);
     return sink.count;
+}
+
+qsizetype QVFileParser::countGuessedFields(const char *begin, const char *end, char separator, char quote)
+{
+    // While the separator is being guessed, a quote opens a field after any
+    // separator the guess may choose, not only after the one tried: a note
+    // quoted in a ";" text may hold tabs, and those tabs are no separators
+    // of the text. What a quoted field holds is skipped whole.
+    qsizetype count = 1;
+    bool fieldStart = true;
+    bool inside = false;
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (inside) {
+            if (c == quote) {
+                if (p + 1 < end && p[1] == quote)
+                    ++p; // a doubled quote is one of the field's characters
+                else
+                    inside = false;
+            }
+            continue;
+        }
+        if (c == separator) {
+            ++count;
+            fieldStart = true;
+        } else if (QVFileLineIndex::guessOpenerBit(uchar(c)) != QVFileLineIndex::kOtherOpener) {
+            fieldStart = true;
+        } else if (quote != '\0' && c == quote && fieldStart) {
+            inside = true;
+            fieldStart = false;
+        } else if (c != ' ') {
+            fieldStart = false;
+        }
+    }
+    return count;
+}
+
+bool QVFileParser::splitsSomeLine(const QString &separator) const
+{
+    for (quint32 line = 0; line < mDataLinesCount; ++line)
+        if (countFieldsOfLine(line, separator) >= 2)
+            return true;
+    return false;
 }
 
 bool QVFileParser::loadFieldsSeparator()
@@ -886,7 +931,7 @@ bool QVFileParser::loadFieldsSeparator()
         mFieldsSeparator = QStringLiteral(";");
     if (mDataLinesCount > 5)
         guessSeparatorFromMiddleLines();
-    else if (!mFieldsSeparator.isNull() && !holdsText(mFieldsSeparator))
+    else if (!mFieldsSeparator.isNull() && !splitsSomeLine(mFieldsSeparator))
         guessSeparatorFromEveryLine();
     return !mFieldsSeparator.isNull();
 }
@@ -941,13 +986,6 @@ void QVFileParser::guessSeparatorFromEveryLine()
             return;
         }
     }
-}
-
-bool QVFileParser::holdsText(const QString &text) const
-{
-    bool ok = false;
-    const QByteArray bytes = encodedForWorkingBytes(text, &ok);
-    return ok && mData.indexOf(bytes, mDataOffset) >= 0;
 }
 
 void QVFileParser::prepareAsciiPatterns()

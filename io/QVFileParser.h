@@ -162,12 +162,15 @@ private:
     // five lines, on every line of a shorter one.
     void guessSeparatorFromMiddleLines();
     void guessSeparatorFromEveryLine();
-    // The working bytes hold the text.
-    bool holdsText(const QString &text) const;
+    // Some line splits in two fields or more at the separator, outside
+    // quoted fields.
+    bool splitsSomeLine(const QString &separator) const;
     QByteArray encodedForWorkingBytes(const QString &text, bool *ok) const;
     bool lineDecodes(quint32 index) const;
     bool isWellFormedUTF8() const;
+    // The fields of a line at a separator the guess tries.
     qsizetype countFieldsOfLine(quint32 index, const QString &separator) const;
+    static qsizetype countGuessedFields(const char *begin, const char *end, char separator, char quote);
     // fieldAtLine read off the bytes; nothing when that path does not apply.
     std::optional<std::optional<QString>> utf8FieldAtLine(quint32 index, qsizetype field) const;
     // Where the field lies in the line's bytes, for utf8FieldAtLine and

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -102,6 +103,53 @@ bool QVTextImportOptions::readsDifferentlyInAnotherOrder(const QString &text) co
     return OtherDateOrders(*this).readDifferently(text, mapping.readValue(text, QVColumn::Date));
 }
 
+namespace {
+
+// The three groups of digits a date written in digits begins with
+// ("12/31/2024", "31.12.24 10:30"); nothing for a text written otherwise.
+std::optional<std::array<int, 3>> leadingDigitGroups(QStringView text)
+{
+    text = text.trimmed();
+    std::array<int, 3> groups{};
+    qsizetype at = 0;
+    for (int group = 0; group < 3; ++group) {
+        if (group > 0) {
+            if (at >= text.size() || (text[at] != u'/' && text[at] != u'.' && text[at] != u'-'))
+                return std::nullopt;
+            ++at;
+        }
+        const qsizetype start = at;
+        while (at < text.size() && at - start < 5 && text[at] >= u'0' && text[at] <= u'9')
+            groups[size_t(group)] = groups[size_t(group)] * 10 + (text[at++].unicode() - u'0');
+        if (at == start || at - start > 4)
+            return std::nullopt;
+    }
+    if (at < text.size() && text[at].isDigit())
+        return std::nullopt;
+    return groups;
+}
+
+// A reading in `order` of a date written in digits is that order's only
+// when its day and month are the groups the order puts there: the lenient
+// reading turns "12/31/2024", read day first, into some day of December,
+// which no one reading the text day first would see in it.
+bool readsInOrder(const std::optional<std::array<int, 3>> &groups, int order, const QDate &day)
+{
+    if (!groups)
+        return true;
+    const auto &g = *groups;
+    switch (order) {
+    case QVTextImportOptions::MonthDayYear:
+        return day.month() == g[0] && day.day() == g[1];
+    case QVTextImportOptions::YearMonthDay:
+        return day.month() == g[1] && day.day() == g[2];
+    default:
+        return day.day() == g[0] && day.month() == g[1];
+    }
+}
+
+} // namespace
+
 QVTextImportOptions::OtherDateOrders::OtherDateOrders(const QVTextImportOptions &options)
 {
     for (int order = DayMonthYear; order <= YearMonthDay; ++order) {
@@ -109,6 +157,7 @@ QVTextImportOptions::OtherDateOrders::OtherDateOrders(const QVTextImportOptions 
             continue;
         QVImportMapping &other = mOthers.emplace_back();
         other.setDateFormatter(std::make_shared<QVDateFormatter>(dateFormatOfOrder(order), false));
+        mOrders.push_back(order);
     }
 }
 
@@ -117,9 +166,11 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
 {
     if (text.trimmed().isEmpty())
         return false;
-    for (const QVImportMapping &other : mOthers) {
-        const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
-        if (read && (!chosen || *read != *chosen))
+    const std::optional<std::array<int, 3>> groups = leadingDigitGroups(text);
+    for (size_t k = 0; k < mOthers.size(); ++k) {
+        const std::optional<QVariant> read = mOthers[k].readValue(text, QVColumn::Date);
+        if (read && (!chosen || *read != *chosen) &&
+            readsInOrder(groups, mOrders[k], read->toDateTime().date()))
             return true;
     }
     return false;
@@ -130,18 +181,21 @@ bool QVTextImportOptions::OtherDateOrders::readDifferently(const QString &text,
 {
     // The day-first reader reads alike in every order: what it read the same
     // as the chosen reading once is not compared again.
+    const std::optional<std::array<int, 3>> groups = leadingDigitGroups(text);
     std::optional<QVImportMapping::DigitsDate> same;
-    for (const QVImportMapping &other : mOthers) {
+    for (size_t k = 0; k < mOthers.size(); ++k) {
+        const QVImportMapping &other = mOthers[k];
         if (const std::optional<QVImportMapping::DigitsDate> read = other.dateOfDigits(text)) {
             if (same && same->day == read->day && same->throughFormat == read->throughFormat)
                 continue;
-            if (!read->readsAsSame(chosen))
+            if (!read->readsAsSame(chosen) && readsInOrder(groups, mOrders[k], read->day))
                 return true;
             same = read;
             continue;
         }
         const std::optional<QVariant> read = other.readValue(text, QVColumn::Date);
-        if (read && *read != QVariant(chosen.dateTime()))
+        if (read && *read != QVariant(chosen.dateTime()) &&
+            readsInOrder(groups, mOrders[k], read->toDateTime().date()))
             return true;
     }
     return false;

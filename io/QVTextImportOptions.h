@@ -72,7 +72,10 @@ public:
     // each setter re-reading the file).
     void applyToParser(QVFileParser &parser) const;
     // The text reads as a date in the chosen order and as another date (or
-    // reads only) in some other order: a sample the user should look at.
+    // reads only) in some other order: a sample the user should look at. A
+    // date written in digits reads in another order only where its groups
+    // make a day and a month in that order ("12/31/2024" reads month first
+    // alone), not where a lenient reading would make something of them.
     bool readsDifferentlyInAnotherOrder(const QString &text) const;
     // The same question over many texts: the readers of the other orders
     // are made once. `chosen` is what the text reads as in the chosen order
@@ -89,6 +92,7 @@ public:
 
     private:
         std::vector<QVImportMapping> mOthers;
+        std::vector<int> mOrders; // the order each of mOthers reads in
     };
 
     // The mapping's rows rebuilt for the parser's fields (new-column modes),

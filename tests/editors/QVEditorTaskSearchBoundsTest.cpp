@@ -1,7 +1,8 @@
 // The search of the task editor's sort-and-search tab, typed and read as a
 // person does in the real window: the bound typed after an operator is
 // chosen, an unreadable bound that keeps its field, a range chosen before
-// any bound, and the summary that reads back the date and number criteria.
+// any bound, and the summary that reads back the date and number criteria,
+// a day in the running language's short date.
 #include "EditorFixture.h"
 
 #include "editors/QVEditorTexts.h"
@@ -10,6 +11,8 @@
 #include "editors/QVEditor_Task_Sort_Search_Facette_Synthese.h"
 #include "editors/QVSortSearch_TextView.h"
 #include "model/QVSearchPattern.h"
+#include "values/QVDateTestSupport.h"
+#include "values/QVDates.h"
 #include "values/gui/QVBeep.h"
 
 #include <QApplication>
@@ -191,4 +194,36 @@ TEST(QVEditorTaskSearchBounds, TheSummaryReadsDateAndNumberCriteria)
             window.typeBound(controls.maximumField(), QString::fromLatin1(c.max));
         EXPECT_EQ(window.summaryCriteria(), QStringList{c.read});
     }
+}
+
+// A day typed as the running language writes it reads back in the summary
+// as that language's short date: with dots in German, not slashes.
+TEST(QVEditorTaskSearchBounds, TheSummaryWritesADayAsTheRunningLanguagesShortDate)
+{
+    const struct
+    {
+        const char *folder;
+        const char *locale;
+        const char *typed;
+        const char *read;
+    } cases[] = {
+        {"French", "fr_FR", "15/01/2024", "15/01/2024"},
+        {"German", "de_DE", "15.01.2024", "15.01.24"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const PinnedLanguage running(QString::fromLatin1(c.folder));
+        QVDates::sharedManager().reloadDates();
+        SearchWindow window;
+        Controls &controls = window.paneOf(kBoundsDate);
+        ASSERT_TRUE(Controls::chooseItem(controls.operatorPopup(), 1));
+        settleBounds();
+        window.typeBound(controls.minimumField(), QString::fromLatin1(c.typed));
+        ASSERT_EQ(window.entry(kBoundsDate)->searchOperator(), 1);
+        EXPECT_EQ(window.summaryCriteria(),
+                  QStringList{QStringLiteral("Date ") + QVEditorText("est egal a") + u' ' +
+                              QString::fromLatin1(c.read)});
+    }
+    QVDates::sharedManager().reloadDates();
 }

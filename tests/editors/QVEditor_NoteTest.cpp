@@ -279,6 +279,53 @@ TEST_F(NoteEditorTest, WhatAPastedNoteShowsSurvivesSaveReopenAndUndo)
         EXPECT_TRUE(look.shown(formatAtWords(*note, QString::fromUtf8(look.words)))) << look.words;
 }
 
+// The font a character shows in, what its format leaves unsaid taken
+// from the view's text.
+QFont shownFontAt(const QVTextViewHTML &view, const QString &words)
+{
+    return formatAtWords(view, words).font().resolve(view.document()->defaultFont());
+}
+
+// A note typed without choosing a font shows after save and reopen, and
+// after an undo there, in the font it was typed in.
+TEST_F(NoteEditorTest, ANoteTypedInTheDefaultFontKeepsItThroughSaveReopenAndUndo)
+{
+    editor->selectTabViewItemWithIdentifier(QStringLiteral("2"));
+    QVTextViewHTML *note = editor->noteTextView();
+    typeInto(note, QStringLiteral("Rappeler Anne"));
+    const QFont typed = shownFontAt(*note, QStringLiteral("Anne"));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Police.quirel"));
+    window->presenter.answerSavePanel(path);
+    std::optional<bool> saved;
+    doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
+    window->presenter.deliverAnswers();
+    ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
+    ASSERT_TRUE(*saved);
+    const QVDocumentReadResult read = QVDocumentFiles::readFile(path);
+    ASSERT_TRUE(read.list && read.list->note());
+
+    OpenedWindow reopened(std::make_unique<QVListDocument>(read.list));
+    ASSERT_TRUE(reopened.doc().showNoteEditor(QStringLiteral("2")));
+    auto *again = qobject_cast<QVEditor_Note *>(reopened.doc().qvEditor());
+    ASSERT_TRUE(again);
+    QVTextViewHTML *shown = again->noteTextView();
+    ASSERT_EQ(shown->toPlainText(), QStringLiteral("Rappeler Anne"));
+    const QFont reopenedFont = shownFontAt(*shown, QStringLiteral("Anne"));
+    EXPECT_EQ(reopenedFont.family(), typed.family());
+    EXPECT_EQ(reopenedFont.pointSizeF(), typed.pointSizeF());
+    // Typed on and undone there: the same font still.
+    typeInto(shown, QStringLiteral(" demain"));
+    QTest::keyClick(shown, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([shown] { return !shown->toPlainText().contains(QStringLiteral("demain")); }));
+    const QFont undone = shownFontAt(*shown, QStringLiteral("Anne"));
+    EXPECT_EQ(undone.family(), typed.family());
+    EXPECT_EQ(undone.pointSizeF(), typed.pointSizeF());
+    // Showing the note stored nothing: the document is as it was opened.
+    EXPECT_FALSE(reopened.doc().isDocumentEdited());
+}
+
 TEST_F(NoteEditorTest, TheWindowsUndoAfterAPageChangeLeavesTheTextAlone)
 {
     typeInto(editor->commentTextView(), QStringLiteral("Premier jet"));

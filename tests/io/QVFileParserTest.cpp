@@ -194,6 +194,7 @@ TEST(QVFileParser, SeparatorFromTheTypeAndTheGuess)
         {"quoted vertical bars", kQVCSVFormat, sixLines("\"a|b\"|c|d"), "|"},
         {"five short lines of bars", kQVCSVFormat, "a|b\nc|d\ne|f\n", "|"},
         {"colons are never guessed", kQVText1Format, sixLines("12:30:45"), "\t"},
+        {"tabs inside quoted fields are no separators", kQVText1Format, sixLines("a;\"b\tc\";d"), ";"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -222,8 +223,8 @@ TEST(QVFileParser, AFileOfAnotherTypeNeedsTheGuess)
 }
 
 // A file of five lines or fewer has too few lines for the guess on the
-// middle ones: the type's separator stays unless the file holds none of it
-// and another splits every line alike.
+// middle ones: the type's separator stays unless no line splits at it
+// outside quoted fields and another splits every line alike.
 TEST(QVFileParser, ShortFilesTakeTheSeparatorThatSplitsEveryLine)
 {
     const struct
@@ -254,6 +255,11 @@ TEST(QVFileParser, ShortFilesTakeTheSeparatorThatSplitsEveryLine)
         {"the file holds the type's", kQVCSVFormat, "a,b;c\nd,e\n", ";", {{"a,b", "c"}, {"d,e"}}},
         {"lines split unlike", kQVCSVFormat, "a,b\nc,d,e\n", ";", {{"a,b"}, {"c,d,e"}}},
         {"one field a line", kQVCSVFormat, "a\nb\n", ";", {{"a"}, {"b"}}},
+        {"tabs only inside quoted fields",
+         kQVText1Format,
+         "Nom;Note\nAnne;\"a\tb\"\n",
+         ";",
+         {{"Nom", "Note"}, {"Anne", "a\tb"}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

@@ -25,6 +25,7 @@
 #include "window/QVDocumentCommands.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -140,6 +141,20 @@ inline bool printLabelsToPdf(QVLabelViewerGraphicView &viewer, const QString &pa
     printer.setOutputFileName(path);
     QVPrintOperation::configureLabelPrinter(printer, viewer);
     return QVPrintOperation::printLabelPages(viewer, printer);
+}
+
+// A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.
+inline QImage pdfPageImage(const QString &path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                   QStringLiteral("-singlefile"), path, prefix});
+    process.waitForFinished(60000);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // --- the Objet menu of the design editors, as the user opens it

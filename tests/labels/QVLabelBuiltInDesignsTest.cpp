@@ -358,20 +358,6 @@ TEST(QVLabelBuiltInDesigns, TheLabelSubmenusNewSaveAndDeleteAct)
 
 namespace {
 
-// A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.
-QImage pdfPageImage(const QString &path, int page, int dpi)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
-                   QStringLiteral("-singlefile"), path, prefix});
-    process.waitForFinished(60000);
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
-}
-
 struct PrintedLabels
 {
     QList<QImage> pages;

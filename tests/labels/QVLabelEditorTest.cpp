@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace LabelTest;
 
@@ -448,6 +450,64 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
     painter.end();
     EXPECT_EQ(image.pixel(20 + 7, 20 + 7), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(0, 0, 255));
+}
+
+// A square's radius knob dragged to 41 in several drags: once deselected
+// the canvas draws corners of 41, as it did while selected, and so does the
+// printed label. The corner's curve crosses its diagonal 0.31 × the radius
+// in (12.8 points; 7.8 for a radius of 25).
+TEST(QVLabelEditor, TheCornersDrawnDeselectedAreTheRadiusDragged)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto rounded = std::make_shared<QVLabelRectangleRounded>();
+    rounded->setBounds(QRectF(20, 20, 120, 120));
+    rounded->setFill(QVLabelGraphic::kFillColor);
+    rounded->setFillColor(Qt::blue);
+    rounded->setShadow(0);
+    w.add({rounded});
+    w.canvas().selectGraphic(rounded);
+    w.settle();
+    w.drag({{25, 20}, {30, 20}, {35, 20}});
+    w.drag({{35, 20}, {45, 20}, {55, 20}});
+    w.drag({{55, 20}, {58, 20}, {61, 20}});
+    ASSERT_EQ(rounded->radius(), 41.0f);
+    const auto drawn = [&w] {
+        QImage image(QSize(160, 160), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        w.canvas().paintCanvas(painter, QRectF(0, 0, 160, 160));
+        painter.end();
+        return image;
+    };
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "deselected");
+        if (!selected) {
+            w.canvas().clearSelection();
+            w.settle();
+        }
+        const QImage image = drawn();
+        // Inside the curve of a radius of 25, outside that of 41.
+        EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(140 - 10, 140 - 10), qRgb(255, 255, 255));
+        EXPECT_EQ(image.pixel(20 + 15, 20 + 15), qRgb(0, 0, 255));
+        EXPECT_EQ(image.pixel(80, 80), qRgb(0, 0, 255));
+    }
+    // Saved and printed, the first label (at 40, 60 on the page) the same,
+    // a pixel a point.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    w.side().labelEditorSave();
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
+    const QImage page = pdfPageImage(path, 1, 72);
+    ASSERT_FALSE(page.isNull());
+    const QPoint corner(40 + 20, 60 + 20);
+    EXPECT_EQ(page.pixel(corner + QPoint(9, 9)), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(120 - 10, 9)), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(16, 16)), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(corner + QPoint(60, 60)), qRgb(0, 0, 255));
 }
 
 TEST(QVLabelEditor, TheRadiusSliderNamesItsStep)

@@ -190,12 +190,17 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
         {QStringLiteral("The City's \"Last\" King"), QStringLiteral("Said \"hi\"; then left, fast")},
         {QStringLiteral("\"Quoted\" whole"), QStringLiteral("line 1\nline 2")},
         {QStringLiteral("tab\tinside"), QStringLiteral("=1+1")},
+        // The middle lines, which the separator is guessed from, hold a tab
+        // in a quoted note: no separator of a ";" or "," text.
+        {QStringLiteral("Anne"), QStringLiteral("a \"note\"\twith a tab")},
+        {QStringLiteral("Bruno"), QStringLiteral("a \"tab\"\there")},
+        {QStringLiteral("Chloé"), QStringLiteral("and \"another\"\tone")},
         {QStringLiteral("@SUM(A1:A2)"), QStringLiteral("\"\"")},
         {QStringLiteral("a;b,c"), QStringLiteral("+33 6 12 34 56 78")},
         {QStringLiteral("Plain"), QStringLiteral("-x-")},
         {QStringLiteral("  spaces around  "), QStringLiteral("ends with a tab\t")},
     };
-    const double prices[] = {-12.5, 1234.5, 0, 7, 3.25, -1000, 2};
+    const double prices[] = {-12.5, 1234.5, 0, 4.5, 5, 6, 7, 3.25, -1000, 2};
     for (const ProgramLanguage &language : kProgramLanguages) {
         SCOPED_TRACE(language.folder);
         const PinnedLocale locale{QLocale(QString::fromLatin1(language.locale))};
@@ -221,8 +226,11 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
             const char *separator;
             const char *name;
         };
-        for (const Case &c : {Case{"\t", "Livres tabulation.txt"}, Case{";", "Livres point-virgule.csv"},
-                             Case{",", "Livres virgule.csv"}}) {
+        // A ";" text named ".txt" opens as tab-separated text until its
+        // lines tell otherwise.
+        for (const Case &c :
+             {Case{"\t", "Livres tabulation.txt"}, Case{";", "Livres point-virgule.csv"},
+              Case{";", "Livres point-virgule en texte.txt"}, Case{",", "Livres virgule.csv"}}) {
             SCOPED_TRACE(c.name);
             const QString path = program.folder.filePath(QString::fromUtf8(c.name));
             if (*c.separator == ',') {

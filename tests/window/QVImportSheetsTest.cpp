@@ -174,6 +174,50 @@ TEST(ImportSheets, OneMarkedSampleIsToldInTheSingular)
     }
 }
 
+// Only a date that another order reads as another day is marked: month
+// first, "12/31/2024" makes no day day first (a lenient reading would make
+// one of it), and day first "31/12/2024" none month first; "03/04/2024"
+// reads as two days either way.
+TEST(ImportSheets, OnlyDatesThatReadAsOtherDaysInAnotherOrderAreMarked)
+{
+    ZoneScope zone("Europe/Paris");
+    struct Case
+    {
+        const char *file;
+        int order;
+    };
+    for (const Case &c : {Case{"Nom;Jour\nAnne;12/31/2024\nBruno;11/30/2024\nChloé;03/04/2024\n",
+                               QVTextImportOptions::MonthDayYear},
+                          Case{"Nom;Jour\nAnne;31/12/2024\nBruno;30/11/2024\nChloé;03/04/2024\n",
+                               QVTextImportOptions::DayMonthYear}}) {
+        SCOPED_TRACE(c.file);
+        Program program;
+        const QString path = program.write("Jours.csv", c.file);
+        std::optional<int> ambiguous;
+        QString marks;
+        QStringList tips;
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+            auto &sheet = as<QVTextMappingSheet>(dialog);
+            sheet.setFirstLineTitles(true);
+            EXPECT_EQ(sheet.options().dateOrder, c.order);
+            EXPECT_EQ(sheet.options().mapping.fields()[1].type, QVColumn::Date);
+            ambiguous = sheet.ambiguousPreviewDates();
+            marks = sheet.findChild<QLabel *>(QStringLiteral("marks"))->text();
+            const QVTextPreviewModel &preview = sheet.previewModel();
+            for (int row = 0; row < preview.rowCount(); ++row)
+                tips.append(preview.data(preview.index(row, 1), Qt::ToolTipRole).toString());
+            return int(QDialog::Rejected);
+        });
+        program.controller.openDocument(path);
+        program.settle();
+        ASSERT_TRUE(ambiguous);
+        EXPECT_EQ(*ambiguous, 1);
+        EXPECT_EQ(marks, QVLocalizedString(QStringLiteral("Import_Marque_Ambigue")));
+        const QString told = QVLocalizedString(QStringLiteral("Import_Date_Ambigue"));
+        EXPECT_EQ(tips, (QStringList{QString(), QString(), told}));
+    }
+}
+
 // A binary file offered as delimited text: the sheet says it does not look
 // like text, and the user may still go on. Text in UTF-16 without a mark
 // holds NUL bytes that Unicode explains: no warning.
