@@ -245,8 +245,9 @@ TEST(QVLabelEditorMenu, NewObjectsStartInSightAndCascade)
         const QRectF shown = visible.intersected(QRectF(QPointF(0, 0), w.canvas().contentSize()));
         ASSERT_GE(shown.width(), 100);
         ASSERT_GE(shown.height(), 100);
-        if (c.percent < 100)
+        if (c.percent < 100) {
             ASSERT_GT(visible.right(), shown.right()) << "the canvas shows beyond the sheet";
+        }
         std::optional<QPointF> previous;
         for (const char *tag : {"rect", "text", "line", "circ"}) {
             w.side().labelCreateGraphic(QString::fromLatin1(tag));
