@@ -13,6 +13,7 @@
 
 #include "model/QVList.h"
 #include "platform/QVProgress.h"
+#include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 
 #include <QHash>
