@@ -57,9 +57,16 @@ bool isSignedNumber(QStringView field)
 
 // Reading a delimited file trims the blanks around a field that is not
 // quoted: a field beginning or ending with one is quoted to come back whole.
-bool blankAtAnEdge(QStringView field)
+inline bool isBlank(QChar c)
 {
-    return !field.isEmpty() && (field.front().isSpace() || field.back().isSpace());
+    // Printable ASCII, most edges, is told apart without the table.
+    const char16_t u = c.unicode();
+    return !(u > u' ' && u < 0x80) && c.isSpace();
+}
+
+inline bool blankAtAnEdge(QStringView field)
+{
+    return !field.isEmpty() && (isBlank(field.front()) || isBlank(field.back()));
 }
 
 bool needsQuotes(QStringView field, QStringView separator)

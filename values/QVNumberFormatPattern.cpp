@@ -254,23 +254,6 @@ namespace {
 
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr quint64 kWholePowersOfTen[] = {1ull,
-                                         10ull,
-                                         100ull,
-                                         1000ull,
-                                         10000ull,
-                                         100000ull,
-                                         1000000ull,
-                                         10000000ull,
-                                         100000000ull,
-                                         1000000000ull,
-                                         10000000000ull,
-                                         100000000000ull,
-                                         1000000000000ull,
-                                         10000000000000ull,
-                                         100000000000000ull,
-                                         1000000000000000ull};
-
 // Below this many units of the last place kept, a double is closer to its
 // neighbours than a unit: one decimal at most with that many places reads
 // back as it, and it is then the shortest text's.
@@ -290,20 +273,22 @@ bool QVNumberFormatPattern::wholeDigits(double magnitude, int fractionDigits, Di
     // number: the shortest text then has no digit beyond it, nothing to round.
     if (double(units) / kPowersOfTen[fractionDigits] != magnitude)
         return false;
-    const quint64 scale = kWholePowersOfTen[fractionDigits];
-    quint64 integer = units / scale;
-    quint64 fraction = units % scale;
-    char reversed[16];
-    int length = 0;
-    for (; integer > 0; integer /= 10)
-        reversed[length++] = char('0' + integer % 10);
+    // The digits of `units` from the last: the places kept, then the
+    // integer digits up to the first that is not zero.
+    char reversed[20];
+    int count = 0;
+    for (quint64 rest = units; rest > 0; rest /= 10)
+        reversed[count++] = char('0' + rest % 10);
+    while (count < fractionDigits)
+        reversed[count++] = '0';
+    const int length = count - fractionDigits;
     digits.integer[0] = '0';
     digits.integerLength = length;
     for (int k = 0; k < length; ++k)
-        digits.integer[1 + k] = reversed[length - 1 - k];
+        digits.integer[1 + k] = reversed[count - 1 - k];
     digits.fractionLength = fractionDigits;
-    for (int k = fractionDigits - 1; k >= 0; --k, fraction /= 10)
-        digits.fraction[k] = char('0' + fraction % 10);
+    for (int k = 0; k < fractionDigits; ++k)
+        digits.fraction[k] = reversed[fractionDigits - 1 - k];
     return true;
 }
 

@@ -576,8 +576,8 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
         SCOPED_TRACE(zoneName);
         const ZoneScope zone(zoneName);
         auto list = std::make_unique<QVList>();
-        const quint32 types[] = {QVColumn::Text,   QVColumn::Number, QVColumn::Number, QVColumn::Number,
-                                 QVColumn::Date,   QVColumn::Date,   QVColumn::Date,   QVColumn::Text};
+        const quint32 types[] = {QVColumn::Text, QVColumn::Number, QVColumn::Number, QVColumn::Number,
+                                 QVColumn::Date, QVColumn::Date,   QVColumn::Date,   QVColumn::Text};
         for (quint32 c = 0; c < 8; ++c) {
             const QVColumnPtr column = list->addColumnOfDataType(types[c]);
             column->setTitre(c == 0 ? QStringLiteral("Nom\rcomplet") : QStringLiteral("C%1").arg(c));
@@ -610,8 +610,7 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
             // Local midnights, instants around a change of summer time, any
             // instant over two centuries, the null date.
             const QDate day = QDate(1900, 1, 1).addDays(qint64(random() % 73000));
-            const QDateTime dates[] = {day.startOfDay(),
-                                       change.addSecs(qint64(random() % 400000) - 200000),
+            const QDateTime dates[] = {day.startOfDay(), change.addSecs(qint64(random() % 400000) - 200000),
                                        QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(qint64(random() % 86400)),
                                        QDateTime()};
             const QDateTime date = dates[random() % 4];
@@ -636,12 +635,13 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
             QStringList row;
             for (quint32 c = 0; c < 8; ++c)
                 row << list->columnAtIndex(c)->stringValueAtLocationFormatter(
-                           entry, list->formatterOfColumnAtIndex(c).get());
+                    entry, list->formatterOfColumnAtIndex(c).get());
             cells.push_back(row);
         }
         const auto isLone = [](QStringView text, qsizetype i) {
-            return text[i].isHighSurrogate() ? i + 1 == text.size() || !text[i + 1].isLowSurrogate()
-                                             : text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate());
+            return text[i].isHighSurrogate()
+                       ? i + 1 == text.size() || !text[i + 1].isLowSurrogate()
+                       : text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate());
         };
         for (const QString &separator :
              {QStringLiteral(";"), QStringLiteral(","), QStringLiteral("\t"), QStringLiteral(" | ")}) {
@@ -649,7 +649,8 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
             QStringList lines;
             QStringList titles;
             for (quint32 c = 0; c < 8; ++c)
-                titles << Export::quotedField(Export::flattenedTitle(list->titleOfColumnAtIndex(c)), separator);
+                titles << Export::quotedField(Export::flattenedTitle(list->titleOfColumnAtIndex(c)),
+                                              separator);
             lines << titles.join(separator);
             QList<quint64> lonesAt;
             quint64 line = 2;
@@ -662,7 +663,8 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
                 quint64 breaks = 0;
                 for (qsizetype i = 0; i < text.size(); ++i) {
                     hasLone = hasLone || isLone(text, i);
-                    breaks += text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+                    breaks += text[i] == u'\n' ||
+                              (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
                 }
                 if (hasLone)
                     lonesAt.append(line);

@@ -762,7 +762,8 @@ TEST(QVDateFormatter, AFirstGroupOfFourDigitsIsTheYear)
 // the day.
 TEST(QVDateFormatter, ADaysTextIsThatOfEveryInstantOfTheDay)
 {
-    const char *const formats[] = {"%a %A %d %e %b %B %Y", "%d.%m.%Y", "%j %J %w %W %y %n/%m", "%F|%Y-%m-%d|"};
+    const char *const formats[] = {"%a %A %d %e %b %B %Y", "%d.%m.%Y", "%j %J %w %W %y %n/%m",
+                                   "%F|%Y-%m-%d|"};
     std::mt19937 random(74);
     std::vector<QDate> days;
     for (QDate day(2011, 12, 25); day <= QDate(2012, 1, 5); day = day.addDays(1))

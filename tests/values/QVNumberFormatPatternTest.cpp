@@ -364,15 +364,31 @@ TEST(QVNumberFormatPattern, Reads)
 TEST(QVNumberFormatPattern, ShortDecimalsAgreeWithTheReference)
 {
     std::vector<std::string> formats = {",0.00;0.00;-,0.00", "0.###;0;-0.###", "\u20AC #,##0.00;(#,##0.00)",
-                                        "000000.0", "0;;-0 pcs", "#,##0.## kg", "0.0#;0;(0.0#)"};
+                                        "000000.0",          "0;;-0 pcs",      "#,##0.## kg",
+                                        "0.0#;0;(0.0#)"};
     for (int places = 0; places <= 17; ++places) {
         formats.push_back("0" + (places > 0 ? "." + std::string(size_t(places), '0') : std::string()));
         formats.push_back("#,##0" + (places > 0 ? "." + std::string(size_t(places), '#') : std::string()));
     }
     std::mt19937_64 random(74);
-    std::vector<double> values = {0.0,         -0.0,     1.0,      9e14,    9e14 - 1, 9e14 + 1, 8.99e14,
-                                  899999999999999.9,    123456.789, 0.1 + 0.2, 1.005,   2.675,    1e-7,
-                                  4503599627370496.0,   9007199254740993.0,  0.3,    12345.67, 20148.43};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  9e14,
+                                  9e14 - 1,
+                                  9e14 + 1,
+                                  8.99e14,
+                                  899999999999999.9,
+                                  123456.789,
+                                  0.1 + 0.2,
+                                  1.005,
+                                  2.675,
+                                  1e-7,
+                                  4503599627370496.0,
+                                  9007199254740993.0,
+                                  0.3,
+                                  12345.67,
+                                  20148.43};
     for (int k = 0; k < 1000; ++k) {
         const int places = int(random() % 16);
         const double units = double(random() % 1000000000000000ull);
