@@ -13,11 +13,11 @@
 #include "values/QVStringArray.h"
 #include "values/QVTextFormatter.h"
 
-#include <bit>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -48,10 +48,26 @@ void readNumbersInPlace(QVColumnTextSource &source)
     }
 }
 
-// Cells of a slice of a date column looked at by one thread, and days from
-// which their texts are made by several.
-constexpr quint32 kDaySliceCells = 1 << 16;
+// Days from which their texts are made by several threads.
 constexpr quint64 kDayTextsMadeApart = 1024;
+// One cell in this many is looked at for the span of a date column's days.
+constexpr quint32 kDaySampleStep = 61;
+// Cells of a date column looked at by one thread at least.
+constexpr quint64 kDayCellsApart = 1 << 17;
+
+// The local days a cell within QVLocalDays::kWallClockRange of 2001 can
+// fall on (its offset from UTC added), as slots of a table from
+// kFirstDay on; the null date takes the slot after them.
+constexpr qint64 kReferenceDay = 978307200 / 86400; // 1 January 2001, in days since 1970
+constexpr qint64 kDaysAround = qint64(QVLocalDays::kWallClockRange / 86400) + 2;
+constexpr qint64 kFirstDay = kReferenceDay - kDaysAround;
+constexpr qint64 kNullDaySlot = 2 * kDaysAround + 1;
+constexpr qint64 kJulianDayOf1970 = 2440588;
+
+qint64 floorDays(qint64 seconds)
+{
+    return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+}
 
 void shareDayTexts(QVColumnTextSource &source)
 {
@@ -65,82 +81,94 @@ void shareDayTexts(QVColumnTextSource &source)
         return;
     const quint32 count = std::min(column.nombre(), dates->numberOfItems());
     const double *intervals = dates->constData();
-    source.dayOfEntry.assign(count, -1);
-    // Slices of the cells side by side, each finding its days; the days are
-    // then numbered once for all, each day's text made once (side by side
-    // too) from the first cell found of it. The null date lies far before
-    // the range of days: it is written as the formatter has it, one text for
-    // every empty cell, and numbered as one day more.
-    constexpr qint64 kNullDay = std::numeric_limits<qint64>::min();
-    struct Slice
-    {
-        std::vector<qint64> days;     // in the order met
-        std::vector<quint32> entries; // the first cell of each
+    source.dayOfEntry.resize(count);
+    // Each cell's day is found once, as a slot of a table that every
+    // thread marks with the first cell of each day (plus one; 0 while none
+    // is seen): a look-up per cell where a map of the days met would be
+    // searched. The null date is written as the formatter has it, one text
+    // for every empty cell; a cell too far off to have a day is written as
+    // any other (-1).
+    std::vector<std::atomic<quint32>> firstOfSlot(size_t(kNullDaySlot + 1));
+    const int slices = QVParallel::piecesFor(count, 2 * kDayCellsApart, int(count / kDayCellsApart) + 1);
+    const auto sliceBounds = [&](int k) {
+        return std::pair(quint32(quint64(count) * quint64(k) / quint64(slices)),
+                         quint32(quint64(count) * quint64(k + 1) / quint64(slices)));
     };
-    const int slices = QVParallel::piecesFor(count, 2 * kDaySliceCells,
-                                             int((quint64(count) + kDaySliceCells - 1) / kDaySliceCells));
-    std::vector<Slice> found(size_t(std::max(slices, 1)));
+    // The time zone is asked once for the span of the cells, seen from a
+    // sample of them; each thread asks for what its cells find beyond.
+    QVLocalDays prepared;
+    {
+        double first = std::numeric_limits<double>::infinity();
+        double last = -first;
+        for (quint32 entry = 0; entry < count; entry += kDaySampleStep) {
+            const double interval = intervals[entry];
+            if (std::fabs(interval) <= QVLocalDays::kWallClockRange) {
+                first = std::min(first, interval);
+                last = std::max(last, interval);
+            }
+        }
+        prepared.prepare(first, last);
+    }
     QVParallel::forEach(slices, [&](int k) {
-        const quint32 from = quint32(quint64(count) * quint64(k) / quint64(slices));
-        const quint32 to = quint32(quint64(count) * quint64(k + 1) / quint64(slices));
-        QVLocalDays days;
-        // Cells of a day mostly hold the same instant (its midnight): each
-        // instant's day is found once.
-        std::unordered_map<quint64, qint32> ofInstant;
-        std::unordered_map<qint64, qint32> known;
-        Slice &slice = found[size_t(k)];
+        const auto [from, to] = sliceBounds(k);
+        QVLocalDays days = prepared;
         for (quint32 entry = from; entry < to; ++entry) {
             const double interval = intervals[entry];
-            const auto instant = std::bit_cast<quint64>(interval);
-            if (const auto seen = ofInstant.find(instant); seen != ofInstant.end()) {
-                source.dayOfEntry[entry] = seen->second;
-                continue;
-            }
-            qint64 day = kNullDay;
+            qint64 slot = kNullDaySlot;
             if (interval != QVColumnOrder::kNullDateInterval) {
-                if (!(std::fabs(interval) <= QVLocalDays::kWallClockRange))
+                slot = std::fabs(interval) <= QVLocalDays::kWallClockRange
+                           ? floorDays(days.wallClockSecondsOf(interval)) - kFirstDay
+                           : -1;
+                if (slot < 0 || slot >= kNullDaySlot) {
+                    source.dayOfEntry[entry] = -1;
                     continue;
-                const qint64 local = days.wallClockSecondsOf(interval);
-                day = local >= 0 ? local / 86400 : -((-local + 86399) / 86400);
+                }
             }
-            const auto [at, added] = known.try_emplace(day, qint32(slice.days.size()));
-            if (added) {
-                slice.days.push_back(day);
-                slice.entries.push_back(entry);
+            source.dayOfEntry[entry] = qint32(slot);
+            std::atomic<quint32> &first = firstOfSlot[size_t(slot)];
+            quint32 seen = first.load(std::memory_order_relaxed);
+            while ((seen == 0 || entry + 1 < seen) &&
+                   !first.compare_exchange_weak(seen, entry + 1, std::memory_order_relaxed)) {
             }
-            ofInstant.emplace(instant, at->second);
-            source.dayOfEntry[entry] = at->second;
         }
     });
-    // Each slice's own numbers become the shared ones.
-    std::unordered_map<qint64, qint32> shared;
+    // The days met, numbered in the order of the calendar, the null date last.
+    std::vector<qint32> numberOfSlot(firstOfSlot.size(), -1);
     std::vector<quint32> firstEntries;
-    std::vector<std::vector<qint32>> renumbered(found.size());
-    for (size_t k = 0; k < found.size(); ++k) {
-        const Slice &slice = found[k];
-        renumbered[k].reserve(slice.days.size());
-        for (size_t d = 0; d < slice.days.size(); ++d) {
-            const auto [at, added] = shared.try_emplace(slice.days[d], qint32(firstEntries.size()));
-            if (added)
-                firstEntries.push_back(slice.entries[d]);
-            renumbered[k].push_back(at->second);
-        }
+    std::vector<qint64> slotOfDay;
+    for (size_t slot = 0; slot < firstOfSlot.size(); ++slot) {
+        const quint32 first = firstOfSlot[slot].load(std::memory_order_relaxed);
+        if (first == 0)
+            continue;
+        numberOfSlot[slot] = qint32(firstEntries.size());
+        firstEntries.push_back(first - 1);
+        slotOfDay.push_back(qint64(slot));
     }
+    // A day's text is made from its date: the time zone, asked for the
+    // cell's instant, would make the threads wait for one another. The
+    // null date and the days before the era are made from their first cell.
+    const auto *days = static_cast<const QVDateFormatter *>(source.formatter);
+    const auto dayText = [&](size_t d) {
+        if (slotOfDay[d] != kNullDaySlot) {
+            const QDate day = QDate::fromJulianDay(kFirstDay + slotOfDay[d] + kJulianDayOf1970);
+            if (day.year() > 0)
+                return days->stringForDay(day);
+        }
+        return column.stringValueAtLocationFormatter(firstEntries[d], source.formatter);
+    };
     source.dayTexts.resize(firstEntries.size());
     const int writers = QVParallel::piecesFor(firstEntries.size(), kDayTextsMadeApart, 8);
     QVParallel::forEach(writers, [&](int k) {
         for (size_t d = firstEntries.size() * size_t(k) / size_t(writers);
              d < firstEntries.size() * size_t(k + 1) / size_t(writers); ++d)
-            source.dayTexts[d] = column.stringValueAtLocationFormatter(firstEntries[d], source.formatter);
+            source.dayTexts[d] = dayText(d);
     });
     QVParallel::forEach(slices, [&](int k) {
-        const quint32 from = quint32(quint64(count) * quint64(k) / quint64(slices));
-        const quint32 to = quint32(quint64(count) * quint64(k + 1) / quint64(slices));
-        const std::vector<qint32> &numbers = renumbered[size_t(k)];
+        const auto [from, to] = sliceBounds(k);
         for (quint32 entry = from; entry < to; ++entry) {
             qint32 &day = source.dayOfEntry[entry];
             if (day >= 0)
-                day = numbers[size_t(day)];
+                day = numberOfSlot[size_t(day)];
         }
     });
 }

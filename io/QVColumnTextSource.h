@@ -2,6 +2,8 @@
 // The texts of a written column's data cells, as the column's formatter
 // shows them, made without a value and a text per cell where the column
 // allows it. The export writers share it.
+#include "values/QVStringArray.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +13,6 @@ class QVColumn;
 class QVFormatter;
 class QVList;
 class QVNumberFormatter;
-class QVStringArray;
 
 // What a data row's field needs, looked up once: the stored values and the
 // formatter of a written column (what stringForRowColumn finds again for
@@ -44,4 +45,28 @@ struct QVColumnTextSource
     // The text of stored row `entry`, as stringForRowColumn gives it. The
     // view lasts until `scratch` or the list changes.
     QStringView textAt(quint32 entry, QString &scratch) const;
+
+    // Hints for rows written in an order of their own (a sorted list's),
+    // where each cell read would wait for memory: what a cell's place
+    // holds first (a text's offset, a number, a day's number), some rows
+    // ahead; what that points to (the text, the day's text) a few rows
+    // later, once it is at hand.
+    void prefetchCell(quint32 entry) const
+    {
+        if (texts)
+            texts->prefetchOffset(entry);
+        else if (numbers)
+            __builtin_prefetch(numbers + entry);
+        else if (entry < dayOfEntry.size())
+            __builtin_prefetch(dayOfEntry.data() + entry);
+    }
+    void prefetchText(quint32 entry) const
+    {
+        if (texts) {
+            if (entry < texts->numberOfItems())
+                texts->prefetchRecord(entry);
+        } else if (!numbers && entry < dayOfEntry.size() && dayOfEntry[entry] >= 0) {
+            __builtin_prefetch(dayTexts.data() + dayOfEntry[entry]);
+        }
+    }
 };

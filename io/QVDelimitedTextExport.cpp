@@ -57,9 +57,16 @@ bool isSignedNumber(QStringView field)
 
 // Reading a delimited file trims the blanks around a field that is not
 // quoted: a field beginning or ending with one is quoted to come back whole.
-bool blankAtAnEdge(QStringView field)
+inline bool isBlank(QChar c)
 {
-    return !field.isEmpty() && (field.front().isSpace() || field.back().isSpace());
+    // Printable ASCII, most edges, is told apart without the table.
+    const char16_t u = c.unicode();
+    return !(u > u' ' && u < 0x80) && c.isSpace();
+}
+
+inline bool blankAtAnEdge(QStringView field)
+{
+    return !field.isEmpty() && (isBlank(field.front()) || isBlank(field.back()));
 }
 
 bool needsQuotes(QStringView field, QStringView separator)
@@ -316,6 +323,7 @@ public:
     {
         mSeparatorBytes = QVDelimitedTextExport::bytesOfText(separator, QVDelimitedTextExport::UTF8);
         mSingleSeparator = separator.size() == 1 ? separator.front().unicode() : u'"';
+        mSeparatorBreaks = mSeparatorBytes.contains('\r') || mSeparatorBytes.contains('\n');
         // The bytes are written through a cursor over the room the array
         // holds, its length set once at the end.
         const qsizetype used = mBytes.size();
@@ -345,16 +353,15 @@ public:
         mFirstLine = false;
         mLineStart = mOut - mBytes.constData();
         mFields = 0;
+        mBreakInLine = false;
     }
     void addField(QStringView field)
     {
         // At most three bytes a unit (a pair of surrogates makes four, a
         // doubled quote two), the quotes and the separator.
         room(3 * field.size() + 2 + mSeparatorBytes.size());
-        if (mFields++ > 0) {
-            std::memcpy(mOut, mSeparatorBytes.constData(), size_t(mSeparatorBytes.size()));
-            mOut += mSeparatorBytes.size();
-        }
+        if (mFields++ > 0)
+            writeSeparator();
         char *const start = mOut;
         if ((field.isEmpty() || !leadsLikeAFormula(field.front().unicode()) || isSignedNumber(field)) &&
             !blankAtAnEdge(field) && encode(field, false))
@@ -373,8 +380,25 @@ public:
             *mOut++ = '"';
         }
     }
+    // A field's bytes as addField would write them.
+    void addEncodedField(const char *bytes, qsizetype size)
+    {
+        room(size + mSeparatorBytes.size());
+        if (mFields++ > 0)
+            writeSeparator();
+        std::memcpy(mOut, bytes, size_t(size));
+        mOut += size;
+    }
     qsizetype lineLength() const { return (mOut - mBytes.constData()) - mLineStart; }
-    quint64 breaksInLine() const { return textExportBreaksInLine(mBytes.constData() + mLineStart, lineLength()); }
+    qsizetype size() const { return mOut - mBytes.constData(); }
+    // Only a quoted field or the separator can hold a line break: the line
+    // is looked through only then.
+    quint64 breaksInLine() const
+    {
+        if (!mBreakInLine && !mSeparatorBreaks)
+            return 0;
+        return textExportBreaksInLine(mBytes.constData() + mLineStart, lineLength());
+    }
 
 private:
     static constexpr qsizetype kLeastRoom = 4096;
@@ -383,6 +407,16 @@ private:
     {
         if (mEnd - mOut < bytes)
             grow(bytes);
+    }
+    void writeSeparator()
+    {
+        // The usual separator is one byte.
+        if (mSeparatorBytes.size() == 1) {
+            *mOut++ = mSeparatorBytes.front();
+            return;
+        }
+        std::memcpy(mOut, mSeparatorBytes.constData(), size_t(mSeparatorBytes.size()));
+        mOut += mSeparatorBytes.size();
     }
     void grow(qsizetype bytes)
     {
@@ -401,6 +435,22 @@ private:
         const char16_t *in = text.utf16();
         const char16_t *end = in + text.size();
         while (in < end) {
+            // Four units at a time while they are ASCII that needs nothing.
+            while (end - in >= 4) {
+                quint64 units;
+                std::memcpy(&units, in, sizeof units);
+                if ((units & kWideUnits) != 0 || hasUnit(units, u'"') || hasUnit(units, u'\r') ||
+                    hasUnit(units, u'\n') || hasUnit(units, mSingleSeparator))
+                    break;
+                out[0] = char(units);
+                out[1] = char(units >> 16);
+                out[2] = char(units >> 32);
+                out[3] = char(units >> 48);
+                out += 4;
+                in += 4;
+            }
+            if (in == end)
+                break;
             const char16_t c = *in++;
             if (c < 0x80) {
                 if (c == u'"' || c == u'\r' || c == u'\n' || c == mSingleSeparator) {
@@ -408,6 +458,8 @@ private:
                         return false;
                     if (c == u'"')
                         *out++ = '"';
+                    else if (c == u'\r' || c == u'\n')
+                        mBreakInLine = true;
                 }
                 *out++ = char(c);
             } else if (c < 0x800) {
@@ -441,6 +493,16 @@ private:
         return true;
     }
 
+    // Four UTF-16 units read as one word: whether one is past ASCII, and
+    // whether one is `unit` (an ASCII unit, in a word of ASCII units).
+    static constexpr quint64 kWideUnits = 0xFF80FF80FF80FF80ull;
+    static bool hasUnit(quint64 units, char16_t unit)
+    {
+        constexpr quint64 kOnes = 0x0001000100010001ull;
+        const quint64 x = units ^ (kOnes * unit);
+        return ((x - kOnes) & ~x & 0x8000800080008000ull) != 0;
+    }
+
     // What the encoding reports of the character.
     void noteLoneSurrogate(char16_t c)
     {
@@ -453,6 +515,8 @@ private:
     QStringView mSeparator;
     QByteArray mSeparatorBytes;
     char16_t mSingleSeparator = u'"';
+    bool mSeparatorBreaks = false;
+    bool mBreakInLine = false;
     QVDelimitedTextExport::Report &mReport;
     char *mOut = nullptr;
     char *mEnd = nullptr;
@@ -526,6 +590,54 @@ QString totalLine(const QVList &list, const QList<quint32> &columns, QStringView
     return text;
 }
 
+// A day's field as the UTF-8 lines write it, made once for all the cells
+// of the day and held in a slot of its own, so that a cell's field is one
+// read where the day's text would be another and its encoding a third.
+struct EncodedDay
+{
+    static constexpr quint8 kNone = 0xFF; // written as any field
+    quint8 size = kNone;
+    char bytes[15];
+};
+
+// The encoded fields of a source's day texts; none for other sources.
+std::vector<EncodedDay> encodedDays(const QVColumnTextSource &source, QStringView separator)
+{
+    std::vector<EncodedDay> days(source.dayTexts.size());
+    if (days.empty())
+        return days;
+    QByteArray bytes;
+    QVDelimitedTextExport::Report report;
+    std::vector<std::pair<qsizetype, qsizetype>> at(days.size(), {0, -1});
+    {
+        UTF8LineWriter writer(bytes, separator, report);
+        for (size_t d = 0; d < days.size(); ++d) {
+            const QString &text = source.dayTexts[d];
+            writer.beginLine();
+            const qsizetype start = writer.size();
+            const qsizetype replaced = report.unencodableCount;
+            writer.addField(text);
+            // A field with a line break or a character told in the report
+            // is written as any other, for the lines to be counted and told.
+            if (report.unencodableCount == replaced && writer.breaksInLine() == 0 &&
+                writer.lineLength() <= qsizetype(sizeof EncodedDay::bytes))
+                at[d] = {start, writer.lineLength()};
+        }
+    }
+    for (size_t d = 0; d < days.size(); ++d) {
+        if (at[d].second < 0)
+            continue;
+        days[d].size = quint8(at[d].second);
+        std::memcpy(days[d].bytes, bytes.constData() + at[d].first, size_t(at[d].second));
+    }
+    return days;
+}
+
+// Rows written in an order of their own wait for memory at each cell: its
+// place is asked for this many rows ahead, and what it points to this many.
+constexpr quint32 kCellsAhead = 16;
+constexpr quint32 kTextsAhead = 8;
+
 // Writes slices of the displayed rows. Reading the list and formatting
 // values change nothing in it, so slices are written side by side.
 class RowsWriter
@@ -539,6 +651,10 @@ public:
         mSources.reserve(size_t(mColumns.size()));
         for (const quint32 c : std::as_const(mColumns))
             mSources.push_back(QVColumnTextSource::of(list, c));
+        if (mCodec == QVTextCodec::UTF8) {
+            for (const QVColumnTextSource &source : mSources)
+                mEncodedDays.push_back(encodedDays(source, mOptions.separator));
+        }
     }
 
     // The displayed rows [first, end) into `text`, grown in place: a line at
@@ -558,6 +674,7 @@ public:
         for (quint32 p = first; p < end; ++p) {
             if (!steps.step())
                 return false;
+            prefetchRows(p, end);
             const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
             if (entry < 0 && !mOptions.breaks)
                 continue;
@@ -603,13 +720,14 @@ public:
         for (quint32 p = first; p < end; ++p) {
             if (!steps.step())
                 return false;
+            prefetchRows(p, end);
             const qint32 entry = mList.whereIsRecordedDisplayedRow(p);
             if (entry < 0 && !mOptions.breaks)
                 continue;
             const qsizetype replaced = report.unencodableCount;
             writer.beginLine();
             if (entry >= 0)
-                writeDataRow(writer, entry, number);
+                writeDataRowUTF8(writer, quint32(entry), number);
             else
                 writeBreakRow(writer, p, entry);
             writer.endLine();
@@ -634,6 +752,49 @@ private:
             writer.addField(source.textAt(at, number));
     }
 
+    void writeDataRowUTF8(UTF8LineWriter &writer, quint32 entry, QString &number) const
+    {
+        for (size_t k = 0; k < mSources.size(); ++k) {
+            const QVColumnTextSource &source = mSources[k];
+            const std::vector<EncodedDay> &days = mEncodedDays[k];
+            if (!days.empty() && entry < source.dayOfEntry.size()) {
+                const qint32 day = source.dayOfEntry[entry];
+                if (day >= 0 && days[size_t(day)].size != EncodedDay::kNone) {
+                    writer.addEncodedField(days[size_t(day)].bytes, days[size_t(day)].size);
+                    continue;
+                }
+            }
+            writer.addField(source.textAt(entry, number));
+        }
+    }
+
+    // Asks for the cells of the rows some way after p before they are read.
+    void prefetchRows(quint32 p, quint32 end) const
+    {
+        if (p + kCellsAhead < end) {
+            const qint32 entry = mList.whereIsRecordedDisplayedRow(p + kCellsAhead);
+            if (entry >= 0) {
+                for (const QVColumnTextSource &source : mSources)
+                    source.prefetchCell(quint32(entry));
+            }
+        }
+        if (p + kTextsAhead < end) {
+            const qint32 entry = mList.whereIsRecordedDisplayedRow(p + kTextsAhead);
+            if (entry < 0)
+                return;
+            const auto at = quint32(entry);
+            for (size_t k = 0; k < mSources.size(); ++k) {
+                const QVColumnTextSource &source = mSources[k];
+                if (k < mEncodedDays.size() && !mEncodedDays[k].empty()) {
+                    if (at < source.dayOfEntry.size() && source.dayOfEntry[at] >= 0)
+                        __builtin_prefetch(mEncodedDays[k].data() + source.dayOfEntry[at]);
+                } else {
+                    source.prefetchText(at);
+                }
+            }
+        }
+    }
+
     template <typename Writer> void writeBreakRow(Writer &writer, quint32 p, qint32 entry) const
     {
         for (const quint32 c : mColumns) {
@@ -654,6 +815,7 @@ private:
     const ChunkSink &mSink;
     quint32 mCodec;
     std::vector<QVColumnTextSource> mSources;
+    std::vector<std::vector<EncodedDay>> mEncodedDays; // per source, for UTF-8
 };
 
 // The pieces of the text; with a progress, a step per displayed row, and

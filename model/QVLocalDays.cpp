@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -112,6 +113,26 @@ QVLocalDays::Day QVLocalDays::dayOf(double interval)
     return civil(floorDiv(seconds + offset, 86400));
 }
 
+void QVLocalDays::prepare(double first, double last)
+{
+    if (!(first <= last) || !(std::fabs(first) <= kWallClockRange) || !(std::fabs(last) <= kWallClockRange))
+        return;
+    const auto blockOf = [](double interval) {
+        return floorDiv(floorDiv(qint64(std::floor(interval)) + kReferenceUnixSeconds, 86400), kBlockDays);
+    };
+    const qint64 from = blockOf(first);
+    const qint64 to = blockOf(last);
+    if (to - from >= kMaximumTableBlocks / 2)
+        return;
+    for (qint64 block = from; block <= to; ++block) {
+        // A block a change falls in is asked day by day.
+        if (offsetOfBlock(block) != kMixed)
+            continue;
+        for (qint64 day = block * kBlockDays; day < (block + 1) * kBlockDays; ++day)
+            offsetOfDay(day);
+    }
+}
+
 qint64 QVLocalDays::slowWallClockSecondsOf(double interval)
 {
     static_assert(kReferenceUnixSeconds == kQVReferenceDateUnixSeconds);
@@ -126,7 +147,13 @@ qint64 QVLocalDays::slowWallClockSecondsOf(double interval)
     const int dayOffset = offsetOfDay(utcDay);
     if (dayOffset != kMixed)
         return seconds + dayOffset;
-    // The day a time-zone change falls in: ask for this very instant.
-    const QDateTime local = QVDateArray::dateTimeFromTimeInterval(interval);
-    return QDate(1970, 1, 1).daysTo(local.date()) * 86400 + local.time().msecsSinceStartOfDay() / 1000;
+    // The day a time-zone change falls in: ask for this very instant, once
+    // (the cells of a day mostly hold the same instant, its midnight).
+    const auto [known, added] = mChangeDayInstants.try_emplace(std::bit_cast<quint64>(interval), 0);
+    if (added) {
+        const QDateTime local = QVDateArray::dateTimeFromTimeInterval(interval);
+        known->second =
+            QDate(1970, 1, 1).daysTo(local.date()) * 86400 + local.time().msecsSinceStartOfDay() / 1000;
+    }
+    return known->second;
 }

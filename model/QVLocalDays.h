@@ -51,6 +51,13 @@ public:
     }
     static constexpr double kWallClockRange = 2.0e10;
 
+    // Asks the time zone at once for the offsets of the instants from
+    // `first` to `last` (intervals within kWallClockRange), for threads that
+    // each take a copy: asked by every thread, the time zone's answers wait
+    // for one another. A span too long for the table is left to be asked
+    // as cells come.
+    void prepare(double first, double last);
+
 private:
     static constexpr int kMixed = std::numeric_limits<int>::min();
     static constexpr int kUnknown = std::numeric_limits<int>::min() + 1;
@@ -73,6 +80,9 @@ private:
     qint64 mTableBase = 0;
     std::unordered_map<qint64, int> mBlocks;
     std::unordered_map<qint64, int> mDays;
+    // Wall-clock seconds of instants on the days a change falls in, by the
+    // instant's bits.
+    std::unordered_map<quint64, qint64> mChangeDayInstants;
     qint64 mLastBlock = std::numeric_limits<qint64>::min();
     int mLastOffset = 0;
 };

@@ -781,6 +781,17 @@ QString QVDateFormatter::stringForObjectValue(const QVariant &value) const
     return value.toString();
 }
 
+QString QVDateFormatter::stringForDay(QDate day) const
+{
+    if (!day.isValid())
+        return QString();
+    QString out;
+    out.reserve(mDateFormat.size() + 16);
+    // A day-only format reads nothing but the date.
+    renderInto(out, QDateTime(day, QTime(0, 0), Qt::UTC));
+    return out;
+}
+
 void QVDateFormatter::renderInto(QString &out, const QDateTime &date) const
 {
     std::shared_ptr<const Values> values;

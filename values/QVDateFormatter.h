@@ -121,6 +121,11 @@ public:
     // zone, none of the locale's formats): then every instant of one local
     // day has the same text.
     bool showsOnlyTheDay() const;
+    // The text of every instant of the local calendar day `day` under a
+    // format that shows only the day, made without asking the time zone:
+    // for texts made day by day (the exports'). Years before the era are
+    // left to stringForObjectValue (the null date lies there).
+    QString stringForDay(QDate day) const;
 
     // Empty for no value and for the null date; a text as it stands; a
     // number as its text; a date (QDateTime, QDate or QV_Date) through the format.

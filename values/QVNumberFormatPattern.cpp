@@ -250,9 +250,55 @@ struct QVNumberFormatPattern::Digits
     int fractionLength = 0;
 };
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Below this many units of the last place kept, a double is closer to its
+// neighbours than a unit: one decimal at most with that many places reads
+// back as it, and it is then the shortest text's.
+constexpr double kExactUnits = 9e14;
+
+} // namespace
+
+bool QVNumberFormatPattern::wholeDigits(double magnitude, int fractionDigits, Digits &digits)
+{
+    if (fractionDigits > 15)
+        return false;
+    const double scaled = magnitude * kPowersOfTen[fractionDigits];
+    if (!(scaled < kExactUnits))
+        return false;
+    const auto units = quint64(std::nearbyint(scaled));
+    // The decimal of `units` in the last place kept must read back as the
+    // number: the shortest text then has no digit beyond it, nothing to round.
+    if (double(units) / kPowersOfTen[fractionDigits] != magnitude)
+        return false;
+    // The digits of `units` from the last: the places kept, then the
+    // integer digits up to the first that is not zero.
+    char reversed[20];
+    int count = 0;
+    for (quint64 rest = units; rest > 0; rest /= 10)
+        reversed[count++] = char('0' + rest % 10);
+    while (count < fractionDigits)
+        reversed[count++] = '0';
+    const int length = count - fractionDigits;
+    digits.integer[0] = '0';
+    digits.integerLength = length;
+    for (int k = 0; k < length; ++k)
+        digits.integer[1 + k] = reversed[count - 1 - k];
+    digits.fractionLength = fractionDigits;
+    for (int k = 0; k < fractionDigits; ++k)
+        digits.fraction[k] = reversed[fractionDigits - 1 - k];
+    return true;
+}
+
 void QVNumberFormatPattern::roundedDigits(double magnitude, int fractionDigits, Digits &digits)
 {
     fractionDigits = std::clamp(fractionDigits, 0, kMaximumFractionDigits);
+    // Whole numbers and decimals with no more places than kept, the usual
+    // cells, have their digits without the shortest text made first.
+    if (wholeDigits(std::fabs(magnitude), fractionDigits, digits))
+        return;
     char buffer[1100];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, std::fabs(magnitude), std::chars_format::fixed);
@@ -318,7 +364,9 @@ void QVNumberFormatPattern::appendSection(QString &out, const Section &section, 
                                           const QString &decimalSeparator,
                                           const QString &groupingSeparator) const
 {
-    out += section.prefix;
+    // Most sections have neither prefix nor suffix: nothing is added then.
+    if (!section.prefix.isEmpty())
+        out += section.prefix;
     if (!section.hasDigits)
         return;
     if (std::isinf(magnitude)) {
@@ -368,7 +416,8 @@ void QVNumberFormatPattern::appendSection(QString &out, const Section &section, 
         for (int k = 0; k < keep; ++k)
             *at++ = char16_t(digits.fraction[k]);
     }
-    out += section.suffix;
+    if (!section.suffix.isEmpty())
+        out += section.suffix;
 }
 
 void QVNumberFormatPattern::decimalDigits(double value, int fractionDigits, std::string &integerDigits,

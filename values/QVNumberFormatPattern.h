@@ -136,6 +136,9 @@ private:
     // decimalDigits into fixed buffers, without allocating.
     struct Digits;
     static void roundedDigits(double magnitude, int fractionDigits, Digits &digits);
+    // roundedDigits' digits when the number has no more places than
+    // `fractionDigits` and is small enough to be read exactly; else false.
+    static bool wholeDigits(double magnitude, int fractionDigits, Digits &digits);
     static bool roundsToZero(double magnitude, int fractionDigits);
     static bool referenceRoundsToZero(double magnitude, int fractionDigits);
     void appendSection(QString &out, const Section &section, double magnitude,

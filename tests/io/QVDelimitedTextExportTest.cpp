@@ -6,6 +6,7 @@
 #include "model/QVList.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
+#include "values/QVIntegerArray.h"
 #include "values/QVNumberFormatter.h"
 
 #include "support/ProgressRecorder.h"
@@ -17,7 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 
 using Export = QVDelimitedTextExport;
@@ -525,5 +528,170 @@ TEST(QVColumnTextSource, DaysSharedByTheirCellsGiveEachCellTheFormattersText)
         for (quint32 r = 0; r < rows; ++r)
             wrong += source.textAt(r, scratch) != column->stringValueAtLocationFormatter(r, &formatter);
         EXPECT_EQ(wrong, 0u);
+    }
+}
+
+// The UTF-8 file is written straight from the cells, with shortcuts for
+// plain text, whole numbers and short decimals, and texts made once per
+// local day: in a list shown in an order of its own, its bytes and its
+// report are those of each cell's text as the column's formatter gives it,
+// quoted and encoded, for texts with quotes, separators, line breaks,
+// characters of one to four bytes and lone surrogates, numbers under every
+// kind of format, dates shown by the day or to the minute in two zones, and
+// separators of one character or more.
+TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
+{
+    const QString lone = QString(QChar(0xD83D));
+    const QStringList texts = {QStringLiteral("plain"),
+                               QStringLiteral("a;b"),
+                               QStringLiteral("a,b"),
+                               QStringLiteral("tab\there"),
+                               QStringLiteral("x | y"),
+                               QStringLiteral("dit \"oui\" puis \"non\""),
+                               QStringLiteral("ligne 1\nligne 2"),
+                               QStringLiteral("l1\r\nl2\rl3"),
+                               QStringLiteral("=SUM(A1)"),
+                               QStringLiteral("-12,5"),
+                               QStringLiteral(" pad "),
+                               QString(),
+                               QString::fromUtf8("Zürich café ß"),
+                               QString::fromUtf8("日本語 €"),
+                               QString::fromUtf8("\xF0\x9F\x98\x80 emoji"),
+                               QStringLiteral("a long line of plain ASCII words with nothing to quote"),
+                               QString::fromUtf8("plain ASCII until the very last é"),
+                               QStringLiteral("before ") + lone + QStringLiteral(" after"),
+                               QStringLiteral("quote at the end\"")};
+    struct NumberFormat
+    {
+        const char *format, *decimal, *grouping;
+    };
+    const NumberFormat numberFormats[] = {{"0.###;0;-0.###", ",", ""},
+                                          {",0.00;0.00;-,0.00", ",", "."},
+                                          {"\u20AC #,##0.00;(#,##0.00)", ".", "\u202F"}};
+    const char *const dateFormats[] = {"%d.%m.%Y", "%a %d %B %Y", "%d/%m/%Y %H:%M"};
+    // Enough cells to be written in slices side by side.
+    const quint32 rows = 8000;
+
+    for (const char *zoneName : {"Europe/Paris", "America/Sao_Paulo"}) {
+        SCOPED_TRACE(zoneName);
+        const ZoneScope zone(zoneName);
+        auto list = std::make_unique<QVList>();
+        const quint32 types[] = {QVColumn::Text, QVColumn::Number, QVColumn::Number, QVColumn::Number,
+                                 QVColumn::Date, QVColumn::Date,   QVColumn::Date,   QVColumn::Text};
+        for (quint32 c = 0; c < 8; ++c) {
+            const QVColumnPtr column = list->addColumnOfDataType(types[c]);
+            column->setTitre(c == 0 ? QStringLiteral("Nom\rcomplet") : QStringLiteral("C%1").arg(c));
+            list->insertColumnPatternAtIndex(
+                QVColumnPattern::patternOfDataType(types[c], column->identifier()), c);
+        }
+        for (quint32 k = 0; k < 3; ++k) {
+            auto numbers = std::make_shared<QVNumberFormatter>();
+            numbers->setFormat(QString::fromUtf8(numberFormats[k].format));
+            numbers->setDecimalSeparator(QString::fromUtf8(numberFormats[k].decimal));
+            numbers->setThousandSeparator(QString::fromUtf8(numberFormats[k].grouping));
+            list->setFormatterOfColumnAtIndex(numbers, 1 + k);
+            list->setFormatterOfColumnAtIndex(
+                std::make_shared<QVDateFormatter>(QString::fromUtf8(dateFormats[k]), false), 4 + k);
+        }
+        std::mt19937 random(74);
+        const QDateTime change(QDate(2021, 3, 28), QTime(1, 0), Qt::UTC);
+        for (quint32 r = 0; r < rows; ++r) {
+            list->addRow(r);
+            list->columnAtIndex(0)->setObjectValueAtLocation(texts[random() % texts.size()], r);
+            list->columnAtIndex(7)->setObjectValueAtLocation(texts[random() % texts.size()], r);
+            const double numbers[] = {std::nan(""),
+                                      double(random() % 100000),
+                                      -double(random() % 100000000) / 100,
+                                      double(random() % 1000000) / 1000 + 0.0005,
+                                      double(random() % 1000) * 1e12,
+                                      1.0 / double(1 + random() % 1000)};
+            for (quint32 c = 1; c <= 3; ++c)
+                list->columnAtIndex(c)->setObjectValueAtLocation(numbers[random() % 6], r);
+            // Local midnights, instants around a change of summer time, any
+            // instant over two centuries, the null date.
+            const QDate day = QDate(1900, 1, 1).addDays(qint64(random() % 73000));
+            const QDateTime dates[] = {day.startOfDay(), change.addSecs(qint64(random() % 400000) - 200000),
+                                       QDateTime(day, QTime(0, 0), Qt::UTC).addSecs(qint64(random() % 86400)),
+                                       QDateTime()};
+            const QDateTime date = dates[random() % 4];
+            for (quint32 c = 4; c <= 6; ++c) {
+                if (date.isValid())
+                    list->columnAtIndex(c)->setObjectValueAtLocation(date.toLocalTime(), r);
+            }
+        }
+        // Shown in an order of their own.
+        std::vector<qint32> order(rows);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin(), order.end(), random);
+        QVIntegerArray shown;
+        for (const qint32 entry : order)
+            shown.appendInt(entry);
+        list->setCurrentRows(std::move(shown));
+
+        // Each cell's text through its formatter, row by row as shown.
+        std::vector<QStringList> cells;
+        for (quint32 p = 0; p < rows; ++p) {
+            const auto entry = quint32(list->whereIsRecordedDisplayedRow(p));
+            QStringList row;
+            for (quint32 c = 0; c < 8; ++c)
+                row << list->columnAtIndex(c)->stringValueAtLocationFormatter(
+                    entry, list->formatterOfColumnAtIndex(c).get());
+            cells.push_back(row);
+        }
+        const auto isLone = [](QStringView text, qsizetype i) {
+            return text[i].isHighSurrogate()
+                       ? i + 1 == text.size() || !text[i + 1].isLowSurrogate()
+                       : text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate());
+        };
+        for (const QString &separator :
+             {QStringLiteral(";"), QStringLiteral(","), QStringLiteral("\t"), QStringLiteral(" | ")}) {
+            SCOPED_TRACE(separator.toStdString());
+            QStringList lines;
+            QStringList titles;
+            for (quint32 c = 0; c < 8; ++c)
+                titles << Export::quotedField(Export::flattenedTitle(list->titleOfColumnAtIndex(c)),
+                                              separator);
+            lines << titles.join(separator);
+            QList<quint64> lonesAt;
+            quint64 line = 2;
+            for (const QStringList &row : cells) {
+                QStringList fields;
+                for (const QString &cell : row)
+                    fields << Export::quotedField(cell, separator);
+                const QString text = fields.join(separator);
+                bool hasLone = false;
+                quint64 breaks = 0;
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    hasLone = hasLone || isLone(text, i);
+                    breaks += text[i] == u'\n' ||
+                              (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
+                }
+                if (hasLone)
+                    lonesAt.append(line);
+                line += 1 + breaks;
+                lines << text;
+            }
+            Export::Report expected;
+            const QByteArray whole = Export::bytesOfText(lines.join(u'\n'), Export::UTF8, &expected);
+
+            Export::Options options;
+            options.encoding = Export::UTF8;
+            options.header = true;
+            options.separator = separator;
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("list.csv"));
+            Export::Report report;
+            ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray written = file.readAll();
+            EXPECT_EQ(written.size(), whole.size());
+            EXPECT_TRUE(written == whole);
+            EXPECT_GT(expected.unencodableCount, 0);
+            EXPECT_EQ(report.unencodableCount, expected.unencodableCount);
+            EXPECT_EQ(report.unencodableCharacters, expected.unencodableCharacters);
+            EXPECT_FALSE(report.inTitleRow);
+            EXPECT_EQ(report.lines, lonesAt);
+        }
     }
 }

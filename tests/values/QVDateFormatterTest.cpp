@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -750,5 +752,43 @@ TEST(QVDateFormatter, AFirstGroupOfFourDigitsIsTheYear)
         const QVDateFormatter formatter(q(c.format), false);
         EXPECT_EQ(typed(formatter, q(c.text)), c.expected)
             << c.locale << " " << c.format << " \"" << c.text << '"';
+    }
+}
+
+// A day's text made from its date alone is the text of every instant of
+// that local day: its start, its noon and its last second, in zones with
+// summer time on both sides of the equator, one that skipped a whole day
+// and one a half hour off, in every language, under formats that show only
+// the day.
+TEST(QVDateFormatter, ADaysTextIsThatOfEveryInstantOfTheDay)
+{
+    const char *const formats[] = {"%a %A %d %e %b %B %Y", "%d.%m.%Y", "%j %J %w %W %y %n/%m",
+                                   "%F|%Y-%m-%d|"};
+    std::mt19937 random(74);
+    std::vector<QDate> days;
+    for (QDate day(2011, 12, 25); day <= QDate(2012, 1, 5); day = day.addDays(1))
+        days.push_back(day); // Apia went from 29 to 31 December 2011
+    for (int k = 0; k < 400; ++k)
+        days.push_back(QDate(1890, 1, 1).addDays(qint64(random() % 77000)));
+    for (const char *zoneName : {"Europe/Paris", "America/Sao_Paulo", "Pacific/Apia", "Asia/Kolkata"}) {
+        const ZoneScope zone(zoneName);
+        for (const QVTestLocale &locale : kQVTestLocales) {
+            const PinnedRunningLocale running(locale);
+            for (const char *format : formats) {
+                const QVDateFormatter formatter(q(format), false);
+                ASSERT_TRUE(formatter.showsOnlyTheDay()) << format;
+                for (const QDate &day : days) {
+                    const QDateTime start = day.startOfDay();
+                    for (const QDateTime &instant :
+                         {start, start.addSecs(12 * 3600), day.addDays(1).startOfDay().addSecs(-1)}) {
+                        if (instant.date() != day)
+                            continue;
+                        EXPECT_EQ(formatter.stringForDay(day), formatter.stringForObjectValue(instant))
+                            << zoneName << " " << locale.name << " " << format << " "
+                            << qPrintable(instant.toString(Qt::ISODate));
+                    }
+                }
+            }
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -353,3 +354,65 @@ TEST(QVNumberFormatPattern, Reads)
 }
 
 } // namespace
+
+// Whole numbers and decimals with no more places than a format keeps have
+// their digits written without the shortest text made first: they agree
+// with the reference writing for every number of places kept, at the edge
+// of the numbers so written, where a place more must be rounded, and
+// under every kind of format (grouped, money, sections for zero and the
+// negatives, padded, with optional places).
+TEST(QVNumberFormatPattern, ShortDecimalsAgreeWithTheReference)
+{
+    std::vector<std::string> formats = {",0.00;0.00;-,0.00", "0.###;0;-0.###", "\u20AC #,##0.00;(#,##0.00)",
+                                        "000000.0",          "0;;-0 pcs",      "#,##0.## kg",
+                                        "0.0#;0;(0.0#)"};
+    for (int places = 0; places <= 17; ++places) {
+        formats.push_back("0" + (places > 0 ? "." + std::string(size_t(places), '0') : std::string()));
+        formats.push_back("#,##0" + (places > 0 ? "." + std::string(size_t(places), '#') : std::string()));
+    }
+    std::mt19937_64 random(74);
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  9e14,
+                                  9e14 - 1,
+                                  9e14 + 1,
+                                  8.99e14,
+                                  899999999999999.9,
+                                  123456.789,
+                                  0.1 + 0.2,
+                                  1.005,
+                                  2.675,
+                                  1e-7,
+                                  4503599627370496.0,
+                                  9007199254740993.0,
+                                  0.3,
+                                  12345.67,
+                                  20148.43};
+    for (int k = 0; k < 1000; ++k) {
+        const int places = int(random() % 16);
+        const double units = double(random() % 1000000000000000ull);
+        const double decimal = units / std::pow(10.0, places);
+        values.push_back(k % 3 == 0 ? -decimal : decimal);
+        values.push_back(std::nextafter(decimal, 1e300));
+        values.push_back(double(random() % 100000) + double(random() % 1000) / 1000.0);
+        values.push_back(double(random() % 10000000) / 100.0 + 0.005);
+    }
+    const char *const separators[][2] = {{".", ","}, {",", "."}, {",", "\u202F"}, {"", ""}};
+    for (const std::string &format : formats) {
+        const QVNumberFormatPattern pattern(QString::fromStdString(format));
+        for (const auto &separator : separators) {
+            const QString decimal = QString::fromUtf8(separator[0]);
+            const QString grouping = QString::fromUtf8(separator[1]);
+            int wrong = 0;
+            for (const double value : values) {
+                QString written;
+                pattern.appendValue(written, value, decimal, grouping);
+                const QString reference = pattern.referenceStringForValue(value, decimal, grouping);
+                if (written != reference && ++wrong <= 3)
+                    ADD_FAILURE() << format << " " << separator[0] << " " << std::to_string(value) << ": "
+                                  << qPrintable(written) << " / " << qPrintable(reference);
+            }
+        }
+    }
+}
