@@ -8,6 +8,7 @@
 
 #include "labels/QVLabelFieldColumnsSheet.h"
 #include "model/QVBuiltInLabels.h"
+#include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
@@ -108,6 +109,62 @@ TEST(QVLabelFieldColumns, TheAddressDesignsFindTheUsualNamesOfTheLanguage)
     w.list().setCurrentLabel(QVBuiltInLabels::sharedManager().labelWithName(u"Adresse"_qs)->mutableCopy());
     w.showViewer();
     EXPECT_EQ(w.side().fieldsNamingNoColumn(), QStringList{u"Ville"_qs});
+}
+
+// A list made from the French address book, with "Adresse avec bandeau"
+// chosen in a French run, is opened in a German run: the design it keeps
+// prints its columns and its caption as they were stored, and the design
+// chosen again from the German menu finds the same columns, whose titles
+// are the document's, not German's.
+TEST(QVLabelFieldColumns, ABuiltInDesignFindsItsColumnsWhateverTheRunningLanguage)
+{
+    const QStringList titles{u"Nom"_qs, u"Prénom"_qs, u"Adresse"_qs, u"Code postal"_qs, u"Ville"_qs};
+    QByteArray document;
+    {
+        LanguageFolder french("French");
+        LabelWindow w(membersTitled(titles, 4));
+        ASSERT_TRUE(chooseBuiltInLabel(w.doc(), u"Adresse avec bandeau"_qs));
+        w.settle();
+        document = archivedDataWithList(w.list());
+    }
+    LanguageFolder german("German");
+    const std::shared_ptr<QVList> opened = listWithArchivedData(document);
+    ASSERT_TRUE(opened);
+    const QVLabelPtr stored = opened->currentLabel();
+    LabelWindow w(std::make_unique<QVListDocument>(opened));
+    w.list().setCurrentLabel(stored);
+    w.list().setCurrentLabelDirty(false);
+    const auto expectEveryFieldNamesItsColumn = [&] {
+        w.showViewer();
+        EXPECT_TRUE(w.side().fieldsNamingNoColumn().isEmpty())
+            << w.side().fieldsNamingNoColumn().join(u',').toStdString();
+        QStringList named = QVLabelText::columnFieldsOf(*w.list().currentLabel(), w.list()).titles;
+        named.sort();
+        QStringList expected = titles;
+        expected.sort();
+        EXPECT_EQ(named, expected) << named.join(u',').toStdString();
+    };
+    const auto caption = [&] {
+        for (const QVCodingPtr &each :
+             w.list().currentLabel()->designGraphics().value_or(QVDesign::Graphics()))
+            if (const auto text = std::dynamic_pointer_cast<QVLabelText>(each);
+                text && text->contents().string.contains(u"Expéditeur"_qs))
+                return text->contents().string;
+        return QString();
+    };
+    expectEveryFieldNamesItsColumn();
+    EXPECT_FALSE(caption().isEmpty());
+
+    // Another design, then the German one of the same design again.
+    const QString banded =
+        QVBuiltInLabels::sharedManager().labelWithName(u"Adresse avec bandeau"_qs)->localizedLabelName();
+    ASSERT_NE(banded, u"Adresse avec bandeau"_qs);
+    ASSERT_TRUE(chooseBuiltInLabel(
+        w.doc(), QVBuiltInLabels::sharedManager().labelWithName(u"Adresse"_qs)->localizedLabelName()));
+    w.settle();
+    ASSERT_TRUE(chooseBuiltInLabel(w.doc(), banded));
+    w.settle();
+    expectEveryFieldNamesItsColumn();
 }
 
 // The grid's list has "Nom" and "Ville" but none of the other fields'
