@@ -389,13 +389,19 @@ void QVLabelText::setGraphicView(QVGraphicView *view)
     mEditorCompletionColumn = !view || view->offersColumnTokens();
     if (!view || !view->document())
         return;
-    // Tokens show their columns' present titles.
+    // Tokens show their columns' present titles; a field that names no
+    // column says so in the running language, whatever the language of the
+    // run that stored it.
     const QVList &list = view->document()->listDocument().list();
     forEachToken(mContents, [&list](QVLabelTextTokenCell &cell) {
-        if (auto *column = dynamic_cast<QVLabelTextAttachmentCell *>(&cell))
-            if (list.columnWithIdentifier(column->columnIdentifier()))
-                column->setTitle(QVStringAdditions::qvFlattenedColumnTitle(
-                    list.titleOfColumnWithIdentifier(column->columnIdentifier())));
+        auto *column = dynamic_cast<QVLabelTextAttachmentCell *>(&cell);
+        if (!column)
+            return;
+        if (list.columnWithIdentifier(column->columnIdentifier()))
+            column->setTitle(QVStringAdditions::qvFlattenedColumnTitle(
+                list.titleOfColumnWithIdentifier(column->columnIdentifier())));
+        else if (!column->fieldTitle().isEmpty())
+            column->setTitle(QVLabelTextAttachmentCell::unknownColumnTitle());
     });
 }
 

@@ -130,7 +130,9 @@ public:
     //   built-in designs), when a column has their title, or else one of
     //   the usual names of the running language for it ("Ville",
     //   "Localité", "Commune"; "Label_Field_Usual_Names" of the default
-    //   string table).
+    //   string table), or else the title another language's built-in
+    //   designs give that field ("Ort" finds a list's "Ville";
+    //   "Label_Field_Titles").
     enum class TokenBinding
     {
         Foreign,

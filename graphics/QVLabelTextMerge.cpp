@@ -182,6 +182,59 @@ QVColumnPtr columnOfUsualName(const QVList &list, const QString &title)
     return nullptr;
 }
 
+// The column a field of a built-in design stands for in a list titled in
+// another language than the running one. The built-in designs are the same
+// designs in every language but for the titles of their fields, those of
+// the language's address book: a list made from the French one keeps its
+// "Ville" when it is opened in German, where the design's town field is
+// "Ort". "Label_Field_Titles" of each language's default string table gives
+// the fields' titles in one order in every language, fields parted by ";",
+// the titles a language gives one field by "|". The field is placed by its
+// title in the running language first, then in the others; the column
+// that bears one of its titles in the running language, then in the
+// others, wins.
+QVColumnPtr columnOfFieldInAnyLanguage(const QVList &list, const QString &title)
+{
+    const QString wanted = QVStringAdditions::qvFlattenedColumnName(title);
+    if (wanted.isEmpty())
+        return nullptr;
+    const QVBundle &bundle = QVBundle::mainBundle();
+    QStringList languages{bundle.languageFolder()};
+    for (const QString &language : QVBundle::languageFolders())
+        if (!languages.contains(language))
+            languages.append(language);
+    QList<QStringList> fieldsOf;
+    for (const QString &language : std::as_const(languages))
+        fieldsOf.append(
+            bundle
+                .stringForKeyInLanguage(QStringLiteral("Label_Field_Titles"), QString(), QString(), language)
+                .split(u';'));
+    const auto titlesOf = [](const QString &field) {
+        QStringList titles;
+        for (const QString &each : field.split(u'|', Qt::SkipEmptyParts))
+            titles.append(each.trimmed());
+        return titles;
+    };
+    qsizetype place = -1;
+    for (const QStringList &fields : std::as_const(fieldsOf)) {
+        for (qsizetype k = 0; k < fields.size() && place < 0; ++k)
+            for (const QString &each : titlesOf(fields[k]))
+                if (QVStringAdditions::uppr_compare_string(QVStringAdditions::qvFlattenedColumnName(each),
+                                                           wanted) == 0)
+                    place = k;
+        if (place >= 0)
+            break;
+    }
+    if (place < 0)
+        return nullptr;
+    for (const QStringList &fields : std::as_const(fieldsOf))
+        if (place < fields.size())
+            for (const QString &each : titlesOf(fields[place]))
+                if (QVColumnPtr column = columnOfTitle(list, each))
+                    return column;
+    return nullptr;
+}
+
 // The column of the state (province, county) under the names lists of the
 // running language usually give it ("Label_Field_State_Names" of the
 // default string table, parted by "|").
@@ -373,6 +426,8 @@ bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelTex
             QVColumnPtr column = columnOfTitle(list, wanted);
             if (!column)
                 column = columnOfUsualName(list, wanted);
+            if (!column)
+                column = columnOfFieldInAnyLanguage(list, wanted);
             if (column) {
                 token->setColumnIdentifier(column->identifier());
                 token->setTitle(QVStringAdditions::qvFlattenedColumnName(column->titre()));
@@ -386,9 +441,12 @@ bool bindTextTokens(QVAttributedString &contents, const QVList &list, QVLabelTex
         if (!column && !wanted.isEmpty())
             column = columnOfTitle(list, wanted);
         // A built-in design's field (it names no column yet) also takes the
-        // column of a usual name of its title.
+        // column of a usual name of its title, or of its title in another
+        // language.
         if (!column && unbound)
             column = columnOfUsualName(list, wanted);
+        if (!column && unbound)
+            column = columnOfFieldInAnyLanguage(list, wanted);
         const QString identifier = column ? column->identifier() : QString();
         const QString title = column ? QVStringAdditions::qvFlattenedColumnName(column->titre())
                                      : QVLabelTextAttachmentCell::unknownColumnTitle();

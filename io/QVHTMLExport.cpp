@@ -253,9 +253,10 @@ bool fail(QVError *error, const QVError &failure)
 }
 
 // A site is put only where nothing stands, or over a site the export made:
-// a folder with the ".site" extension that holds nothing but a page, its
-// style sheet and the images of its reliefs, none of them a link. A link
-// is never followed, and a folder or file of the person's never removed.
+// a folder with the ".site" extension that holds nothing but a page and the
+// images of its reliefs, none of them a link (a site made before the page
+// held its style sheet also kept a "style.css" beside it). A link is never
+// followed, and a folder or file of the person's never removed.
 bool isExportedSite(const QString &path)
 {
     const QFileInfo folder(path);
@@ -473,8 +474,8 @@ QByteArray htmlOfRows(const QVList &list, const std::vector<HTMLColumn> &sources
     return html.take();
 }
 
-// The page's head: the style sheet (or its link, in a site), the table's
-// opening and the title row, as UTF-8.
+// The page's head with its style sheet, the table's opening and the title
+// row, as UTF-8.
 QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
                       const QVHTMLExport::Page &page, const std::vector<HTMLColumn> &sources)
 {
@@ -486,13 +487,11 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
                           "  <title></title>\n"
                           "  <meta name=\"Generator\" content=\"Quirel\">\n"
                           "  <meta name=\"QuirelVersion\" content=\"" QUIREL_VERSION "\">\n");
-    if (options.site) {
-        head += QLatin1String("  <link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">\n");
-    } else {
-        head += QLatin1String("  <style type=\"text/css\">\n");
-        head += page.rules;
-        head += QLatin1String("  </style>\n");
-    }
+    // The style sheet lives in the page, a site's too: the page shows
+    // itself whole wherever it is opened or copied.
+    head += QLatin1String("  <style type=\"text/css\">\n");
+    head += page.rules;
+    head += QLatin1String("</style>\n");
     head += QStringLiteral("</head>\n<body>\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
                            "bordercolor=\"%2\" rules=\"none\">\n<tbody>\n")
                 .arg(page.borderWidth)
@@ -717,9 +716,6 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         if (!written)
             return failed(file.failure());
     }
-    QVError failure;
-    if (!QVSaveFile::writeFile(site.filePath(QStringLiteral("style.css")), page.rules.toUtf8(), &failure))
-        return failed(failure);
     // What stood at the target goes aside, and away only once the new site
     // is in place.
     QString aside;

@@ -1,11 +1,12 @@
 #pragma once
 // Writes the displayed list as HTML: one page with its style sheet inside,
 // or a small site (a folder holding the page, named after the folder with
-// the extension "html", "style.css" and the "Images" of its reliefs). The
-// page's own title is empty. Every title and value is HTML-escaped, the
-// control characters a page cannot hold written as character references;
-// a score column shows its score as stars, a check-box column the check
-// sign where the box is checked and a space elsewhere.
+// the extension "html", its style sheet inside too, and the "Images" of its
+// reliefs). The page's own title is empty. Every title and value is
+// HTML-escaped, the control characters a page cannot hold written as
+// character references; a score column shows its score as stars, a
+// check-box column the check sign where the box is checked and a space
+// elsewhere.
 //
 // The page reproduces the table as the grid shows it. Every cell carries a
 // class pair of one number (the cell "td" + n, its paragraph "p" + n); the
@@ -31,7 +32,7 @@
 // temporary file renamed into place). A site is built in a new folder
 // beside the target and put in place by renames. It replaces only a site
 // the export made (a folder with the ".site" extension holding nothing but
-// a page, "style.css" and the images of "Images", none of them a link):
+// a page and the images of "Images", none of them a link):
 // that one is moved aside first and removed only once the new one is in
 // place, so a failure never loses what was there. A link, or any other
 // file or folder, at the target is left as it is and the export refused.
@@ -120,7 +121,7 @@ public:
         bool header = true; // column titles
         bool breaks = false;
         bool total = false;
-        bool site = false; // a folder with the page, "style.css" and "Images"
+        bool site = false; // a folder with the page and its "Images"
         QList<quint32> columns;
         Heights heights;
         // Site only: draws the reliefs into "Images"; none drawn without it.

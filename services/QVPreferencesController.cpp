@@ -59,6 +59,18 @@ std::map<int, QVPreferencesController::PaneFactory> &paneFactories()
     return factories;
 }
 
+// Forgets what a layout and the layouts inside it measured: a nested box
+// layout keeps the height it found for a width until it is told, so a text
+// set since (a longer result that wraps) would be measured at its old
+// number of lines.
+void invalidateWhole(QLayout &layout)
+{
+    layout.invalidate();
+    for (int i = 0; QLayoutItem *item = layout.itemAt(i); ++i)
+        if (QLayout *inner = item->layout())
+            invalidateWhole(*inner);
+}
+
 } // namespace
 
 // The arrow keys on the pane bar's button go to the pane before or after.
@@ -560,7 +572,7 @@ void QVPreferencesController::fitWindowToPane(QVPreferencePane &pane, QWidget *v
     // A pane whose contents grew since it was made (longer names loaded
     // into it) is given the width they now ask for.
     if (QLayout *layout = view->layout()) {
-        layout->invalidate();
+        invalidateWhole(*layout);
         size.setWidth(
             std::max({size.width(), layout->totalSizeHint().width(), layout->totalMinimumSize().width()}));
     }
@@ -568,7 +580,7 @@ void QVPreferencesController::fitWindowToPane(QVPreferencePane &pane, QWidget *v
     // Texts that wrap, or that the pane changed since, need the height they
     // take at the width given.
     if (QLayout *layout = view->layout()) {
-        layout->invalidate();
+        invalidateWhole(*layout);
         const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                        : layout->totalSizeHint().height();
         size.setHeight(std::max(size.height(), needed));

@@ -156,12 +156,19 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
             EXPECT_EQ(page.count(QStringLiteral("</title"), Qt::CaseInsensitive), 1);
             // The texts reach the page, as texts.
             EXPECT_TRUE(page.contains(QVHTMLExport::escaped(text)));
+            // One style element, ended where the writer ends it.
+            EXPECT_EQ(page.count(QStringLiteral("<style"), Qt::CaseInsensitive), 1);
+            EXPECT_EQ(page.count(QStringLiteral("</style"), Qt::CaseInsensitive), 1);
+            const QString rules = page.section(QStringLiteral("  <style type=\"text/css\">\n"), 1)
+                                      .section(QStringLiteral("</style>\n</head>\n"), 0, 0);
+            const QList<QVHTMLExport::Relief> reliefs =
+                site ? QVHTMLExport::reliefsOfList(*x.list, options) : QList<QVHTMLExport::Relief>();
+            EXPECT_EQ(rules, QVHTMLExport::pageOfList(*x.list, options, reliefs).rules);
+            expectASoundStyleSheet(rules, columns);
             if (site) {
-                EXPECT_EQ(page.count(QStringLiteral("<style"), Qt::CaseInsensitive), 0);
-                expectASoundStyleSheet(readText(path + QStringLiteral("/style.css")), columns);
                 // The site holds the files it makes, under their own names.
                 EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                          (QStringList{"Images", "Site.html", "style.css"}));
+                          (QStringList{"Images", "Site.html"}));
                 // An image under each title and total cell, named by its class.
                 QSet<QString> images;
                 for (int k = 0; k < columns; ++k)
@@ -170,14 +177,6 @@ TEST(HTMLExportHostile, NothingTheListHoldsEndsTheStyleSheetOrAnElement)
                 const QStringList drawn = QDir(path + QStringLiteral("/Images"))
                                               .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
                 EXPECT_EQ(QSet<QString>(drawn.cbegin(), drawn.cend()), images);
-            } else {
-                // One style element, ended where the writer ends it.
-                EXPECT_EQ(page.count(QStringLiteral("<style"), Qt::CaseInsensitive), 1);
-                EXPECT_EQ(page.count(QStringLiteral("</style"), Qt::CaseInsensitive), 1);
-                const QString rules = page.section(QStringLiteral("<style type=\"text/css\">\n"), 1)
-                                          .section(QStringLiteral("  </style>"), 0, 0);
-                EXPECT_EQ(rules, QVHTMLExport::pageOfList(*x.list, options).rules);
-                expectASoundStyleSheet(rules, columns);
             }
         }
     }

@@ -131,12 +131,43 @@ QMap<QString, QByteArray> contentsUnder(const QString &folder)
 
 } // namespace
 
+// A page, alone or in its site, carries its style sheet in a style element
+// at the end of its head, so that it shows itself whole wherever it is
+// opened or copied: a site holds nothing but the page and its images.
+TEST(HTMLExport, APageAloneOrInItsSiteHoldsItsStyleSheetInItsHead)
+{
+    const auto list = sampleList();
+    QTemporaryDir folder;
+    for (const bool site : {false, true}) {
+        SCOPED_TRACE(site ? "site" : "page");
+        QVHTMLExport::Options options;
+        options.site = site;
+        options.drawRelief = [](const QVHTMLExport::Relief &) { return QByteArray("PNG"); };
+        const QString path =
+            folder.filePath(site ? QStringLiteral("Membres.site") : QStringLiteral("m.html"));
+        ASSERT_TRUE(QVHTMLExport::writeList(*list, path, options));
+        const QString page = readAll(site ? path + QStringLiteral("/Membres.html") : path);
+        const QList<QVHTMLExport::Relief> reliefs =
+            site ? QVHTMLExport::reliefsOfList(*list, options) : QList<QVHTMLExport::Relief>();
+        const QString head = QStringLiteral("  <meta name=\"QuirelVersion\" content=\"" QUIREL_VERSION "\">\n"
+                                            "  <style type=\"text/css\">\n") +
+                             QVHTMLExport::pageOfList(*list, options, reliefs).rules +
+                             QStringLiteral("</style>\n</head>\n<body>\n");
+        EXPECT_TRUE(page.contains(head)) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("<link")));
+        if (site)
+            EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      (QStringList{"Images", "Membres.html"}));
+    }
+}
+
 // A site is built beside its target and renamed into place. It replaces
-// only a site the export made, entirely: its ".site" folder holding a page,
-// its style sheet and the images of its reliefs. A folder or a file of the
-// person's, a folder holding anything else, and a link (whatever it points
-// to) are left as they are, with what they hold or point to, and the export
-// says why.
+// only a site the export made, entirely: its ".site" folder holding a page
+// and the images of its reliefs (and the "style.css" that sites kept beside
+// their page before the page held its style sheet). A folder or a file of
+// the person's, a folder holding anything else, and a link (whatever it
+// points to) are left as they are, with what they hold or point to, and the
+// export says why.
 TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
 {
     QTemporaryDir folder;
@@ -147,18 +178,20 @@ TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
     const QString target = at.filePath(QStringLiteral("Site.site"));
     QVError error;
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
-    // Again over it, an image of an earlier site in it: replaced whole.
+    // Again over it, an image and the style sheet of an earlier site in it:
+    // replaced whole.
     ASSERT_TRUE(at.mkpath(QStringLiteral("Site.site/Images")));
-    QFile former(target + QStringLiteral("/Images/tete_9.png"));
-    ASSERT_TRUE(former.open(QIODevice::WriteOnly));
-    former.close();
+    for (const char *name : {"Images/tete_9.png", "style.css"}) {
+        QFile former(target + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(former.open(QIODevice::WriteOnly));
+    }
     ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options, nullptr, &error));
-    EXPECT_EQ(contentsUnder(target).keys(), (QStringList{"Site.html", "style.css"}));
-    const HTMLPage::Rules rules = HTMLPage::rulesOf(readAll(target + QStringLiteral("/style.css")));
+    EXPECT_EQ(contentsUnder(target).keys(), QStringList{"Site.html"});
+    const QString page = readAll(target + QStringLiteral("/Site.html"));
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(page);
     EXPECT_TRUE(rules.contains(QStringLiteral("td.td4")));
     EXPECT_TRUE(rules.contains(QStringLiteral("p.p18")));
-    EXPECT_TRUE(
-        readAll(target + QStringLiteral("/Site.html")).contains(QStringLiteral("href=\"style.css\"")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<link")));
     // Nothing of the building is left beside it.
     EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"Site.site"});
 
@@ -501,8 +534,7 @@ TEST(HTMLExport, ASitesPageIsNamedAfterItsFolder)
         EXPECT_EQ(QVHTMLExport::pageNameOfSite(target), QString::fromUtf8(c.page));
         ASSERT_TRUE(QVHTMLExport::writeList(*list, target, options));
         const QStringList files = QDir(target).entryList(QDir::Files | QDir::Hidden);
-        EXPECT_EQ(QSet<QString>(files.cbegin(), files.cend()),
-                  (QSet<QString>{QString::fromUtf8(c.page), "style.css"}));
+        EXPECT_EQ(files, QStringList{QString::fromUtf8(c.page)});
         EXPECT_TRUE(
             readAll(target + u'/' + QString::fromUtf8(c.page)).contains(QStringLiteral("<title></title>")));
     }

@@ -95,12 +95,15 @@ void expectPiecesMakeThePage(HTMLExportFixture &x, const std::vector<Case> &case
                     EXPECT_TRUE(bytesOfFile(path) == whole);
                     continue;
                 }
-                EXPECT_TRUE(bytesOfFile(path + QStringLiteral("/Membres.html")) == whole);
-                // An image under each title and total cell.
+                // An image under each title and total cell, which the style
+                // sheet in the page lays under them.
                 const QList<QVHTMLExport::Relief> reliefs = QVHTMLExport::reliefsOfList(*x.list, options);
                 ASSERT_EQ(reliefs.size(), 2 * qsizetype(x.list->numberOfVisibleColumns()));
-                EXPECT_EQ(bytesOfFile(path + QStringLiteral("/style.css")),
-                          QVHTMLExport::pageOfList(*x.list, options, reliefs).rules.toUtf8());
+                QByteArray withImages = whole;
+                withImages.replace(QVHTMLExport::pageOfList(*x.list, options).rules.toUtf8(),
+                                   QVHTMLExport::pageOfList(*x.list, options, reliefs).rules.toUtf8());
+                EXPECT_TRUE(withImages.contains("url(Images/"));
+                EXPECT_TRUE(bytesOfFile(path + QStringLiteral("/Membres.html")) == withImages);
                 for (const QVHTMLExport::Relief &relief : reliefs)
                     EXPECT_EQ(bytesOfFile(path + QStringLiteral("/Images/") + relief.fileName()), reliefPNG(relief));
             }

@@ -8,6 +8,7 @@
 
 #include "labels/QVLabelFieldColumnsSheet.h"
 #include "model/QVBuiltInLabels.h"
+#include "model/QVListArchive.h"
 #include "platform/QVBundle.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 
@@ -108,6 +109,102 @@ TEST(QVLabelFieldColumns, TheAddressDesignsFindTheUsualNamesOfTheLanguage)
     w.list().setCurrentLabel(QVBuiltInLabels::sharedManager().labelWithName(u"Adresse"_qs)->mutableCopy());
     w.showViewer();
     EXPECT_EQ(w.side().fieldsNamingNoColumn(), QStringList{u"Ville"_qs});
+}
+
+namespace {
+
+// A document whose list bears these titles, "Adresse avec bandeau" chosen
+// from the menu of a French run, as its file holds it.
+QByteArray madeInFrenchWithTheBand(const QStringList &titles)
+{
+    LanguageFolder french("French");
+    LabelWindow w(membersTitled(titles, 4));
+    EXPECT_TRUE(chooseBuiltInLabel(w.doc(), u"Adresse avec bandeau"_qs));
+    w.settle();
+    return archivedDataWithList(w.list());
+}
+
+// The window of that document opened, with the design it keeps.
+std::unique_ptr<LabelWindow> opened(const QByteArray &document)
+{
+    const std::shared_ptr<QVList> list = listWithArchivedData(document);
+    EXPECT_TRUE(list);
+    const QVLabelPtr stored = list->currentLabel();
+    auto w = std::make_unique<LabelWindow>(std::make_unique<QVListDocument>(list));
+    w->list().setCurrentLabel(stored);
+    w->list().setCurrentLabelDirty(false);
+    return w;
+}
+
+} // namespace
+
+// A list made from the French address book, with "Adresse avec bandeau"
+// chosen in a French run, is opened in a German run: the design it keeps
+// prints its columns and its caption as they were stored, and the design
+// chosen again from the German menu finds the same columns, whose titles
+// are the document's, not German's.
+TEST(QVLabelFieldColumns, ABuiltInDesignFindsItsColumnsWhateverTheRunningLanguage)
+{
+    const QStringList titles{u"Nom"_qs, u"Prénom"_qs, u"Adresse"_qs, u"Code postal"_qs, u"Ville"_qs};
+    const QByteArray document = madeInFrenchWithTheBand(titles);
+    LanguageFolder german("German");
+    const std::unique_ptr<LabelWindow> w = opened(document);
+    const auto expectEveryFieldNamesItsColumn = [&] {
+        w->showViewer();
+        EXPECT_TRUE(w->side().fieldsNamingNoColumn().isEmpty())
+            << w->side().fieldsNamingNoColumn().join(u',').toStdString();
+        QStringList named = QVLabelText::columnFieldsOf(*w->list().currentLabel(), w->list()).titles;
+        named.sort();
+        QStringList expected = titles;
+        expected.sort();
+        EXPECT_EQ(named, expected) << named.join(u',').toStdString();
+    };
+    const auto caption = [&] {
+        for (const QVCodingPtr &each :
+             w->list().currentLabel()->designGraphics().value_or(QVDesign::Graphics()))
+            if (const auto text = std::dynamic_pointer_cast<QVLabelText>(each);
+                text && text->contents().string.contains(u"Expéditeur"_qs))
+                return text->contents().string;
+        return QString();
+    };
+    expectEveryFieldNamesItsColumn();
+    EXPECT_FALSE(caption().isEmpty());
+
+    // Another design, then the German one of the same design again.
+    const QVBuiltInLabels &builtIns = QVBuiltInLabels::sharedManager();
+    const QString banded = builtIns.labelWithName(u"Adresse avec bandeau"_qs)->localizedLabelName();
+    ASSERT_NE(banded, u"Adresse avec bandeau"_qs);
+    ASSERT_TRUE(chooseBuiltInLabel(w->doc(), builtIns.labelWithName(u"Adresse"_qs)->localizedLabelName()));
+    w->settle();
+    ASSERT_TRUE(chooseBuiltInLabel(w->doc(), banded));
+    w->settle();
+    expectEveryFieldNamesItsColumn();
+}
+
+// A field that found no column in the French run ("Ville", the list's town
+// being "Lieu") shows as an unknown column in the words of the German run
+// that opens the document, and still asks for its column by its title.
+TEST(QVLabelFieldColumns, AFieldThatNamesNoColumnSaysSoInTheRunningLanguage)
+{
+    const QByteArray document =
+        madeInFrenchWithTheBand({u"Nom"_qs, u"Prénom"_qs, u"Adresse"_qs, u"Code postal"_qs, u"Lieu"_qs});
+    LanguageFolder german("German");
+    const std::unique_ptr<LabelWindow> w = opened(document);
+    w->showEditor();
+    const QString unknown = QVLabelTextAttachmentCell::unknownColumnTitle();
+    ASSERT_EQ(unknown, u"Unbekannte Spalte"_qs);
+    EXPECT_EQ(w->side().fieldsNamingNoColumn(), QStringList{u"Ville"_qs});
+    // The fields the label editor shows.
+    QStringList shown;
+    for (const QVLabelGraphicPtr &each : w->controller().graphics())
+        if (const auto text = std::dynamic_pointer_cast<QVLabelText>(each))
+            for (const QVAttributedRun &run : text->contents().runs)
+                if (const auto field =
+                        run.hasAttachment
+                            ? std::dynamic_pointer_cast<QVLabelTextAttachmentCell>(run.attachment.cell)
+                            : nullptr)
+                    shown << field->title();
+    EXPECT_EQ(shown, (QStringList{u"Nom"_qs, u"Prénom"_qs, u"Adresse"_qs, u"Code postal"_qs, unknown}));
 }
 
 // The grid's list has "Nom" and "Ville" but none of the other fields'

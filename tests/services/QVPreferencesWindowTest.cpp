@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QToolBar>
@@ -365,6 +366,43 @@ TEST_F(PreferencesTest, TheUpdateSettingsAreWrittenReadBackUndoneAndRedone)
     EXPECT_FALSE(frequency->isEnabled());
     // With the search off there is no next search.
     EXPECT_FALSE(update->nextSearchDateField()->isVisible());
+}
+
+// The result of a search shows whole, however many lines it takes in the
+// running language: the pane and the window grow to hold it.
+TEST_F(PreferencesTest, TheResultOfASearchShowsWholeInEveryLanguage)
+{
+    const auto forgetSearches = [] {
+        delete QVInternetUpdate::existingManager();
+        for (const char *key :
+             {QVInternetUpdate::kFeedUrlKey, QVInternetUpdate::kLastSearchDateKey,
+              QVInternetUpdate::kLastSearchResultKey, QVInternetUpdate::kLastSearchMessageKey})
+            QVUserDefaults::removeObjectForKey(QLatin1String(key));
+    };
+    for (const char *language : {"German", "French", "English", "Spanish"}) {
+        SCOPED_TRACE(language);
+        forgetSearches();
+        QVUserDefaults::setStringValueForKey(QStringLiteral("http://exemple.test/mises-a-jour/quirel"),
+                                             QLatin1String(QVInternetUpdate::kFeedUrlKey));
+        useLanguage(language);
+        makeController();
+        QMainWindow *window = show();
+        controller->toolbarItemNamed(updateName())->trigger();
+        ASSERT_EQ(controller->currentPreferencePane(), update);
+        // The search the pane starts when it opens on a day without one.
+        QLabel *result = update->lastSearchResultField();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !result->text().isEmpty(); }));
+        QTest::qWait(20);
+        // More lines than one, each of them shown.
+        EXPECT_GT(result->heightForWidth(result->width()), 2 * result->fontMetrics().height());
+        EXPECT_GE(result->height(), result->heightForWidth(result->width()));
+        const QRect shown(result->mapTo(window, QPoint(0, 0)), result->size());
+        EXPECT_TRUE(window->rect().contains(shown));
+        EXPECT_TRUE(update->paneView()->rect().contains(
+            QRect(result->mapTo(update->paneView(), QPoint(0, 0)), result->size())));
+        controller.reset();
+    }
+    forgetSearches();
 }
 
 // The last search is kept as what happened, not as a sentence of the

@@ -895,10 +895,13 @@ TEST(ImportSheets, ASiteHoldsTheReliefsOfItsHeaderAsImages)
     const QImage image(site + QStringLiteral("/Images/tete_1.png"));
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.height(), 10);
-    QFile css(site + QStringLiteral("/style.css"));
-    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    // The site holds its page, its style sheet inside it, and the images.
+    EXPECT_EQ(QDir(site).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"Images", "Site.html"}));
+    QFile sitePage(site + QStringLiteral("/Site.html"));
+    ASSERT_TRUE(sitePage.open(QIODevice::ReadOnly));
     // Each title cell (classes 1 to 3) over an image of its own.
-    const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(css.readAll()));
+    const HTMLPage::Rules rules = HTMLPage::rulesOf(QString::fromUtf8(sitePage.readAll()));
     for (int k = 1; k <= 3; ++k) {
         EXPECT_TRUE(rules.value(QStringLiteral("td.td%1").arg(k)).value(QStringLiteral("background")).contains(
             QStringLiteral("url(Images/tete_%1.png)").arg(k)))

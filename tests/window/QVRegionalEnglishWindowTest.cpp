@@ -109,10 +109,11 @@ TEST(RegionalEnglish, NoBritishSpellingIsLeftInTheUnitedStates)
                        "licence|behaviour|recognis|catalogue|metre"),
         QRegularExpression::CaseInsensitiveOption);
     // Texts a person never reads as such: the other titles a column may
-    // have, and the pattern of a town line, whose fields are named by them;
-    // and the letters of a menu item keyed by its British title, which the
+    // have, the titles of the built-in designs' fields in both spellings,
+    // and the pattern of a town line, whose fields are named by them; and
+    // the letters of a menu item keyed by its British title, which the
     // United States' item never asks for.
-    const QStringList unread{QStringLiteral("Label_Field_Usual_Names"),
+    const QStringList unread{QStringLiteral("Label_Field_Usual_Names"), QStringLiteral("Label_Field_Titles"),
                              QStringLiteral("Label_Field_Town_Line_With_State")};
     const QDir folder(bundle.resourcePath() + QStringLiteral("/English"));
     int tables = 0;
