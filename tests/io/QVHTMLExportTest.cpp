@@ -155,9 +155,10 @@ TEST(HTMLExport, APageAloneOrInItsSiteHoldsItsStyleSheetInItsHead)
                              QStringLiteral("</style>\n</head>\n<body>\n");
         EXPECT_TRUE(page.contains(head)) << page.toStdString();
         EXPECT_FALSE(page.contains(QStringLiteral("<link")));
-        if (site)
+        if (site) {
             EXPECT_EQ(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       (QStringList{"Images", "Membres.html"}));
+        }
     }
 }
 
