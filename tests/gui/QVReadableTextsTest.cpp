@@ -166,7 +166,10 @@ TEST_P(ReadableTextsTest, EveryPreferencesPane)
         ASSERT_GE(panes.size(), 8);
         for (const QString &pane : panes) {
             ASSERT_TRUE(controller.loadPreferencePaneNamed(pane)) << pane.toStdString();
+            // The window takes the pane's size in steps, as its layouts
+            // settle: what counts is what it shows once they have.
             QTest::qWait(20);
+            QTest::qWaitFor([&] { return texts.problemsIn(controller.preferencesWindow()).isEmpty(); }, 1000);
             expectReadable(texts, controller.preferencesWindow(), pane);
         }
     }
