@@ -141,6 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextUndoCase{"NewTextLeftAsItCame", false,
                      {{"new", "Texte*"}, {"out", "Texte"}, {"undo", "Texte"}, {"undo", "-"},
                       {"redo", "Texte"}, {"redo", "Texte"}}},
+        // Typed, then taken back in the text: ending records no step of it.
+        TextUndoCase{"TypingTakenBackInTheTextRecordsNothing", false,
+                     {{"new", "Texte*"}, {"type:ab", "ab*"}, {"undo", "Texte*"}, {"out", "Texte"},
+                      {"menu", "Annuler sélection"}, {"undo", "Texte"}, {"undo", "-"}}},
         // An existing text: what was undone and redone in it is its own step.
         TextUndoCase{"TypingUndoneAndRedoneInAnExistingTextIsItsOwnStep", true,
                      {{"edit", "Bonjour*"}, {"type:ab", "ab*"}, {"undo", "Bonjour*"}, {"redo", "ab*"},
