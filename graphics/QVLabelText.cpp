@@ -3,6 +3,7 @@
 #include "document/QVListDocument.h"
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
+#include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVPicture.h"
@@ -17,6 +18,7 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -31,6 +33,47 @@ template <typename Function> void forEachToken(const QVAttributedString &text, F
         if (run.hasAttachment)
             if (const auto cell = std::dynamic_pointer_cast<QVLabelTextTokenCell>(run.attachment.cell))
                 function(*cell);
+}
+QVLabelTextTokenCell *tokenOf(const QVAttributedRun &run)
+{
+    return run.hasAttachment ? dynamic_cast<QVLabelTextTokenCell *>(run.attachment.cell.get()) : nullptr;
+}
+
+bool sameToken(const QVLabelTextTokenCell &a, const QVLabelTextTokenCell &b)
+{
+    if (typeid(a) != typeid(b) || a.title() != b.title() || a.textFont() != b.textFont() ||
+        a.textColor() != b.textColor())
+        return false;
+    if (const auto *column = dynamic_cast<const QVLabelTextAttachmentCell *>(&a))
+        return column->columnIdentifier() ==
+               static_cast<const QVLabelTextAttachmentCell &>(b).columnIdentifier();
+    if (const auto *function = dynamic_cast<const QVLabelTextFunctionAttachmentCell *>(&a)) {
+        const auto &other = static_cast<const QVLabelTextFunctionAttachmentCell &>(b);
+        return function->functionCode() == other.functionCode() &&
+               function->functionName() == other.functionName();
+    }
+    return true;
+}
+
+// Two texts read alike: the same characters and attributes, and tokens
+// standing for the same things (a token pointed at another column in place
+// is a change, though its cell is the same object).
+bool sameText(const QVAttributedString &a, const QVAttributedString &b)
+{
+    if (a.string != b.string || a.runs.size() != b.runs.size())
+        return false;
+    for (qsizetype i = 0; i < a.runs.size(); ++i) {
+        QVAttributedRun x = a.runs[i], y = b.runs[i];
+        const QVLabelTextTokenCell *tx = tokenOf(x), *ty = tokenOf(y);
+        if (tx || ty) {
+            if (!tx || !ty || !sameToken(*tx, *ty))
+                return false;
+            x.attachment = y.attachment = QVTextAttachmentValue();
+        }
+        if (!(x == y))
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -174,7 +217,10 @@ void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, 
     }
     editor->setOwnDelegate(nullptr);
     QVLabelTextLayout::setDocumentText(*editor->document(), copy);
+    // The editor's own undo goes back to the text as editing began, and no
+    // further.
     editor->document()->clearUndoRedoStacks();
+    mEditingStart = contentsMutableCopy(QVLabelTextLayout::textOfDocument(*editor->document()));
     editor->setParent(view);
     placeEditor(editor);
     view->setEditingGraphicEditorView(this, editor);
@@ -196,25 +242,47 @@ void QVLabelText::startEditingWithEventInView(const QVGraphicMouseEvent *event, 
 
 void QVLabelText::commitEditor(QVLabelTextView *editor)
 {
-    // Editing in which nothing was typed records nothing; what is stored
-    // while editing goes on is not stored again unless more is typed.
-    if (!std::exchange(mEditorDidChange, false))
+    // Editing in which nothing was typed, or in which what was typed was
+    // taken back, records nothing; what is stored while editing goes on is
+    // not stored again unless the text changes once more.
+    const QVAttributedString edited = QVLabelTextLayout::textOfDocument(*editor->document());
+    if (!std::exchange(mEditorDidChange, false) || sameText(edited, mEditingStart))
         return;
-    changeContents(contentsMutableCopy(QVLabelTextLayout::textOfDocument(*editor->document())), true);
+    mEditingStart = contentsMutableCopy(edited);
+    changeContents(contentsMutableCopy(edited), true);
 }
 
 void QVLabelText::endEditingInView(QVGraphicView *view)
 {
+    finishEditingInView(view, false);
+}
+
+std::optional<QVAttributedString> QVLabelText::endEditingKeepingRedoInView(QVGraphicView *view)
+{
+    return finishEditingInView(view, true);
+}
+
+std::optional<QVAttributedString> QVLabelText::finishEditingInView(QVGraphicView *view, bool keepRedo)
+{
     if (!isEditedIn(view))
-        return;
+        return std::nullopt;
     auto *editor = qobject_cast<QVLabelTextView *>(view->editorView());
     view->setEditingGraphicEditorView(nullptr, nullptr);
     if (!editor)
-        return;
+        return std::nullopt;
     editor->setOwnDelegate(nullptr);
     editor->removeCursorRects();
     editor->hide();
     const QVAttributedString edited = QVLabelTextLayout::textOfDocument(*editor->document());
+    std::optional<QVAttributedString> redone;
+    if (keepRedo && editor->document()->isRedoAvailable()) {
+        // No longer the graphic's: its text may run forward unheard.
+        QTextDocument *document = editor->document();
+        while (document->isRedoAvailable())
+            document->redo();
+        if (QVAttributedString ahead = QVLabelTextLayout::textOfDocument(*document); !sameText(ahead, edited))
+            redone = contentsMutableCopy(ahead);
+    }
     if (editor == mEditor) {
         editor->setParent(nullptr);
         mEditorInUse = false;
@@ -222,9 +290,11 @@ void QVLabelText::endEditingInView(QVGraphicView *view)
         // It may be handling the key that ended editing.
         editor->deleteLater();
     }
-    if (std::exchange(mEditorDidChange, false))
+    if (std::exchange(mEditorDidChange, false) && !sameText(edited, mEditingStart))
         changeContents(contentsMutableCopy(edited), true);
+    mEditingStart = QVAttributedString();
     view->setFocus();
+    return redone;
 }
 
 void QVLabelText::saveEditingInView(QVGraphicView *view)

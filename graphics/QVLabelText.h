@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QVDesign;
 class QVList;
@@ -75,6 +76,10 @@ public:
     // --- editing in place
     void startEditingWithEventInView(const QVGraphicMouseEvent *event, QVGraphicView *view) override;
     void endEditingInView(QVGraphicView *view) override;
+    // Ends editing as endEditingInView does and answers the text the
+    // editor's own Redo would reach, run to its end: what was typed and then
+    // undone in the editor. Nothing when it had nothing to redo.
+    std::optional<QVAttributedString> endEditingKeepingRedoInView(QVGraphicView *view);
     // Stores what is being edited as the text (one undoable change) and
     // goes on editing.
     void saveEditingInView(QVGraphicView *view) override;
@@ -82,7 +87,8 @@ public:
     void qvLabelTextDidChange(QVLabelTextView *view) override;
     void qvLabelTextEndEditing(QVLabelTextView *view) override;
     // The undoable change of the text; its undo and redo always apply.
-    // Ending or saving an edit calls it only when something was typed.
+    // Ending or saving an edit calls it only when the edited text is no
+    // longer the text as editing began (or as it was last saved).
     void changeContents(const QVAttributedString &contents, bool dirty);
     // The undoable change of the whole text by a command (a font, a
     // colour), whatever was typed.
@@ -179,8 +185,12 @@ private:
     // The editor's container and frame from the bounds, while editing.
     void placeEditor(QVLabelTextView *editor) const;
     void commitEditor(QVLabelTextView *editor);
+    std::optional<QVAttributedString> finishEditingInView(QVGraphicView *view, bool keepRedo);
 
     QVAttributedString mContents;
+    // The editor's text as editing began or was last saved: what ending
+    // compares with, to store nothing when the text came back to it.
+    QVAttributedString mEditingStart;
     QPointer<QVLabelTextView> mEditor;
     bool mEditorInUse = false;
     bool mEditorDidChange = false;

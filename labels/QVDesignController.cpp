@@ -400,6 +400,11 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
         if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
             self->editorRecord();
     };
+    family.endEditingBeforeUndoStep = [self] {
+        if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))
+            if (auto *canvas = qobject_cast<QVLabelGraphicView *>(self->mCanvas.data()))
+                canvas->endEditingBeforeUndoStep();
+    };
     family.saveEditor = [self] {
         // Only an editor on show holds work the design lacks.
         if (self && self->isLoaded() && self->document().qvDisplayType() == editorTypeOfKind(self->kind()))

@@ -6,7 +6,6 @@
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextFunctions.h"
-#include "graphics/QVLabelTextView.h"
 #include "labels/QVDesignController.h"
 #include "labels/QVLabelGraphicView.h"
 #include "model/QVColumn.h"
@@ -335,12 +334,12 @@ void QVDesignEditorBar::createGraphic(const QString &tag)
     const QVLabelGraphicPtr graphic = QVDesignController::graphicWithTag(tag);
     if (!graphic)
         return;
+    // A new text comes with its word, which the step that makes it holds:
+    // the text's own undo, while it is edited, goes back to that word and
+    // no further, and Redo of the creation brings the word back.
+    if (auto *t = dynamic_cast<QVLabelText *>(graphic.get()); t && t->contents().string.isEmpty())
+        t->setContents(text("Label_Editor_New_Text", "Texte"));
     canvas->createGraphic(graphic);
-    if (auto *t = dynamic_cast<QVLabelText *>(graphic.get());
-        t && t->editor() && t->editor()->document()->isEmpty()) {
-        t->editor()->insertPlainText(text("Label_Editor_New_Text", "Texte"));
-        t->editor()->selectAll();
-    }
 }
 
 void QVDesignEditorBar::chooseImage()

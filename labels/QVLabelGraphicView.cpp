@@ -560,9 +560,11 @@ QList<QVLabelGraphicPtr> QVLabelGraphicView::orderedSelectedGraphics() const
 void QVLabelGraphicView::selectionStep(const char *)
 {
     QVUndoManager *undo = undoManager();
-    // Within a command's own group the command names the step; undone or
-    // redone, the step keeps the name it had.
-    if (undo && undo->groupingLevel() <= 1 && !undo->isUndoing() && !undo->isRedoing())
+    // Within a command's own group the command names the step, and so
+    // does the end of a text's editing that the same click stored; undone
+    // or redone, the step keeps the name it had.
+    if (undo && undo->groupingLevel() <= 1 && !undo->isUndoing() && !undo->isRedoing() &&
+        undo->undoActionName() != QVLocalized::text(kContentsStepName))
         undo->setActionName(QVLocalized::text("Label_Editor_Undo_Selection_Change"));
 }
 

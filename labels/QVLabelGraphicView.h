@@ -41,6 +41,7 @@ class QMimeData;
 class QVDesign;
 class QVLabelGraphicScrollView;
 class QVLabelText;
+struct QVAttributedString;
 class QVLabelTextView;
 
 class QVLabelGraphicView : public QVGraphicView
@@ -249,7 +250,13 @@ public:
 
     // --- in-place editing and creation
     void startEditingGraphic(const QVLabelGraphicPtr &graphic);
+    // Ends editing; a text stores what was typed as one step, named.
     void endEditing() override;
+    // Ends editing ahead of a step of the window's Undo or Redo: what was
+    // typed is a step of its own, and what the text's own undo could still
+    // redo becomes a step the window's Redo brings back, so that one history
+    // runs through the text and the design.
+    void endEditingBeforeUndoStep();
     void saveEditing();
     // Sizes, places (10 points down and right of a graphic at the same
     // place), inserts at the front and selects a new graphic.
@@ -347,6 +354,9 @@ protected:
     Qt::DropAction dropActionFor(const QMimeData *data, const QPointF &at) const;
     void undoableBackground(std::function<void(QVDesign &)> set, std::function<void()> inverse, bool dirty);
     void selectionStep(const char *unused = nullptr);
+    // Names the step that stored a text as editing ended, when it did.
+    void nameContentsStep(const QVLabelText *text, const QVAttributedString &before);
+    static constexpr const char *kContentsStepName = "Label_Editor_Undo_Set_Contents";
     // The text a token goes into: the one edited, the one selected (then
     // edited), else a new one.
     QVLabelText *textForToken(bool keepSelection);

@@ -620,10 +620,49 @@ void QVLabelGraphicView::endEditing()
     QVLabelGraphic *graphic = editingGraphic();
     if (!graphic)
         return;
+    auto *text = dynamic_cast<QVLabelText *>(graphic);
+    const QVAttributedString before = text ? text->contents() : QVAttributedString();
     graphic->endEditingInView(this);
+    nameContentsStep(text, before);
     invalidateGraphic(graphic);
     setEditingGraphicEditorView(nullptr, nullptr);
     setFocus(Qt::OtherFocusReason);
+}
+
+void QVLabelGraphicView::endEditingBeforeUndoStep()
+{
+    auto *text = dynamic_cast<QVLabelText *>(editingGraphic());
+    QVUndoManager *undo = undoManager();
+    if (!text || !undo) {
+        endEditing();
+        return;
+    }
+    // What the event registered so far is a step of its own, and so is
+    // what was typed.
+    undo->closeImplicitGroup();
+    const QVAttributedString before = text->contents();
+    const std::optional<QVAttributedString> redone = text->endEditingKeepingRedoInView(this);
+    nameContentsStep(text, before);
+    undo->closeImplicitGroup();
+    if (redone) {
+        // Typed, then undone in the text: a step done and undone at once
+        // waits on the window's Redo.
+        text->changeContents(*redone, true);
+        if (mController)
+            mController->setActionName(kContentsStepName);
+        undo->closeImplicitGroup();
+        undo->undo();
+    }
+    invalidateGraphic(text);
+    setEditingGraphicEditorView(nullptr, nullptr);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void QVLabelGraphicView::nameContentsStep(const QVLabelText *text, const QVAttributedString &before)
+{
+    // Ending stores the text anew only when it changed.
+    if (text && mController && !(text->contents() == before))
+        mController->setActionName(kContentsStepName);
 }
 
 void QVLabelGraphicView::saveEditing()

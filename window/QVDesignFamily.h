@@ -50,4 +50,8 @@ struct QVDesignFamily
     // Writes the work of the design's editor on show into the design while
     // the editor stays as it is (the document is being saved).
     std::function<void()> recordEditor;
+    // A text being edited in place in the design's editor on show ends
+    // before the window's Undo or Redo runs, so that the step acts on what
+    // the design holds.
+    std::function<void()> endEditingBeforeUndoStep;
 };

@@ -487,6 +487,10 @@ void QVDocument::runUndoStep(bool redo)
     // One long job at a time: the step waits for none.
     if (mProgressSheet && !mProgressSheet->hasEnded())
         return;
+    for (const quint32 family : {3u, 5u})
+        if (const QVDesignFamily *designs = designFamily(family);
+            designs && designs->endEditingBeforeUndoStep)
+            designs->endEditingBeforeUndoStep();
     const bool longJob = isLongJobOverStoredRows();
     applyHoldingRefresh(*mDocument, longJob, [&] {
         if (redo)
