@@ -169,7 +169,7 @@ TEST_P(ReadableTextsTest, EveryPreferencesPane)
             // The window takes the pane's size in steps, as its layouts
             // settle: what counts is what it shows once they have.
             QTest::qWait(20);
-            QTest::qWaitFor([&] { return texts.problemsIn(controller.preferencesWindow()).isEmpty(); }, 1000);
+            (void)QTest::qWaitFor([&] { return texts.problemsIn(controller.preferencesWindow()).isEmpty(); }, 1000);
             expectReadable(texts, controller.preferencesWindow(), pane);
         }
     }
