@@ -345,9 +345,15 @@ QWidget *QVDocument::window() const
 
 void QVDocument::showWindow()
 {
+    // Shown for the first time, the window gives the keys to its display
+    // (the list's main table), not to the first control of its focus chain.
+    const bool first = !mWindow->isVisible();
     mWindow->show();
     mWindow->raise();
     mWindow->activateWindow();
+    if (first)
+        if (QWidget *keys = keyViewOfDisplayType(mDisplayType))
+            keys->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool QVDocument::endEditing()

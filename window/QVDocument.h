@@ -647,6 +647,9 @@ private:
     void sourcePaneDividerDidToggle();
     void leaveDisplayType(quint32 type, bool save);
     void enterDisplayType(quint32 type);
+    // The view that takes the keys when the display type is entered: the
+    // main table for the list, the viewer or editor for the others.
+    QWidget *keyViewOfDisplayType(quint32 type);
     // The label or sheet viewer or editor on show loads its design again
     // (after Save As).
     void reloadShownDesign();

@@ -520,12 +520,19 @@ void QVDocument::enterDisplayType(quint32 type)
     }
     mTabView->selectTabViewItemWithIdentifier(mainTabOf(type));
     mStylesTabView->selectTabViewItemWithIdentifier(sourceTabOf(type));
-    QWidget *focus = isListType(type)                                 ? &tableView()
-                     : page != mPages.end() && page->second.focusView ? page->second.focusView
-                     : page != mPages.end()                           ? page->second.widget
-                                                                      : nullptr;
+    QWidget *focus = keyViewOfDisplayType(type);
     if (focus && mWindow->isVisible())
         focus->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *QVDocument::keyViewOfDisplayType(quint32 type)
+{
+    if (isListType(type))
+        return &tableView();
+    const auto page = mPages.find(type);
+    if (page == mPages.end())
+        return nullptr;
+    return page->second.focusView ? page->second.focusView : page->second.widget;
 }
 
 void QVDocument::layoutDisplayMode()

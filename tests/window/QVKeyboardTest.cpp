@@ -481,3 +481,16 @@ TEST(Keyboard, EscapeClosesTheFontPanel)
     QTest::keyClick(&panel, Qt::Key_Escape);
     EXPECT_FALSE(panel.isVisible());
 }
+
+// A document's window, once shown, has the keys in its list (Down moves in
+// the table), not in the first control of its focus chain, the styles'
+// pop-up, which Down opened.
+TEST(Keyboard, AShownWindowGivesTheKeysToItsList)
+{
+    OpenedWindow w(5);
+    QVDocument &doc = w.doc();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&doc.mainWindow()));
+    const QWidget *keys = doc.mainWindow().focusWidget();
+    ASSERT_TRUE(keys);
+    EXPECT_TRUE(keys == &doc.tableView() || doc.tableView().isAncestorOf(keys)) << keys->metaObject()->className();
+}
