@@ -408,7 +408,12 @@ QVEditor_Task_Sort_Search_Facette_Sort_Search::QVEditor_Task_Sort_Search_Facette
     setView(view);
 }
 
-QVEditor_Task_Sort_Search_Facette_Sort_Search::~QVEditor_Task_Sort_Search_Facette_Sort_Search() = default;
+QVEditor_Task_Sort_Search_Facette_Sort_Search::~QVEditor_Task_Sort_Search_Facette_Sort_Search()
+{
+    // Taken out of its window while its controls live: the bound fields'
+    // checks of what they hold, run as the keyboard leaves them, use them.
+    hide();
+}
 
 void QVEditor_Task_Sort_Search_Facette_Sort_Search::registerPane()
 {

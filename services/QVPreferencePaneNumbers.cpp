@@ -333,8 +333,9 @@ QWidget *QVPreferencePaneNumbers::makeEditor()
             apply();
         }
     });
+    mSuffixLineEdit = mSuffixComboBox->lineEdit();
     mSuffixComboBox->installEventFilter(this);
-    mSuffixComboBox->lineEdit()->installEventFilter(this);
+    mSuffixLineEdit->installEventFilter(this);
     connect(mDecimalNumberStepper, &QSpinBox::valueChanged, this, [this, apply](int value) {
         if (mRefreshing)
             return;
@@ -450,8 +451,21 @@ bool QVPreferencePaneNumbers::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, [this] { mRefusingClick = false; });
         return false;
     }
-    if (!mSuffixComboBox || (watched != mSuffixComboBox && watched != mSuffixComboBox->lineEdit()) ||
-        !mSuffixComboBox->isEnabled() || isValidAffix(affixText()))
+    if (!mSuffixComboBox || (watched != mSuffixComboBox && watched != mSuffixLineEdit))
+        return false;
+    // Only a key or a leaving of the field can end the edit. They are told
+    // apart before the unit is looked at: a closing pane's controls send
+    // their own focus-out as they are destroyed, when the unit's box is half
+    // gone.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason &&
+            reason != Qt::ShortcutFocusReason)
+            return false;
+    } else if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    if (!mSuffixComboBox->isEnabled() || isValidAffix(affixText()))
         return false;
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);

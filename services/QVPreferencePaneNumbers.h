@@ -110,6 +110,7 @@ private:
     QComboBox *mNegativeValue = nullptr;
     QVColorWellButton *mNegativeColorWell = nullptr;
     QComboBox *mSuffixComboBox = nullptr;
+    QLineEdit *mSuffixLineEdit = nullptr; // the unit's text, watched with its box
     QRadioButton *mPrefixCell = nullptr;
     QRadioButton *mSuffixCell = nullptr;
     QButtonGroup *mPrefixSuffixMatrix = nullptr;
