@@ -48,6 +48,18 @@ struct NoteEditorTest : ::testing::Test
         QVUserDefaults::removeObjectForKey(QString::fromLatin1(QVEditor_Note::kNoteSpellingKey));
     }
     QVDocument &doc() { return window->doc(); }
+    // Saved through File > Save into `path`, then read back as a reopened
+    // document reads it.
+    QVDocumentReadResult saveAndReadBack(const QString &path)
+    {
+        window->presenter.answerSavePanel(path);
+        std::optional<bool> saved;
+        doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
+        window->presenter.deliverAnswers();
+        EXPECT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
+        EXPECT_TRUE(saved.value_or(false));
+        return QVDocumentFiles::readFile(path);
+    }
     const QVList &list() { return window->core().list(); }
     void typeInto(QVTextViewHTML *view, const QString &text)
     {
@@ -126,14 +138,7 @@ TEST_F(NoteEditorTest, AFormattedNoteSurvivesSaveAndReopen)
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Notes.quirel"));
-    window->presenter.answerSavePanel(path);
-    std::optional<bool> saved;
-    doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
-    window->presenter.deliverAnswers();
-    ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
-    ASSERT_TRUE(*saved);
-
-    const QVDocumentReadResult read = QVDocumentFiles::readFile(path);
+    const QVDocumentReadResult read = saveAndReadBack(path);
     ASSERT_TRUE(read.list);
     ASSERT_TRUE(read.list->note());
     const QVAttributedString &text = *read.list->note();
@@ -235,13 +240,7 @@ TEST_F(NoteEditorTest, WhatAPastedNoteShowsSurvivesSaveReopenAndUndo)
     // Saved, then read back as a reopened document reads it.
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Lien.quirel"));
-    window->presenter.answerSavePanel(path);
-    std::optional<bool> saved;
-    doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
-    window->presenter.deliverAnswers();
-    ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
-    ASSERT_TRUE(*saved);
-    const QVDocumentReadResult read = QVDocumentFiles::readFile(path);
+    const QVDocumentReadResult read = saveAndReadBack(path);
     ASSERT_TRUE(read.list && read.list->note());
     for (const PastedLook &look : pastedLooks()) {
         const QVAttributedRun *run = runAtWords(*read.list->note(), QString::fromUtf8(look.words));
@@ -297,13 +296,7 @@ TEST_F(NoteEditorTest, ANoteTypedInTheDefaultFontKeepsItThroughSaveReopenAndUndo
 
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Police.quirel"));
-    window->presenter.answerSavePanel(path);
-    std::optional<bool> saved;
-    doc().qvSaveDocument([&saved](bool answer) { saved = answer; });
-    window->presenter.deliverAnswers();
-    ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved.has_value(); }));
-    ASSERT_TRUE(*saved);
-    const QVDocumentReadResult read = QVDocumentFiles::readFile(path);
+    const QVDocumentReadResult read = saveAndReadBack(path);
     ASSERT_TRUE(read.list && read.list->note());
 
     OpenedWindow reopened(std::make_unique<QVListDocument>(read.list));
