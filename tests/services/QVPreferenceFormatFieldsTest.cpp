@@ -98,6 +98,15 @@ struct FormatFieldsTest : ::testing::Test
     {
         return pane->entries().at(row).toMap().value(QString(QVDates::kFormatKey)).toString();
     }
+    // Every element of the format deleted from the end, as a person does.
+    static void emptyFormat(QVDateTokenField *field)
+    {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
+        field->setCaretPosition(int(field->objectValue().size()));
+        for (int i = 0; i < 12; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QCoreApplication::processEvents();
+    }
 };
 
 
@@ -109,12 +118,7 @@ TEST_F(FormatFieldsTest, AnEmptiedDateFormatCannotBeLeftForAnotherRow)
     QVDateTokenField *field = pane->dateTokenField();
     clickRow(list, 1);
     ASSERT_EQ(pane->selectedRow(), 1);
-    // Every element of the format deleted from the end.
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
-    field->setCaretPosition(int(field->objectValue().size()));
-    for (int i = 0; i < 12; ++i)
-        QTest::keyClick(field, Qt::Key_Backspace);
-    QCoreApplication::processEvents();
+    emptyFormat(field);
     ASSERT_TRUE(field->isEmpty());
     // A click on another row, or the arrow keys in the list: the row stays,
     // its format is not written blank, and the field has the keyboard again.
@@ -167,11 +171,7 @@ TEST_F(FormatFieldsTest, AnEmptiedDateFormatSaysWhyItCannotBeLeft)
         QLabel *message = pane->formatMessage();
         ASSERT_NE(message, nullptr);
         clickRow(pane->tableView(), 1);
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
-        field->setCaretPosition(int(field->objectValue().size()));
-        for (int i = 0; i < 12; ++i)
-            QTest::keyClick(field, Qt::Key_Backspace);
-        QCoreApplication::processEvents();
+        emptyFormat(field);
         ASSERT_TRUE(field->isEmpty());
         EXPECT_FALSE(message->isVisible());
         const std::pair<const char *, std::function<void()>> ways[] = {
