@@ -2,6 +2,14 @@
 
 #include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
+#include "designs/QVDesignController.h"
+#include "designs/QVDesignEditorBar.h"
+#include "designs/QVDesignPages.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVLabelGraphicView.h"
+#include "designs/QVPrintOperation.h"
+#include "designs/QVViewerPageControls.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
@@ -14,16 +22,11 @@
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVLabelTriangle.h"
 #include "graphics/QVLabelTriangleRight.h"
-#include "labels/QVDesignController.h"
-#include "labels/QVDesignEditorBar.h"
-#include "labels/QVDesignPages.h"
 #include "labels/QVGetPoseNumber.h"
+#include "labels/QVGraphicViewInspectorLabelProperties.h"
 #include "labels/QVLabelFieldColumnsSheet.h"
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVLabelGraphicView.h"
+#include "labels/QVLabelPrintOperation.h"
 #include "labels/QVLabelViewerGraphicView.h"
-#include "labels/QVPrintOperation.h"
-#include "labels/QVViewerPageControls.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
@@ -33,7 +36,6 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVNotificationCenter.h"
-#include "sheets/QVGraphicViewInspector.h"
 #include "table/QVTableView.h"
 #include "values/QVIntegerArray.h"
 #include "values/QVTextFolding.h"
@@ -221,8 +223,16 @@ QVDocumentLabel *QVDocumentLabel::of(const QVDocument &document)
     return qobject_cast<QVDocumentLabel *>(document.property(kLabelSideProperty).value<QObject *>());
 }
 
+void QVDocumentLabel::installInspectorFacettes()
+{
+    QVGraphicViewInspector::registerFacette(QVGraphicViewInspectorFacette::kLabelProperties, [] {
+        return std::make_unique<QVGraphicViewInspectorLabelProperties>();
+    });
+}
+
 void QVDocumentLabel::installPages()
 {
+    installInspectorFacettes();
     QVDocument::setDisplayPageFactory(3, [](QVDocument &document) {
         QVDocumentLabel *side = of(document);
         if (!side)
@@ -545,7 +555,8 @@ void QVDocumentLabel::updateNoFieldNotice()
     const auto quote = [](const QStringList &titles) {
         QStringList quoted;
         for (const QString &title : titles)
-            quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»").replace(QStringLiteral("%@"), title);
+            quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»")
+                          .replace(QStringLiteral("%@"), title);
         return quoted.join(QStringLiteral(", "));
     };
     if (blank) {
@@ -792,16 +803,17 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
 {
     const QStringList fields = fieldsNamingNoColumn();
     if (fields.isEmpty() || mLabelViewerGraphicView->pageNumber() == 0) {
-        QVPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView,
-                                                    &mDocument.listDocument().editableList(),
-                                                    &mDocument.mainWindow(), std::move(done));
+        QVLabelPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView,
+                                                         &mDocument.listDocument().editableList(),
+                                                         &mDocument.mainWindow(), std::move(done));
         return;
     }
     // Labels that would print without some of their lines: the person
     // hears which before the paper is used.
     QStringList quoted;
     for (const QString &title : fields)
-        quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»").replace(QStringLiteral("%@"), title);
+        quoted << labelText("Label_Viewer_Field_Quoted", "«\u00A0%@\u00A0»")
+                      .replace(QStringLiteral("%@"), title);
     QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
         labelText("Label_Print_Fields_Match_No_Column_Title", "Certains champs n’imprimeront rien"),
@@ -816,9 +828,9 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
     QPointer<QVDocumentLabel> self(this);
     mDocument.sheetPresenter().beginAlert(alert, [self, done = std::move(done)](int code) {
         if (self && code == QVAlert::DefaultReturn) {
-            QVPrintOperation::print_op_labelgraphicview(self->mLabelViewerGraphicView,
-                                                        &self->mDocument.listDocument().editableList(),
-                                                        &self->mDocument.mainWindow(), done);
+            QVLabelPrintOperation::print_op_labelgraphicview(self->mLabelViewerGraphicView,
+                                                             &self->mDocument.listDocument().editableList(),
+                                                             &self->mDocument.mainWindow(), done);
             return;
         }
         if (self && code == QVAlert::OtherReturn)

@@ -14,7 +14,7 @@
 
 #include "controls/QVActionButton.h"
 #include "controls/QVActionMenuButton.h"
-#include "labels/QVDesignCommands.h"
+#include "designs/QVDesignCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -57,6 +57,8 @@ public:
 
     // Installs the factories of display types 3 and 4.
     static void installPages();
+    // Installs the label properties facette of the designs' inspector.
+    static void installInspectorFacettes();
     // The label side of a document window; null before its pages exist.
     static QVDocumentLabel *of(const QVDocument &document);
 

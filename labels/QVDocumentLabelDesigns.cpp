@@ -3,15 +3,15 @@
 // viewer's poses and the labels browser.
 #include "labels/QVDocumentLabel.h"
 
+#include "designs/QVDesignCommands.h"
+#include "designs/QVDesignController.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVLabelGraphicView.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
-#include "labels/QVDesignCommands.h"
-#include "labels/QVDesignController.h"
-#include "labels/QVLabelGraphicView.h"
 #include "labels/QVLabelViewerGraphicView.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
-#include "sheets/QVGraphicViewInspector.h"
 #include "window/QVDocument.h"
 
 QString QVDocumentLabel::untitledName()

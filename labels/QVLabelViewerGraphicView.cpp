@@ -1,11 +1,11 @@
 #include "labels/QVLabelViewerGraphicView.h"
 
+#include "designs/QVLabelGeometry.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVLabelGraphicView.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
-#include "labels/QVLabelGeometry.h"
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVLabelGraphicView.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
 #include "platform/QVNotificationCenter.h"
@@ -16,7 +16,7 @@
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocument.h"
 
-#include "labels/QVRulerView.h"
+#include "designs/QVRulerView.h"
 #include "model/QVFormats.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "services/QVReleaseNotesWindow.h"
 
-#include "labels/QVPrintFile.h"
+#include "designs/QVPrintFile.h"
 #include "platform/QVBundle.h"
 #include "services/QVNotesBrowser.h"
 #include "services/QVWindowPlacement.h"

@@ -1,6 +1,7 @@
 #include "services/QVServices.h"
 
 #include "app/QVAppCommands.h"
+#include "labels/QVGraphicViewInspectorLabelProperties.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVCommentPanel.h"
@@ -10,7 +11,6 @@
 #include "services/QVPreferencePane.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
-#include "sheets/QVGraphicViewInspectorLabelProperties.h"
 
 #include "values/gui/QVSheetPresenter.h"
 

@@ -2,15 +2,16 @@
 
 #include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
+#include "designs/QVDesignController.h"
+#include "designs/QVDesignEditorBar.h"
+#include "designs/QVDesignPages.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVPrintOperation.h"
+#include "designs/QVViewerPageControls.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelList.h"
-#include "labels/QVDesignController.h"
-#include "labels/QVDesignEditorBar.h"
-#include "labels/QVDesignPages.h"
-#include "labels/QVPrintOperation.h"
-#include "labels/QVViewerPageControls.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVFormats.h"
 #include "model/QVList.h"
@@ -19,9 +20,11 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVPrintInfo.h"
 #include "platform/QVUndoManager.h"
-#include "sheets/QVGraphicViewInspector.h"
+#include "sheets/QVGraphicViewInspectorList.h"
+#include "sheets/QVGraphicViewInspectorSheetProperties.h"
 #include "sheets/QVSheetEditorGraphicView.h"
 #include "sheets/QVSheetPage.h"
+#include "sheets/QVSheetPrintOperation.h"
 #include "sheets/QVSheetViewerGraphicView.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentPage.h"
@@ -30,8 +33,8 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QSizeF>
 #include <QSignalBlocker>
+#include <QSizeF>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,8 +92,18 @@ QVDocumentSheet *QVDocumentSheet::of(const QVDocument &document)
     return qobject_cast<QVDocumentSheet *>(document.property(kSheetSideProperty).value<QObject *>());
 }
 
+void QVDocumentSheet::installInspectorFacettes()
+{
+    QVGraphicViewInspector::registerFacette(QVGraphicViewInspectorFacette::kSheetProperties, [] {
+        return std::make_unique<QVGraphicViewInspectorSheetProperties>();
+    });
+    QVGraphicViewInspector::registerFacette(QVGraphicViewInspectorFacette::kList,
+                                            [] { return std::make_unique<QVGraphicViewInspectorList>(); });
+}
+
 void QVDocumentSheet::installPages()
 {
+    installInspectorFacettes();
     const auto sideOf = [](QVDocument &document) {
         QVDocumentSheet *side = of(document);
         return side ? side : new QVDocumentSheet(document);
@@ -452,7 +465,7 @@ void QVDocumentSheet::sheetViewerUpdate()
 
 void QVDocumentSheet::printDocument()
 {
-    QVPrintOperation::print_op_sheetgraphicview(mDocument, &mDocument.mainWindow());
+    QVSheetPrintOperation::print_op_sheetgraphicview(mDocument, &mDocument.mainWindow());
 }
 
 void QVDocumentSheet::documentDidChange(const QVDocumentChange &change)

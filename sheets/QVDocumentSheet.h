@@ -19,7 +19,7 @@
 //   commands shared with the labels (QVDesignCommands); the window asks
 //   through design family 5.
 
-#include "labels/QVDesignCommands.h"
+#include "designs/QVDesignCommands.h"
 
 #include <QComboBox>
 #include <QObject>
@@ -53,6 +53,9 @@ public:
 
     // Installs the factories of display types 5 and 6.
     static void installPages();
+    // Installs the sheet properties and list block facettes of the designs'
+    // inspector.
+    static void installInspectorFacettes();
     // The sheet side of a document window; null before its pages exist.
     static QVDocumentSheet *of(const QVDocument &document);
 

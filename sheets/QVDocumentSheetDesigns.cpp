@@ -3,12 +3,12 @@
 // and the sheets browser.
 #include "sheets/QVDocumentSheet.h"
 
+#include "designs/QVDesignController.h"
+#include "designs/QVGraphicViewInspector.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
-#include "labels/QVDesignController.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
-#include "sheets/QVGraphicViewInspector.h"
 #include "sheets/QVSheetEditorGraphicView.h"
 #include "window/QVDocument.h"
 

@@ -4,7 +4,7 @@
 // fitted to the block, no background behind the table), sent to the
 // document's option commands with the block, one undo step each.
 
-#include "sheets/QVGraphicViewInspector.h"
+#include "designs/QVGraphicViewInspector.h"
 
 #include <memory>
 

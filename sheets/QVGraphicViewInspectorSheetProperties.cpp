@@ -1,5 +1,6 @@
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
 
+#include "designs/QVInspectorColorButton.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVGraphicView.h"
 #include "model/QVList.h"
@@ -7,7 +8,6 @@
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
-#include "sheets/QVInspectorColorButton.h"
 #include "values/QVMeasure.h"
 #include "window/QVDocument.h"
 

@@ -4,7 +4,7 @@
 // the page layout, and the editor's grid and contour, which are settings
 // of the user kept in the user defaults for every sheet editor.
 
-#include "sheets/QVGraphicViewInspectorDesignFacette.h"
+#include "designs/QVGraphicViewInspectorDesignFacette.h"
 
 class QCheckBox;
 class QDoubleSpinBox;

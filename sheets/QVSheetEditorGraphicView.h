@@ -7,8 +7,8 @@
 // (the document adds one on load): it can be neither deleted nor pasted
 // alone, and a secondary click on it offers its options.
 
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVLabelGraphicView.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVLabelGraphicView.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 // the one sheet page painter, which printing and PDF use too. Its cost is
 // the page shown, whatever the list's length.
 
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVLabelGraphicView.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVLabelGraphicView.h"
 #include "sheets/QVSheetPage.h"
 
 #include <memory>

@@ -22,12 +22,13 @@
 #include "../BenchRatio.h"
 #include "BenchLabelDesign.h"
 
+#include "designs/QVLabelGraphicView.h"
+#include "designs/QVPrintOperation.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelText.h"
-#include "labels/QVLabelGraphicView.h"
+#include "labels/QVLabelPrintOperation.h"
 #include "labels/QVLabelViewerGraphicView.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
 
@@ -138,10 +139,10 @@ double printPages(qint64 count)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("labels.pdf")));
-    QVPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
     QElapsedTimer timer;
     timer.start();
-    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, count);
+    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, count);
     return seconds(timer) / double(count);
 }
 
@@ -170,10 +171,10 @@ std::pair<double, qint64> printRich(Pages &p, const QString &path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
     QElapsedTimer timer;
     timer.start();
-    QVPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
+    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
     const double elapsed = seconds(timer);
     return {elapsed, QFileInfo(path).size()};
 }

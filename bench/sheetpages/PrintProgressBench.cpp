@@ -16,12 +16,14 @@
 #include "../labels/BenchLabelDesign.h"
 #include "BenchRatio.h"
 
+#include "designs/QVPrintOperation.h"
 #include "document/QVDisplayType.h"
 #include "labels/QVDocumentLabel.h"
+#include "labels/QVLabelPrintOperation.h"
 #include "labels/QVLabelViewerGraphicView.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
+#include "sheets/QVSheetPrintOperation.h"
 #include "values/gui/QVKeyState.h"
 
 #include <benchmark/benchmark.h>
@@ -116,7 +118,7 @@ void BM_SheetPrintBehindTheProgressSheet(benchmark::State &state)
         state, p,
         [&](QPrinter &printer) { QVPrintOperation::setUpPrinter(printer, sheet->sheetPrintInfo()); },
         [&](QPrinter &printer) {
-            return QVPrintOperation::printSheetPages(*p.on.document, *sheet, printer);
+            return QVSheetPrintOperation::printSheetPages(*p.on.document, *sheet, printer);
         });
 }
 BENCHMARK(BM_SheetPrintBehindTheProgressSheet)->Iterations(1)->Unit(benchmark::kSecond);
@@ -131,9 +133,9 @@ void BM_LabelPrintBehindTheProgressSheet(benchmark::State &state)
     QCoreApplication::processEvents();
     QVLabelViewerGraphicView &viewer = QVDocumentLabel::of(*p.on.document)->labelViewerGraphicView();
     measure(
-        state, p, [&](QPrinter &printer) { QVPrintOperation::configureLabelPrinter(printer, viewer); },
+        state, p, [&](QPrinter &printer) { QVLabelPrintOperation::configureLabelPrinter(printer, viewer); },
         [&](QPrinter &printer) {
-            return QVPrintOperation::printLabelPages(viewer, printer) ? int(viewer.pageNumber()) : 0;
+            return QVLabelPrintOperation::printLabelPages(viewer, printer) ? int(viewer.pageNumber()) : 0;
         });
 }
 BENCHMARK(BM_LabelPrintBehindTheProgressSheet)->Iterations(1)->Unit(benchmark::kSecond);

@@ -16,13 +16,14 @@
 
 #include "BenchRatio.h"
 
+#include "designs/QVPrintOperation.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelListLayout.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
 #include "sheets/QVSheetPage.h"
 #include "sheets/QVSheetPagination.h"
+#include "sheets/QVSheetPrintOperation.h"
 #include "table/QVTableRowGeometry.h"
 #include "values/gui/QVColorAdditions.h"
 
@@ -161,7 +162,7 @@ struct PrintScale
         QVPrintOperation::setUpPrinter(printer, on.list().currentSheet()->sheetPrintInfo());
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        return QVPrintOperation::printSheetPages(*on.document, *on.list().currentSheet(), printer);
+        return QVSheetPrintOperation::printSheetPages(*on.document, *on.list().currentSheet(), printer);
     }
 };
 

@@ -11,7 +11,7 @@
 //   many bytes.
 #include "../BenchRatio.h"
 
-#include "labels/QVPrintFile.h"
+#include "designs/QVPrintFile.h"
 
 #include <QElapsedTimer>
 #include <QFile>

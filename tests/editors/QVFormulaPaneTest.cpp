@@ -7,6 +7,7 @@
 #include "support/ProgramLanguages.h"
 #include "support/RunningLanguage.h"
 
+#include "designs/QVDesignMenu.h"
 #include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "editors/QVFunctionSelectionWindow.h"
@@ -14,7 +15,6 @@
 #include "formula/QVFunctions.h"
 #include "formula/QVRelation.h"
 #include "formula/views/QVRelation_TextView_Chooser.h"
-#include "labels/QVDesignMenu.h"
 #include "labels/QVDocumentLabel.h"
 #include "model/QVColumn.h"
 #include "model/QVColumnFormula.h"
@@ -313,9 +313,8 @@ TEST(QVFormulaPane, ApplyingKeepsTheColumnChosenAndTheKeyboardOnTheFormula)
     ASSERT_EQ(w.cell(kDiscount, 0), 4);
     EXPECT_EQ(w.core().selection().columns, QList<int>{kDiscount});
     EXPECT_TRUE(table.isColumnSelected(shownColumn));
-    EXPECT_TRUE(w.text(pane).hasFocus()) << (QApplication::focusWidget()
-                                                 ? QApplication::focusWidget()->metaObject()->className()
-                                                 : "nothing");
+    EXPECT_TRUE(w.text(pane).hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
     // Undone and redone, the column stays chosen.
     w.core().undoManager().undo();
     QCoreApplication::processEvents();
@@ -974,7 +973,8 @@ TEST(QVFormulaPane, ErrorsSayWhatIsWrongWhereAndTheTypeTheFormulaNeeds)
          "Where: “%1”, character %2 of the formula.", "The column “Ville” does not hold numbers.",
          "Texts are compared with the function %1."},
         {"Cette formule calcule des nombres, mais la colonne «\u00A0Notes\u00A0» contient du texte.",
-         "Où : «\u00A0%1\u00A0», caractère %2 de la formule.", "La colonne «\u00A0Ville\u00A0» ne contient pas de nombres.",
+         "Où : «\u00A0%1\u00A0», caractère %2 de la formule.",
+         "La colonne «\u00A0Ville\u00A0» ne contient pas de nombres.",
          "Les textes se comparent avec la fonction %1."},
         {"Esta fórmula calcula números, pero la columna «Notes» contiene texto.",
          "Dónde: «%1», carácter %2 de la fórmula.", "La columna «Ville» no contiene números.",

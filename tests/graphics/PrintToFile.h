@@ -4,8 +4,8 @@
 // one page a slice, so that the test sees it running; the Print command
 // runs with Alt held (no dialog), and the folder tells what was left.
 
+#include "designs/QVPrintOperation.h"
 #include "io/sheets/QVProgressSheet.h"
-#include "labels/QVPrintOperation.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocument.h"
 

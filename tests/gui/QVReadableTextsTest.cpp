@@ -12,6 +12,8 @@
 #include "window/sheets/QVPageSetupSheet.h"
 
 #include "controls/QVPopupButtonArrow.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVGraphicViewInspectorGraphic.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Style.h"
@@ -21,15 +23,13 @@
 #include "model/QVBuiltInStyles.h"
 #include "model/QVFormats.h"
 #include "services/QVBuiltInModels.h"
-#include "services/QVModel.h"
 #include "services/QVDocumentModel.h"
 #include "services/QVInternetUpdate.h"
+#include "services/QVModel.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPreferencePaneGeneral.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVUpdateMessage.h"
-#include "sheets/QVGraphicViewInspector.h"
-#include "sheets/QVGraphicViewInspectorGraphic.h"
 
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
@@ -47,17 +47,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QStyleOptionFrame>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include <QHeaderView>
 
 #include <algorithm>
 #include <functional>
@@ -169,7 +169,8 @@ TEST_P(ReadableTextsTest, EveryPreferencesPane)
             // The window takes the pane's size in steps, as its layouts
             // settle: what counts is what it shows once they have.
             QTest::qWait(20);
-            (void)QTest::qWaitFor([&] { return texts.problemsIn(controller.preferencesWindow()).isEmpty(); }, 1000);
+            (void)QTest::qWaitFor([&] { return texts.problemsIn(controller.preferencesWindow()).isEmpty(); },
+                                  1000);
             expectReadable(texts, controller.preferencesWindow(), pane);
         }
     }
@@ -340,9 +341,9 @@ TEST_P(ReadableTextsTest, TheInspectorShowsAChangedDesignsWholeName)
     QStringList items;
     for (int i = 0; i < designs->count(); ++i)
         items.append(designs->itemText(i));
-    ASSERT_TRUE(std::any_of(items.cbegin(), items.cend(),
-                            [&](const QString &item) { return item.startsWith(banner) && item != banner; }))
-        << report(items);
+    ASSERT_TRUE(std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
+        return item.startsWith(banner) && item != banner;
+    })) << report(items);
     expectReadable(texts, &window.doc().mainWindow());
 }
 
@@ -437,8 +438,7 @@ TEST_P(ReadableTextsTest, ThePageSetupSheetShowsItsWholeTitle)
     QFont bold = dialog->font();
     bold.setBold(true);
     const int titleBarButtons = 160;
-    EXPECT_GE(dialog->width(),
-              QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarButtons)
+    EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + titleBarButtons)
         << dialog->windowTitle().toStdString();
     dialog->reject();
     delete dialog.data();
@@ -525,8 +525,8 @@ TEST(ReadableTexts, FrenchGuillemetsHoldToTheirWords)
     const QDir folder(QVBundle::mainBundle().resourcePath() + QStringLiteral("/French"));
     int quotes = 0;
     for (const QString &file : folder.entryList({QStringLiteral("*.strings")}, QDir::Files)) {
-        const QHash<QString, QString> table =
-            QVBundle::mainBundle().tableInLanguage(QFileInfo(file).completeBaseName(), QStringLiteral("French"));
+        const QHash<QString, QString> table = QVBundle::mainBundle().tableInLanguage(
+            QFileInfo(file).completeBaseName(), QStringLiteral("French"));
         for (auto it = table.cbegin(); it != table.cend(); ++it) {
             const QString &text = it.value();
             quotes += int(text.count(u'«'));

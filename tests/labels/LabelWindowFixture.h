@@ -5,16 +5,17 @@
 #include "../support/RunningLanguage.h"
 #include "../window/DocumentFixture.h"
 
+#include "designs/QVDesignController.h"
+#include "designs/QVLabelGraphicView.h"
+#include "designs/QVPrintOperation.h"
 #include "document/QVComponentMenus.h"
 #include "document/QVDisplayType.h"
 #include "graphics/QVLabelRectangle.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
-#include "labels/QVDesignController.h"
 #include "labels/QVDocumentLabel.h"
-#include "labels/QVLabelGraphicView.h"
+#include "labels/QVLabelPrintOperation.h"
 #include "labels/QVLabelViewerGraphicView.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVColumn.h"
 #include "model/QVFormats.h"
@@ -139,8 +140,8 @@ inline bool printLabelsToPdf(QVLabelViewerGraphicView &viewer, const QString &pa
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVPrintOperation::configureLabelPrinter(printer, viewer);
-    return QVPrintOperation::printLabelPages(viewer, printer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, viewer);
+    return QVLabelPrintOperation::printLabelPages(viewer, printer);
 }
 
 // A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.

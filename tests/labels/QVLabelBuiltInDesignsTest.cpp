@@ -9,6 +9,7 @@
 #include "LabelWindowFixture.h"
 
 #include "controls/QVSourceListView.h"
+#include "designs/QVGraphicViewInspector.h"
 #include "document/QVComponentMenus.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
@@ -19,7 +20,6 @@
 #include "services/QVPreferencePaneFormats.h"
 #include "services/QVPreferencesController.h"
 #include "sheets/QVDocumentSheet.h"
-#include "sheets/QVGraphicViewInspector.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVLabels_OutlineView.h"
@@ -494,7 +494,8 @@ TEST(QVLabelBuiltInDesigns, TheViewerSaysWhenNoFieldOfTheDesignNamesAColumn)
         EXPECT_TRUE(notice->text().startsWith(
             DocumentTest::localized("Label_Viewer_Some_Fields_Match_No_Column").left(20)))
             << notice->text().toStdString();
-        for (const char *field : {"«\u00A0Prénom\u00A0»", "«\u00A0Adresse\u00A0»", "«\u00A0Code postal\u00A0»"})
+        for (const char *field :
+             {"«\u00A0Prénom\u00A0»", "«\u00A0Adresse\u00A0»", "«\u00A0Code postal\u00A0»"})
             EXPECT_TRUE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();
         for (const char *field : {"«\u00A0Nom\u00A0»", "«\u00A0Ville\u00A0»"})
             EXPECT_FALSE(notice->text().contains(QString::fromUtf8(field))) << notice->text().toStdString();

@@ -8,6 +8,8 @@
 #include "document/QVDocumentSelection.h"
 
 #include "controls/QVFontPanel.h"
+#include "designs/QVDesignEditorBar.h"
+#include "designs/QVDesignMenu.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelText.h"
 #include "graphics/QVLabelTextAttachmentCell.h"
@@ -16,8 +18,6 @@
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVPicture.h"
-#include "labels/QVDesignEditorBar.h"
-#include "labels/QVDesignMenu.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVFontManager.h"
@@ -652,7 +652,8 @@ TEST(QVLabelEditorFields, ANewTextPrintsWhatWasTypedIntoIt)
     // A new graphic is made where the canvas is looked at, which may lie
     // beside the label: the person moves it onto the label.
     ASSERT_EQ(textsOf(w.controller().graphics()).size(), 1);
-    w.canvas().moveSelectedGraphicsByPoint(QPointF(2, 2) - textsOf(w.controller().graphics()).first()->bounds().topLeft());
+    w.canvas().moveSelectedGraphicsByPoint(QPointF(2, 2) -
+                                           textsOf(w.controller().graphics()).first()->bounds().topLeft());
     w.settle();
     w.showViewer();
     QTemporaryDir dir;

@@ -5,14 +5,14 @@
 // menu and the toolbar, and the design pop-up of the editor's bar.
 #include "LabelWindowFixture.h"
 
+#include "designs/QVDesignEditorBar.h"
+#include "designs/QVDesignMenu.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVRulerView.h"
 #include "document/QVComponentMenus.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelText.h"
-#include "labels/QVDesignEditorBar.h"
-#include "labels/QVDesignMenu.h"
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVRulerView.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVMenuMnemonics.h"
@@ -272,7 +272,8 @@ TEST(QVLabelEditorMenu, NewObjectsStartInSightAndCascade)
     // corner.
     ASSERT_TRUE(w.canvas().makeNewImage(picture(900, 300), std::nullopt));
     const QRectF image = w.controller().graphics().first()->bounds();
-    const QRectF shown = w.canvas().visibleRect().intersected(QRectF(QPointF(0, 0), w.canvas().contentSize()));
+    const QRectF shown =
+        w.canvas().visibleRect().intersected(QRectF(QPointF(0, 0), w.canvas().contentSize()));
     EXPECT_EQ(image.size(), QSizeF(900, 300));
     EXPECT_EQ(image.x(), std::max<qreal>(0, shown.center().x() - 450));
     EXPECT_EQ(image.y(), std::max<qreal>(0, shown.center().y() - 150));

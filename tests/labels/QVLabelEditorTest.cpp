@@ -3,12 +3,12 @@
 // canvas, each checked with the undo manager the document uses.
 #include "LabelWindowFixture.h"
 
+#include "controls/QV_Panel.h"
+#include "designs/QVLabelGraphicScrollView.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
-#include "controls/QV_Panel.h"
-#include "labels/QVLabelGraphicScrollView.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVIntegerArray.h"
 
@@ -440,8 +440,8 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
     w.canvas().clearSelection();
     w.settle();
     w.side().labelEditorSave();
-    const auto saved =
-        std::dynamic_pointer_cast<QVLabelRectangleRounded>(w.list().currentLabel()->designGraphics()->first());
+    const auto saved = std::dynamic_pointer_cast<QVLabelRectangleRounded>(
+        w.list().currentLabel()->designGraphics()->first());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->radius(), 30.0f);
     QImage image(QSize(160, 160), QImage::Format_ARGB32);

@@ -5,8 +5,8 @@
 // editor's work.
 #include "LabelWindowFixture.h"
 
-#include "labels/QVLabelGraphicScrollView.h"
-#include "labels/QVRulerView.h"
+#include "designs/QVLabelGraphicScrollView.h"
+#include "designs/QVRulerView.h"
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
 #include "platform/QVFileManager.h"

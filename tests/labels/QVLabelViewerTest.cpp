@@ -8,6 +8,7 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "labels/QVGetPoseNumber.h"
+#include "labels/QVLabelPrintOperation.h"
 #include "model/QVColumn.h"
 #include "table/QVTableView.h"
 
@@ -211,8 +212,8 @@ TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVPrintOperation::configureLabelPrinter(printer, w.viewer());
-        EXPECT_TRUE(QVPrintOperation::printLabelPages(w.viewer(), printer));
+        QVLabelPrintOperation::configureLabelPrinter(printer, w.viewer());
+        EXPECT_TRUE(QVLabelPrintOperation::printLabelPages(w.viewer(), printer));
         return w.viewer().pageNumber();
     };
     QTemporaryDir dir;

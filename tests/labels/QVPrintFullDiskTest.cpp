@@ -7,7 +7,7 @@
 #include "../graphics/GraphicsTestSupport.h"
 #include "LabelWindowFixture.h"
 
-#include "labels/QVPrintFile.h"
+#include "designs/QVPrintFile.h"
 #include "platform/QVWrittenPdf.h"
 #include "support/FullDisk.h"
 #include "support/FullDiskAlerts.h"

@@ -3,8 +3,8 @@
 #include "../labels/LabelWindowFixture.h"
 #include "../window/MemberList.h"
 
+#include "designs/QVPrintOperation.h"
 #include "document/QVComponentMenus.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVBuiltInSheets.h"
 #include "platform/QVPrintInfo.h"
 #include "sheets/QVDocumentSheet.h"
@@ -64,7 +64,8 @@ struct NewPagesOn
     {
         QVPrintInfo shared = QVPrintInfo::sharedPrintInfo();
         shared.setPaperName(paper);
-        shared.setPaperSize(paper == QLatin1String("Letter") ? QVPrintInfo::letterSize() : QVPrintInfo::a4Size());
+        shared.setPaperSize(paper == QLatin1String("Letter") ? QVPrintInfo::letterSize()
+                                                             : QVPrintInfo::a4Size());
         QVPrintInfo::setSharedPrintInfo(&shared);
         QVBuiltInSheets::sharedManager().load();
     }

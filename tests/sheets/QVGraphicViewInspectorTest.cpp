@@ -5,13 +5,14 @@
 
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVPopupButtonArrow.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVGraphicViewInspectorGraphic.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
-#include "sheets/QVGraphicViewInspector.h"
-#include "sheets/QVGraphicViewInspectorGraphic.h"
+#include "sheets/QVDocumentSheet.h"
 #include "sheets/QVGraphicViewInspectorList.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
 #include "support/FullDisk.h"
@@ -46,6 +47,7 @@ struct InspectorOnCanvas : CanvasOnDocument
 
     InspectorOnCanvas() : CanvasOnDocument(20)
     {
+        QVDocumentSheet::installInspectorFacettes();
         new QVBoxLayout(&container);
         container.resize(260, 520);
         rectangle = canvas->add(std::make_shared<QVLabelRectangle>());

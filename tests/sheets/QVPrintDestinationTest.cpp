@@ -4,7 +4,7 @@
 // printed to last, named after the document.
 #include "SheetWindowFixture.h"
 
-#include "labels/QVPrintOperation.h"
+#include "designs/QVPrintOperation.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVKeyState.h"
@@ -86,21 +86,25 @@ TEST(PrintDestination, TheDialogProposesAFileInTheDocumentsFolderOrTheLastOne)
     // Untitled, never printed: the documents folder, the document's name.
     const QString printedTo = elsewhere.filePath(QStringLiteral("feuille.pdf"));
     EXPECT_TRUE(printThrough([&](QPrinter &printer) {
-        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(), QFileInfo(documents.path()).absoluteFilePath());
-        EXPECT_EQ(QFileInfo(printer.outputFileName()).fileName(), w.doc().displayName() + QStringLiteral(".pdf"));
+        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(),
+                  QFileInfo(documents.path()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(printer.outputFileName()).fileName(),
+                  w.doc().displayName() + QStringLiteral(".pdf"));
         printer.setOutputFileName(printedTo);
     }));
     EXPECT_TRUE(QFileInfo(printedTo).size() > 0);
 
     // Again: the folder printed to last.
     EXPECT_TRUE(printThrough([&](QPrinter &printer) {
-        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(), QFileInfo(elsewhere.path()).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(printer.outputFileName()).absolutePath(),
+                  QFileInfo(elsewhere.path()).absoluteFilePath());
     }));
 
     // A document with a file: its folder and its name.
     w.opened->core().setFilePath(saved.filePath(QStringLiteral("Ventes.quirel")));
     EXPECT_TRUE(printThrough([&](QPrinter &printer) {
-        EXPECT_EQ(printer.outputFileName(), QDir(saved.path()).absoluteFilePath(QStringLiteral("Ventes.pdf")));
+        EXPECT_EQ(printer.outputFileName(),
+                  QDir(saved.path()).absoluteFilePath(QStringLiteral("Ventes.pdf")));
     }));
     EXPECT_TRUE(QFileInfo(saved.filePath(QStringLiteral("Ventes.pdf"))).size() > 0);
 }

@@ -4,6 +4,7 @@
 // the built-in sheets, only where their file may be written.
 #include "../labels/LabelWindowFixture.h"
 
+#include "designs/QVGraphicViewInspector.h"
 #include "graphics/QVLabelList.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVListArchive.h"
@@ -12,7 +13,6 @@
 #include "model/QVTask.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVDocumentSheet.h"
-#include "sheets/QVGraphicViewInspector.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentSourceLists.h"
@@ -146,8 +146,9 @@ struct DesignsWindow
             if (proposed)
                 *proposed = dialog.findChild<QLineEdit *>()->text();
             if (red)
-                *red = sheet->messageField()->text() == DocumentTest::localized("Sheet_Name_Prompt_BuiltIn") &&
-                       !sheet->preferredButton()->isEnabled();
+                *red =
+                    sheet->messageField()->text() == DocumentTest::localized("Sheet_Name_Prompt_BuiltIn") &&
+                    !sheet->preferredButton()->isEnabled();
             if (sheet->preferredButton()->isEnabled())
                 sheet->preferredButton()->setChecked(favorite);
             dialog.findChild<QLineEdit *>()->setText(name);
@@ -297,7 +298,8 @@ TEST(SheetDesigns, ABuiltInSheetSavedInGermanKeepsTheNameShown)
     for (const Way way : {Way::Record, Way::UseAnother, Way::ShowTheList}) {
         SCOPED_TRACE(int(way));
         DesignsWindow w;
-        const QVSheetPtr builtIn = QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple"));
+        const QVSheetPtr builtIn =
+            QVBuiltInSheets::sharedManager().sheetWithName(QStringLiteral("Liste simple"));
         ASSERT_TRUE(builtIn);
         const QString shown = builtIn->localizedDesignName();
         ASSERT_EQ(shown, QStringLiteral("Einfache Liste"));

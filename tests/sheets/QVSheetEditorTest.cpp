@@ -4,10 +4,19 @@
 // viewer's pages and controls, and the pixels of both views.
 #include "SheetWindowFixture.h"
 
+#include "../graphics/ListWithColumns.h"
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
 #include "controls/QVSplitView.h"
+#include "designs/QVDesignEditorBar.h"
+#include "designs/QVDesignMenu.h"
+#include "designs/QVGraphicViewInspector.h"
+#include "designs/QVGraphicViewInspectorGraphic.h"
+#include "designs/QVInspectorColorButton.h"
+#include "designs/QVPrintOperation.h"
+#include "designs/QVSliderAngle.h"
+#include "designs/QVViewerPageControls.h"
 #include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
@@ -17,27 +26,18 @@
 #include "graphics/QVLabelTextTokenCell.h"
 #include "graphics/QVLabelTextView.h"
 #include "graphics/QVLabelTextViewChooser.h"
-#include "../graphics/ListWithColumns.h"
-#include "values/gui/QVImageCache.h"
 #include "graphics/QVPicture.h"
-#include "labels/QVDesignEditorBar.h"
-#include "labels/QVDesignMenu.h"
-#include "labels/QVPrintOperation.h"
-#include "labels/QVViewerPageControls.h"
+#include "labels/QVGraphicViewInspectorLabelProperties.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVDocumentSheet.h"
-#include "sheets/QVGraphicViewInspector.h"
-#include "sheets/QVGraphicViewInspectorGraphic.h"
-#include "sheets/QVGraphicViewInspectorLabelProperties.h"
 #include "sheets/QVGraphicViewInspectorSheetProperties.h"
-#include "sheets/QVInspectorColorButton.h"
 #include "sheets/QVSheetEditorGraphicView.h"
 #include "sheets/QVSheetViewerGraphicView.h"
-#include "sheets/QVSliderAngle.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontManager.h"
+#include "values/gui/QVImageCache.h"
 #include "values/gui/QVMenuAdditions.h"
 #include "window/QVDocumentCommands.h"
 #include "window/sheets/QVPageSetupSheet.h"
@@ -1204,20 +1204,23 @@ TEST(SheetEditor, ASheetsTextOffersFunctionsOnlyWithTheirOwnImages)
             kinds.insert(kind);
             const QImage shown = chooser.list()->item(row)->icon().pixmap(columnImage.size()).toImage();
             const QImage &own = kind == QVLabelTextCompletionItem::kColumn ? columnImage : functionImage;
-            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), own.convertToFormat(QImage::Format_ARGB32))
+            EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32),
+                      own.convertToFormat(QImage::Format_ARGB32))
                 << chooser.items().at(row).title.toStdString();
         }
         return kinds;
     };
     const auto made = [] {
-        return std::make_unique<QVListDocument>(GraphicsTest::listWithColumns({QStringLiteral("Pages lues"), QStringLiteral("Nom")}));
+        return std::make_unique<QVListDocument>(
+            GraphicsTest::listWithColumns({QStringLiteral("Pages lues"), QStringLiteral("Nom")}));
     };
     {
         LabelTest::LabelWindow w(made());
         w.showEditor();
         QVLabelTextViewChooser *chooser = chooserFor(w.canvas());
         ASSERT_TRUE(chooser);
-        EXPECT_EQ(kindsOf(*chooser), (QSet<quint32>{QVLabelTextCompletionItem::kColumn, QVLabelTextCompletionItem::kFunction}));
+        EXPECT_EQ(kindsOf(*chooser),
+                  (QSet<quint32>{QVLabelTextCompletionItem::kColumn, QVLabelTextCompletionItem::kFunction}));
     }
     SheetWindow w(made(), {});
     w.showEditor();
@@ -1255,9 +1258,9 @@ TEST(SheetEditor, TheBarHasTheFormatPopUpAndTheOrientationOfThePrintSettings)
     };
     // A format no longer stored is not offered again: the page format of
     // the print settings' paper is shown, else the first.
-    for (const Case &c : {Case{"Petit", 1, QVPrintInfo::Portrait, false},
-                          Case{"Disparu", 0, QVPrintInfo::Landscape, false},
-                          Case{"Disparu", 1, QVPrintInfo::Portrait, true}}) {
+    for (const Case &c :
+         {Case{"Petit", 1, QVPrintInfo::Portrait, false}, Case{"Disparu", 0, QVPrintInfo::Landscape, false},
+          Case{"Disparu", 1, QVPrintInfo::Portrait, true}}) {
         SCOPED_TRACE(testing::Message() << c.format << (c.letter ? " letter" : ""));
         QVPrintInfo info = a4();
         info.setOrientation(c.orientation);
@@ -1338,7 +1341,8 @@ TEST(SheetEditor, APaperChosenInPageSetupKeepsItsOwnSize)
 {
     // A4 across, chosen in the page set-up: 29,70 x 21,00 cm (11,69 x 8,27
     // in), not the whole points 842 x 595 (20,99 cm, 8,26 in).
-    for (const quint32 unit : {quint32(QVGraphicView::kUnitCentimeters), quint32(QVGraphicView::kUnitInches)}) {
+    for (const quint32 unit :
+         {quint32(QVGraphicView::kUnitCentimeters), quint32(QVGraphicView::kUnitInches)}) {
         SCOPED_TRACE(unit);
         SheetWindow w(10);
         QVUserDefaults::setObjectValueForKey(int(unit), QStringLiteral("QVPreference_Editeur_Measure_Unit"));
@@ -1348,12 +1352,13 @@ TEST(SheetEditor, APaperChosenInPageSetupKeepsItsOwnSize)
         inspector->loadInspectorRow(0);
         auto *properties = dynamic_cast<QVGraphicViewInspectorSheetProperties *>(inspector->currentFacette());
         ASSERT_TRUE(properties);
-        w.opened->presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
-            auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
-            sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findText(QStringLiteral("A4")));
-            sheet.orientationMenu()->setCurrentIndex(1);
-            return int(QDialog::Accepted);
-        });
+        w.opened->presenter.answerSheet(
+            QString::fromLatin1(QVPageSetupSheet::kObjectName), [](QDialog &dialog) {
+                auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+                sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findText(QStringLiteral("A4")));
+                sheet.orientationMenu()->setCurrentIndex(1);
+                return int(QDialog::Accepted);
+            });
         QTest::mouseClick(properties->formatButton(), Qt::LeftButton);
         w.opened->presenter.deliverAnswers();
         w.settle();
@@ -1361,9 +1366,8 @@ TEST(SheetEditor, APaperChosenInPageSetupKeepsItsOwnSize)
         ASSERT_TRUE(properties);
         const QLocale locale;
         const bool cm = unit == QVGraphicView::kUnitCentimeters;
-        const QString expected = QStringLiteral("%1 x %2")
-                                     .arg(locale.toString(cm ? 29.70 : 11.69, 'f', 2),
-                                          locale.toString(cm ? 21.00 : 8.27, 'f', 2));
+        const QString expected = QStringLiteral("%1 x %2").arg(locale.toString(cm ? 29.70 : 11.69, 'f', 2),
+                                                               locale.toString(cm ? 21.00 : 8.27, 'f', 2));
         EXPECT_TRUE(properties->formatDescription()->text().startsWith(expected))
             << properties->formatDescription()->text().toStdString();
         EXPECT_NEAR(w.list().currentSheet()->sheetPrintInfo().paperSize().width(), 595.2756, 0.001);

@@ -4,11 +4,12 @@
 // editor's and viewer's pixels and on the pixels of the printed PDF.
 #include "SheetWindowFixture.h"
 
+#include "designs/QVPrintOperation.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelListTableView.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
+#include "sheets/QVSheetPrintOperation.h"
 #include "table/QVTableColumn.h"
 
 #include <QImage>
@@ -224,7 +225,7 @@ TEST(SheetFittedFonts, ThePrintedPageDrawsThemInsideTheirRows)
     QVPrintOperation::setUpPrinter(printer, w.list().currentSheet()->sheetPrintInfo());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    ASSERT_EQ(QVPrintOperation::printSheetPages(w.doc(), *w.list().currentSheet(), printer), 1);
+    ASSERT_EQ(QVSheetPrintOperation::printSheetPages(w.doc(), *w.list().currentSheet(), printer), 1);
     // The page as pixels, at 3 pixels a point.
     QProcess pdftoppm;
     pdftoppm.start(QStringLiteral("pdftoppm"),

@@ -2,11 +2,11 @@
 // list block's nibbles and its contextual menu, the list facette's boxes,
 // the angle slider, the graphic facette's state of a selection and the
 // bounds typed in its fields.
+#include "designs/QVGraphicViewInspectorState.h"
+#include "designs/QVSliderAngle.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
-#include "sheets/QVGraphicViewInspectorState.h"
 #include "sheets/QVSheetListOptions.h"
-#include "sheets/QVSliderAngle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // and the document's Print and Page Setup commands.
 #include "../graphics/GraphicsTestSupport.h"
 
+#include "designs/QVPrintOperation.h"
 #include "graphics/QVLabelGroup.h"
 #include "graphics/QVLabelList.h"
 #include "graphics/QVLabelRectangle.h"
@@ -12,12 +13,12 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextFunctions.h"
 #include "graphics/QVPicture.h"
-#include "labels/QVPrintOperation.h"
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVSheetPage.h"
+#include "sheets/QVSheetPrintOperation.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
@@ -141,7 +142,7 @@ int printToPdf(SheetOnDocument &on, const QString &path)
     QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer);
+    return QVSheetPrintOperation::printSheetPages(*on.document, on.sheet(), printer);
 }
 
 int pdfPages(const QString &path)
@@ -340,7 +341,7 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
     QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    EXPECT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 3);
+    EXPECT_EQ(QVSheetPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 3);
     ASSERT_EQ(pdfPages(path), 3);
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QLatin1String("595 x 842 pts"))) << info.toStdString();
@@ -360,7 +361,7 @@ TEST(SheetPrinting, ThreePagesToPDFInOrder)
     printer.setOutputFileName(second);
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);
-    EXPECT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 2);
+    EXPECT_EQ(QVSheetPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 2);
     EXPECT_TRUE(run(QStringLiteral("pdftotext"), {second, QStringLiteral("-")})
                     .contains(QLatin1String("Feuille 2 sur 3")));
 }
@@ -399,7 +400,7 @@ TEST(SheetPrinting, ColumnTitlesPrintAsTextWithoutPictures)
     QVPrintOperation::setUpPrinter(printer, on.sheet().sheetPrintInfo());
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    ASSERT_EQ(QVPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 3);
+    ASSERT_EQ(QVSheetPrintOperation::printSheetPages(*on.document, on.sheet(), printer), 3);
     const QStringList pagesText = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).split(u'\f');
     ASSERT_GE(pagesText.size(), 3);
     for (int k = 0; k < 3; ++k)

@@ -6,9 +6,9 @@
 // every such text of the string tables is checked to take its count as a
 // figure.
 #include "controls/QVScrollView.h"
+#include "designs/QVViewerPageControls.h"
 #include "document/QVListDocument.h"
 #include "io/sheets/QVProgressSheet.h"
-#include "labels/QVViewerPageControls.h"
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"

@@ -13,18 +13,18 @@
 
 #include "controls/QVFontPanel.h"
 #include "controls/QVHoldButton.h"
+#include "designs/QVGraphicViewInspector.h"
 #include "document/QVDisplayType.h"
 #include "editors/QVEditor_Task.h"
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
 #include "sheets/QVDocumentSheet.h"
-#include "sheets/QVGraphicViewInspector.h"
+#include "support/RunningLanguage.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVMenuMnemonics.h"
 #include "window/QVDocumentCommands.h"
-#include "support/RunningLanguage.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -208,9 +208,10 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
             for (int column : {0, 3, 4}) {
                 selectVisibleColumn(doc, column);
                 w.settle();
-                checkWindowMenus(doc.mainWindow(),
-                                 name + QStringLiteral(" task editor %1 column %2").arg(QLatin1String(tab)).arg(column),
-                                 &menus);
+                checkWindowMenus(
+                    doc.mainWindow(),
+                    name + QStringLiteral(" task editor %1 column %2").arg(QLatin1String(tab)).arg(column),
+                    &menus);
             }
         }
         for (QVMenuCommand toggle : {QVMenuCommand::ShowHideSource, QVMenuCommand::ShowHideEditor,
@@ -361,7 +362,8 @@ TEST(Mnemonics, TheTaskPopupShowsATaskWhoseNameHoldsAnAmpersand)
     auto *taskPopup = w.doc().mainWindow().findChild<QToolButton *>(QStringLiteral("mTaskPopup"));
     ASSERT_NE(taskPopup, nullptr);
     // A button shows "&&" as "&".
-    EXPECT_TRUE(QTest::qWaitFor([&] { return taskPopup->text() == QStringLiteral("Achats && ventes"); }, 2000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return taskPopup->text() == QStringLiteral("Achats && ventes"); }, 2000))
         << taskPopup->text().toStdString();
 }
 
@@ -492,5 +494,6 @@ TEST(Keyboard, AShownWindowGivesTheKeysToItsList)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&doc.mainWindow()));
     const QWidget *keys = doc.mainWindow().focusWidget();
     ASSERT_TRUE(keys);
-    EXPECT_TRUE(keys == &doc.tableView() || doc.tableView().isAncestorOf(keys)) << keys->metaObject()->className();
+    EXPECT_TRUE(keys == &doc.tableView() || doc.tableView().isAncestorOf(keys))
+        << keys->metaObject()->className();
 }
