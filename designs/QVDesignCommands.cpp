@@ -24,7 +24,7 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
 #include "window/sheets/QVGetALabelName.h"
@@ -235,7 +235,7 @@ template <typename Design> struct QVDesignCommands<Design>::DeleteStep
 };
 
 template <typename Design>
-QVDesignCommands<Design>::QVDesignCommands(QVDocument &document, QObject &owner, Hooks hooks)
+QVDesignCommands<Design>::QVDesignCommands(QVDocumentHost &document, QObject &owner, Hooks hooks)
     : mDocument(document), mOwner(&owner), mHooks(std::move(hooks))
 {
     noteHeld();
@@ -308,7 +308,7 @@ template <typename Design> void QVDesignCommands<Design>::confirmThenUse(const s
 {
     if (!Kind::isDirty(mDocument.listDocument().list()) ||
         !QVUserDefaults::boolValueForKeyInDefaultValue(
-            QString::fromLatin1(QVDocument::kSaveDecorConfirmationKey), true)) {
+            QString::fromLatin1(QVDocumentHost::kSaveDecorConfirmationKey), true)) {
         commitUse(step);
         return;
     }
@@ -817,7 +817,7 @@ QVDesignCommands<Design>::makeInspector(QVLabelGraphicView &view, QVDesignContro
     QPointer<QVGraphicViewInspector> inspector(made.get());
     inspector->setGraphicView(&view);
     QPointer<QObject> owner = mOwner;
-    QVDocument *document = &mDocument;
+    QVDocumentHost *document = &mDocument;
     QVGraphicViewInspector::Design design;
     design.fillMenu = [owner, document](QComboBox &popUp) {
         return owner ? QVDesignEditorBar::fillDesignPopUp(popUp, Kind::menu(document->listDocument().list()))

@@ -24,7 +24,7 @@
 #include <memory>
 
 class QVDesignController;
-class QVDocument;
+class QVDocumentHost;
 class QVGraphicViewInspector;
 class QVList;
 class QVLabelGraphicView;
@@ -56,7 +56,7 @@ public:
     };
 
     // `owner` (the side) outlives the commands; its end ends the steps.
-    QVDesignCommands(QVDocument &document, QObject &owner, Hooks hooks);
+    QVDesignCommands(QVDocumentHost &document, QObject &owner, Hooks hooks);
 
     // Makes a copy of the design current, asking first about a changed one.
     void use(const DesignPtr &design);
@@ -117,7 +117,7 @@ private:
     QString recordName(quint32 flags) const;
     void storeErrorAlert(const QString &description);
 
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     QPointer<QObject> mOwner;
     Hooks mHooks;
     // The current design as the document's file holds it (a copy), with its

@@ -9,9 +9,9 @@
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
-QVDesignController::QVDesignController(QVDocument &document, Kind kind, QObject *parent)
+QVDesignController::QVDesignController(QVDocumentHost &document, Kind kind, QObject *parent)
     : QObject(parent), mDocument(document), mKind(kind)
 {
     // A change of the list itself is not the editor's work: dropping that

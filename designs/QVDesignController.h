@@ -35,7 +35,7 @@
 #include <optional>
 
 class QVDesign;
-class QVDocument;
+class QVDocumentHost;
 class QVList;
 class QVUndoManager;
 
@@ -51,11 +51,11 @@ public:
     // The error of a picture of graphics that would be empty.
     static constexpr qint64 kEmptyPictureError = 0xA0001;
 
-    QVDesignController(QVDocument &document, Kind kind, QObject *parent = nullptr);
+    QVDesignController(QVDocumentHost &document, Kind kind, QObject *parent = nullptr);
     ~QVDesignController() override;
 
     Kind kind() const { return mKind; }
-    QVDocument &document() const { return mDocument; }
+    QVDocumentHost &document() const { return mDocument; }
     QVList *list() const;
     // The list's current design of the kind; null without one.
     QVDesign *currentDesign() const;
@@ -214,7 +214,7 @@ private:
     // unchanged when it stands as at the base.
     void markCleanIfAsAtBase(const std::optional<CleanBase> &base);
 
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     Kind mKind;
     QPointer<QVGraphicView> mCanvas;
     QList<QVLabelGraphicPtr> mGraphics;

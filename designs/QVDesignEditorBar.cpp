@@ -18,7 +18,7 @@
 #include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVOpenPanel.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -79,7 +79,7 @@ QVActionButton *QVDesignEditorBar::menuButton(QWidget *parent, const QString &te
     return button;
 }
 
-QVDesignEditorBar::QVDesignEditorBar(QVDocument &document, QVDesignController &controller,
+QVDesignEditorBar::QVDesignEditorBar(QVDocumentHost &document, QVDesignController &controller,
                                      QVLabelGraphicView &canvas, Tokens tokens, QWidget *parent)
     : QObject(parent), mDocument(document), mController(&controller), mCanvas(&canvas), mTokens(tokens)
 {

@@ -23,7 +23,7 @@ class QToolButton;
 class QVActionButton;
 class QVActionMenuButton;
 class QVDesignController;
-class QVDocument;
+class QVDocumentHost;
 class QVLabelGraphicView;
 class QWidget;
 
@@ -36,7 +36,7 @@ public:
         Columns,
         Functions
     };
-    QVDesignEditorBar(QVDocument &document, QVDesignController &controller, QVLabelGraphicView &canvas,
+    QVDesignEditorBar(QVDocumentHost &document, QVDesignController &controller, QVLabelGraphicView &canvas,
                       Tokens tokens, QWidget *parent);
     ~QVDesignEditorBar() override;
 
@@ -91,7 +91,7 @@ private:
     // The open panel of "Image…"; a file that is no picture is told.
     void chooseImage();
 
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     QPointer<QVDesignController> mController;
     QPointer<QVLabelGraphicView> mCanvas;
     Tokens mTokens;

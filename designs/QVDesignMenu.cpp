@@ -11,8 +11,8 @@
 #include "graphics/QVPicture.h"
 #include "platform/QVBundle.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 
 #include <QColorDialog>
 #include <QMainWindow>
@@ -28,7 +28,7 @@ constexpr const char *kMenuName = "menuGraphics";
 
 // The canvas of the design editor the window shows; null in the other
 // display types.
-QVLabelGraphicView *shownCanvas(const QVDocument &document)
+QVLabelGraphicView *shownCanvas(const QVDocumentHost &document)
 {
     const quint32 type = document.qvDisplayType();
     const quint32 family = type == QVDisplayType::LabelEditor   ? 3
@@ -40,7 +40,7 @@ QVLabelGraphicView *shownCanvas(const QVDocument &document)
 
 // The formula text with the focus, where the placeholder items work in
 // whatever the window shows; null when the focus is elsewhere.
-QVRelation_TextView *focusedFormulaText(const QVDocument &document)
+QVRelation_TextView *focusedFormulaText(const QVDocumentHost &document)
 {
     return qobject_cast<QVRelation_TextView *>(document.mainWindow().focusWidget());
 }
@@ -78,7 +78,7 @@ quint64 bit(int command)
 
 // The text colour chooser, on the window; the chosen colour goes to the
 // texts of the canvas then shown.
-void chooseTextColor(QVDocument &document, QVLabelGraphicView &canvas)
+void chooseTextColor(QVDocumentHost &document, QVLabelGraphicView &canvas)
 {
     QColor current = Qt::black;
     const QList<std::shared_ptr<QVLabelText>> texts = canvas.selectedTexts();
@@ -161,7 +161,7 @@ void QVDesignMenu::run(QVLabelGraphicView &canvas, int command)
         canvas.textEditor()->qvFormuleParameterPrevious();
         break;
     case TextColor:
-        if (QVDocument *document = canvas.document())
+        if (QVDocumentHost *document = canvas.document())
             chooseTextColor(*document, canvas);
         break;
     default:
@@ -171,7 +171,7 @@ void QVDesignMenu::run(QVLabelGraphicView &canvas, int command)
     }
 }
 
-void QVDesignMenu::install(QVDocument &document)
+void QVDesignMenu::install(QVDocumentHost &document)
 {
     QMenuBar *bar = document.mainWindow().menuBar();
     if (bar->findChild<QMenu *>(QLatin1String(kMenuName)))
@@ -183,7 +183,7 @@ void QVDesignMenu::install(QVDocument &document)
     QMenu *display = commands.menuNamed(QStringLiteral("menuDisplay"));
     bar->insertMenu(display ? display->menuAction() : nullptr, menu);
     commands.watchMenu(menu);
-    QPointer<QVDocument> owner(&document);
+    QPointer<QVDocumentHost> owner(&document);
     commands.addMenuStateFiller([owner](QVMenuState &state) {
         if (owner && focusedFormulaText(*owner))
             state.focusedTextCommands |= bit(NextPlaceholder) | bit(PreviousPlaceholder);

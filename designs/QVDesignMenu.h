@@ -10,7 +10,7 @@
 
 #include <QtGlobal>
 
-class QVDocument;
+class QVDocumentHost;
 class QVLabelGraphicView;
 
 namespace QVDesignMenu {
@@ -46,7 +46,7 @@ enum Command : int
 };
 
 // Adds the menu to the window once (the label and sheet sides both ask).
-void install(QVDocument &document);
+void install(QVDocumentHost &document);
 // The commands the canvas can run now, one bit per Command.
 quint64 enabledCommands(const QVLabelGraphicView &canvas);
 // Runs a command on the canvas (nothing when it cannot run).

@@ -5,8 +5,8 @@
 #include "designs/QVViewerPageControls.h"
 #include "document/QVMenuValidation.h"
 #include "values/gui/QVFontManager.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,9 +42,9 @@ void QVDesignPages::setUpEditorPage(QVDocumentPage &page, QVLabelGraphicView *ca
             QVFontManager::sharedManager().setSelectedFontIsMultiple(*font, multiple);
     };
     if (canvas) {
-        if (QVDocument *document = canvas->document()) {
+        if (QVDocumentHost *document = canvas->document()) {
             QVDesignMenu::install(*document);
-            QPointer<QVDocument> owner(document);
+            QPointer<QVDocumentHost> owner(document);
             QObject::connect(canvas, &QVLabelGraphicView::selectionDidChange, document, [owner] {
                 if (!owner)
                     return;

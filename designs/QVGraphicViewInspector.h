@@ -29,7 +29,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
-class QVDocument;
+class QVDocumentHost;
 class QVGraphicView;
 class QVGraphicViewInspector;
 class QWidget;
@@ -56,10 +56,10 @@ public:
     virtual QWidget *firstKeyView() const { return nullptr; }
     virtual QWidget *lastKeyView() const { return nullptr; }
 
-    void setDocument(QVDocument *document) { mDocument = document; }
+    void setDocument(QVDocumentHost *document) { mDocument = document; }
     void setGraphicView(QVGraphicView *view) { mGraphicView = view; }
     void setInspector(QVGraphicViewInspector *inspector) { mInspector = inspector; }
-    QVDocument *document() const { return mDocument; }
+    QVDocumentHost *document() const { return mDocument; }
     QVGraphicView *graphicView() const { return mGraphicView; }
 
     // Places the view in the container (filling it), or takes it out.
@@ -73,7 +73,7 @@ protected:
     bool mInSuperView = false;
 
 private:
-    QVDocument *mDocument = nullptr;
+    QVDocumentHost *mDocument = nullptr;
     QPointer<QVGraphicView> mGraphicView;
     QVGraphicViewInspector *mInspector = nullptr;
 };

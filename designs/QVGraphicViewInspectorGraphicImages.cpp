@@ -16,7 +16,7 @@
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -158,7 +158,7 @@ void QVGraphicViewInspectorGraphic::strokeImageChooseImage()
 
 void QVGraphicViewInspectorGraphic::chooseImage(bool frame)
 {
-    QVDocument *doc = document();
+    QVDocumentHost *doc = document();
     if (!doc) {
         refreshUI();
         return;
@@ -178,7 +178,7 @@ void QVGraphicViewInspectorGraphic::chooseImage(bool frame)
         accessory = std::make_shared<QVBackImageAccessoryView>();
     accessory->installInPanel(panel);
     QPointer<QVGraphicViewInspectorGraphic> self(this);
-    QPointer<QVDocument> guard(doc);
+    QPointer<QVDocumentHost> guard(doc);
     doc->sheetPresenter().beginOpenPanelWithCheckBox(panel, [self, guard, frame, folderKey,
                                                              accessory](const QStringList &paths, bool copy) {
         if (!self || !guard)

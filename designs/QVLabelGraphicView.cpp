@@ -12,7 +12,7 @@
 #include "platform/QVUserDefaults.h"
 #include "values/QVMeasure.h"
 #include "values/gui/QVColorAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include "model/QVFormats.h"
 

@@ -21,7 +21,7 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,7 +45,7 @@ qint64 gCanvasCopySerial = 0;
 // columns by identifiers, which mean other columns in another list.
 constexpr const char *kCanvasCopyListType = "application/x-quirel-copy-list";
 
-QByteArray listIdentity(QVDocument *document)
+QByteArray listIdentity(QVDocumentHost *document)
 {
     if (!document)
         return {};
@@ -432,7 +432,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
         // Graphics from another list (another document, another program):
         // their fields take this list's columns of their titles, or show as
         // unknown; never silently another column.
-        if (QVDocument *doc = document();
+        if (QVDocumentHost *doc = document();
             doc && data->data(QString::fromLatin1(kCanvasCopyListType)) != listIdentity(doc))
             QVLabelText::bindColumnTokensByTitle(*pasted, doc->listDocument().list());
         const QPointF delta = mPasteCascadeDelta;
@@ -472,7 +472,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
 
 void QVLabelGraphicView::showPasteError()
 {
-    QVDocument *doc = document();
+    QVDocumentHost *doc = document();
     if (!doc)
         return;
     QVAlert alert;

@@ -10,7 +10,7 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVPrintInfoAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,7 +55,7 @@ void QVPrintOperation::setInstalledPrinterForTesting(std::optional<bool> install
     installedPrinterForTesting() = installed;
 }
 
-void QVPrintOperation::proposeOutputFile(QPrinter &printer, const QVDocument *document)
+void QVPrintOperation::proposeOutputFile(QPrinter &printer, const QVDocumentHost *document)
 {
     const bool toFile = QVUserDefaults::boolValueForKeyInDefaultValue(QLatin1String(kOutputToFileKey), false);
     if (hasInstalledPrinter() && !toFile)
@@ -87,7 +87,7 @@ void QVPrintOperation::rememberOutputFile(const QPrinter &printer)
                                              QLatin1String(kOutputFolderKey));
 }
 
-bool QVPrintOperation::refuseWithoutPrinter(const QPrinter &printer, QVDocument *document)
+bool QVPrintOperation::refuseWithoutPrinter(const QPrinter &printer, QVDocumentHost *document)
 {
     // Without a printer the toolkit's printer is a PDF file without a name,
     // which prints nothing and says nothing.
@@ -121,12 +121,12 @@ void QVPrintOperation::setPrintAtOnceMs(qint64 milliseconds)
     gAtOnceMs = milliseconds;
 }
 
-void QVPrintOperation::runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocument *document,
+void QVPrintOperation::runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocumentHost *document,
                                    std::function<void(bool printed)> done)
 {
     // A print into a file that could not be written says why, once, over
     // the document's window; the file it would have replaced is whole.
-    const QPointer<QVDocument> window(document);
+    const QPointer<QVDocumentHost> window(document);
     const auto finish = [done, job, window](bool printed) {
         if (!printed && window && !job->failure().isNull())
             window->sheetPresenter().beginAlert(QVPrintFile::alertFor(job->failure()), {});

@@ -13,7 +13,7 @@
 
 class QPrinter;
 class QVPrintInfo;
-class QVDocument;
+class QVDocumentHost;
 class QVPrintJob;
 class QWidget;
 
@@ -28,7 +28,7 @@ public:
     // the pages printed of the pages to print and whose Cancel (Escape,
     // Ctrl+.) stops it, leaving no part of a file. `done` learns whether
     // every page was printed.
-    static void runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocument *document,
+    static void runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocumentHost *document,
                             std::function<void(bool printed)> done);
     // How long a print goes on before the rest goes behind the progress
     // sheet (60 ms; tests send every print behind it with 0).
@@ -48,14 +48,14 @@ public:
     // printer) or went to one the last time: the file it proposes, the
     // document's name in its folder, else in the folder printed to last,
     // else in the documents folder.
-    static void proposeOutputFile(QPrinter &printer, const QVDocument *document);
+    static void proposeOutputFile(QPrinter &printer, const QVDocumentHost *document);
     // After the print dialog was accepted: a print into a file keeps its
     // folder for the next one.
     static void rememberOutputFile(const QPrinter &printer);
     // A print at once (Alt held, no dialog) with no printer to print on:
     // says so over the document's window and answers true; false when the
     // printer can print.
-    static bool refuseWithoutPrinter(const QPrinter &printer, QVDocument *document);
+    static bool refuseWithoutPrinter(const QPrinter &printer, QVDocumentHost *document);
     static constexpr const char *kOutputFolderKey = "QVPrint_Output_Folder";
     static constexpr const char *kOutputToFileKey = "QVPrint_Output_To_File";
 };

@@ -17,7 +17,7 @@ QHash<quint32, QVEditor::Factory> &factories()
 
 } // namespace
 
-QVEditor::QVEditor(QVDocument &document) : mDocument(document) {}
+QVEditor::QVEditor(QVDocumentHost &document) : mDocument(document) {}
 
 QVEditor::~QVEditor()
 {
@@ -150,7 +150,7 @@ bool QVEditor::hasFactory(quint32 identification)
     return factories().contains(identification);
 }
 
-std::unique_ptr<QVEditor> QVEditor::makeEditor(quint32 identification, QVDocument &document)
+std::unique_ptr<QVEditor> QVEditor::makeEditor(quint32 identification, QVDocumentHost &document)
 {
     const auto found = factories().constFind(identification);
     if (found == factories().constEnd() || !*found)

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-class QVDocument;
+class QVDocumentHost;
 struct QVDocumentChange;
 
 class QVEditor : public QObject
@@ -33,7 +33,7 @@ public:
     static constexpr quint32 kTaskEditor = 1;
     static constexpr quint32 kNoteEditor = 2;
 
-    explicit QVEditor(QVDocument &document);
+    explicit QVEditor(QVDocumentHost &document);
     ~QVEditor() override;
 
     virtual quint32 identification() const { return kBaseEditor; }
@@ -92,22 +92,22 @@ public:
     // Takes the view out of its container; the editor stays alive.
     void hide();
 
-    QVDocument &document() const { return mDocument; }
+    QVDocumentHost &document() const { return mDocument; }
 
     // --- making editors
-    using Factory = std::function<std::unique_ptr<QVEditor>(QVDocument &document)>;
+    using Factory = std::function<std::unique_ptr<QVEditor>(QVDocumentHost &document)>;
     // Installs (or, with an empty function, removes) the factory of an
     // identification.
     static void setFactory(quint32 identification, Factory factory);
     static bool hasFactory(quint32 identification);
-    static std::unique_ptr<QVEditor> makeEditor(quint32 identification, QVDocument &document);
+    static std::unique_ptr<QVEditor> makeEditor(quint32 identification, QVDocumentHost &document);
 
 protected:
     // The editor's top view, built by the subclass; the editor owns it.
     void setView(QWidget *view);
 
 private:
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     QPointer<QWidget> mView;
     bool mInSuperView = false;
     QPointer<QWidget> mLastKeyViewNextKeyView;

@@ -1,6 +1,6 @@
 #include "editors/QVEditor_Facette.h"
 
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QLayout>
 #include <QWidget>
@@ -56,14 +56,14 @@ void QVEditor_Facette::setLastKeyViewNextKeyView(QWidget *view)
         QWidget::setTabOrder(last, view);
 }
 
-void QVEditor_Facette::setQVDocument(QVDocument *document)
+void QVEditor_Facette::setQVDocument(QVDocumentHost *document)
 {
     mQVDocument = document;
 }
 
-QVDocument *QVEditor_Facette::qvDocument() const
+QVDocumentHost *QVEditor_Facette::qvDocument() const
 {
-    return static_cast<QVDocument *>(mQVDocument.data());
+    return static_cast<QVDocumentHost *>(mQVDocument.data());
 }
 
 void QVEditor_Facette::goOn()

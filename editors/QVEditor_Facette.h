@@ -24,7 +24,7 @@
 
 #include <functional>
 
-class QVDocument;
+class QVDocumentHost;
 
 class QVEditor_Facette : public QObject
 {
@@ -67,8 +67,8 @@ public:
     QWidget *lastKeyViewNextKeyView() const { return mLastKeyViewNextKeyView; }
 
     // The document whose list the pane shows (not owned; null once gone).
-    void setQVDocument(QVDocument *document);
-    QVDocument *qvDocument() const;
+    void setQVDocument(QVDocumentHost *document);
+    QVDocumentHost *qvDocument() const;
 
     // Reads every shown value again from the document and its list.
     virtual void refreshUI() {}

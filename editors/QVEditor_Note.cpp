@@ -8,7 +8,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -68,16 +68,16 @@ NoteTextView *makeTextView(const char *objectName)
 void QVEditor_Note::installFactory()
 {
     QVEditor::setFactory(kNoteEditor,
-                         [](QVDocument &document) { return std::make_unique<QVEditor_Note>(document); });
+                         [](QVDocumentHost &document) { return std::make_unique<QVEditor_Note>(document); });
 }
 
-QVEditor_Note::QVEditor_Note(QVDocument &document) : QVEditor(document)
+QVEditor_Note::QVEditor_Note(QVDocumentHost &document) : QVEditor(document)
 {
     QVUserDefaults::registerDefaults(
         {{QString::fromLatin1(kCommentSpellingKey), true}, {QString::fromLatin1(kNoteSpellingKey), true}});
     mNextEditorRequest = [this] {
         // After the current event, as the button's own action ends first.
-        QPointer<QVDocument> window(&this->document());
+        QPointer<QVDocumentHost> window(&this->document());
         QTimer::singleShot(0, window, [window] {
             if (window)
                 window->qvShowNoteNextEditor();

@@ -37,7 +37,7 @@ public:
     static constexpr const char *kCommentTab = "1";
     static constexpr const char *kNoteTab = "2";
 
-    explicit QVEditor_Note(QVDocument &document);
+    explicit QVEditor_Note(QVDocumentHost &document);
     ~QVEditor_Note() override;
 
     // Makes the document window show this editor for kind 2.

@@ -5,8 +5,8 @@
 #include "editors/QVEditorTexts.h"
 #include "model/QVList.h"
 #include "model/QVStyle.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentSourceLists.h"
 
 #include <QEvent>
@@ -107,7 +107,7 @@ QVEditor_Style::~QVEditor_Style()
     delete mView.data();
 }
 
-void QVEditor_Style::setDocument(QVDocument *document)
+void QVEditor_Style::setDocument(QVDocumentHost *document)
 {
     mDocument = document;
     mHost.setDocument(document);

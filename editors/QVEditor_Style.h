@@ -17,7 +17,7 @@
 #include <QPointer>
 
 class QToolButton;
-class QVDocument;
+class QVDocumentHost;
 class QWidget;
 
 class QVEditor_Style : public QObject, public QVPatternTableViewOwner
@@ -27,7 +27,7 @@ public:
     QVEditor_Style();
     ~QVEditor_Style() override;
 
-    void setDocument(QVDocument *document);
+    void setDocument(QVDocumentHost *document);
     // The ten components, in row order.
     void loadEditors();
     const QList<QVariantMap> &editors() const { return mEditors; }
@@ -70,7 +70,7 @@ private:
     QList<QVariantMap> mEditors;
     QWidget *mEditorView = nullptr;
     QVEditor_Task_Pattern_Facette::Host mHost;
-    QVDocument *mDocument = nullptr; // outlives the panel
+    QVDocumentHost *mDocument = nullptr; // outlives the panel
     QToolButton *mStylePopUpButton = nullptr;
     QToolButton *mDeleteButton = nullptr;
     QToolButton *mSaveButton = nullptr;

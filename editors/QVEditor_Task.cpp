@@ -22,8 +22,8 @@
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVMenuMnemonics.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentSourceLists.h"
 
 #include <QApplication>
@@ -88,7 +88,7 @@ void taskEdSetHeight(QWidget *view, int x, int y, int width, int height)
 
 } // namespace
 
-QVEditor_Task::QVEditor_Task(QVDocument &document) : QVEditor(document)
+QVEditor_Task::QVEditor_Task(QVDocumentHost &document) : QVEditor(document)
 {
     buildView();
     mColumnFacettes.setDocument(&document);
@@ -117,7 +117,7 @@ void QVEditor_Task::installFactory()
     QVEditor_Task_Sort_Search_Facette_Synthese::registerPane();
     QVEditor_Task_Column_Facette_Formule::installFactory();
     QVEditor_Task_Pattern_Facette::registerPanes();
-    QVEditor::setFactory(kTaskEditor, [](QVDocument &document) -> std::unique_ptr<QVEditor> {
+    QVEditor::setFactory(kTaskEditor, [](QVDocumentHost &document) -> std::unique_ptr<QVEditor> {
         return std::make_unique<QVEditor_Task>(document);
     });
 }
@@ -917,7 +917,7 @@ void QVEditor_Task::taskNextEditor()
     if (!endEditingInWindow())
         return;
     // After this click has ended: the document replaces this editor.
-    QPointer<QVDocument> document(&this->document());
+    QPointer<QVDocumentHost> document(&this->document());
     QTimer::singleShot(0, document, [document] {
         if (document)
             document->qvShowTaskNextEditor();

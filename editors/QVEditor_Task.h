@@ -66,7 +66,7 @@ public:
     // columns' own 0 to 4).
     static constexpr qint32 kManualOrderKey = 0x20001;
 
-    explicit QVEditor_Task(QVDocument &document);
+    explicit QVEditor_Task(QVDocumentHost &document);
     ~QVEditor_Task() override;
 
     // Makes the program's task editor for every document window.
@@ -157,7 +157,7 @@ public:
     void patternTableViewLoadFacetteEditor(QVPattern_TableView &table, int row) override;
 
     // --- what the panes read
-    QVDocument &qvDocument() const { return document(); }
+    QVDocumentHost &qvDocument() const { return document(); }
     // The list read at the last refresh.
     const QVList *documentList() const { return mDocumentList.get(); }
     const std::shared_ptr<QVTask> &task() const { return mDocumentTask; }

@@ -16,7 +16,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "table/QVTableView.h"
 #include "values/QVTextFolding.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QActionGroup>
 #include <QApplication>

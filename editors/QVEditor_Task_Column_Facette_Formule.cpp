@@ -20,7 +20,7 @@
 #include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVTimers.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -166,7 +166,7 @@ QWidget *QVEditor_Task_Column_Facette_Formule::lastKeyView() const
 
 QVListDocument *QVEditor_Task_Column_Facette_Formule::listDocument() const
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     return document ? &document->listDocument() : nullptr;
 }
 
@@ -701,7 +701,7 @@ void QVEditor_Task_Column_Facette_Formule::insertFormulaFunctionWithName(const Q
 
 void QVEditor_Task_Column_Facette_Formule::functionSelectionButtonAction()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     QVFunctions::sharedManager().loadFunctions();
@@ -732,7 +732,7 @@ bool QVEditor_Task_Column_Facette_Formule::holdForAnswer(std::function<void()> r
     holdBack(std::move(resume));
     if (mAsking)
         return false; // the question is up already
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document) {
         dropHeldCommand();
         return true;

@@ -13,8 +13,8 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -188,7 +188,7 @@ void QVEditor_Task_Column_Facette_Properties::buildView()
         if (!endEditing(mColumnFormatMenu))
             return;
         refreshUIFormat();
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->commands().validateMenu(*mFormatMenu);
     });
     grid->addWidget(mColumnFormatTitle, 3, 0);
@@ -341,7 +341,7 @@ void QVEditor_Task_Column_Facette_Properties::makeFirstResponderColumnName()
 QList<quint32> QVEditor_Task_Column_Facette_Properties::selectedColumns() const
 {
     QList<quint32> columns;
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return columns;
     const QVList &list = document->listDocument().list();
@@ -386,7 +386,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUI()
 {
     if (mDontRefreshUI)
         return;
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QList<quint32> columns = selectedColumns();
     if (!document || columns.isEmpty()) {
         disableAll();
@@ -449,7 +449,7 @@ void QVEditor_Task_Column_Facette_Properties::computeTypeChange(const QVList &li
 
 void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QList<quint32> columns = selectedColumns();
     auto none = [this] {
         propertiesCheckOnly(mColumnTypeMatrix, std::nullopt);
@@ -519,7 +519,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIColumnType()
 
 void QVEditor_Task_Column_Facette_Properties::refreshUIFormat()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     mFormatMenu->clear();
     if (!document || selectedColumns().isEmpty()) {
         mColumnFormatMenu->setText(QString());
@@ -555,7 +555,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUIFormat()
 
 void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     mTotalMenu->clear();
     const QList<quint32> columns = selectedColumns();
     if (!document || columns.isEmpty()) {
@@ -588,7 +588,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
             if (!endEditing(mColumnTotalMenu))
                 return;
             later([this, type] {
-                if (QVDocument *document = qvDocument())
+                if (QVDocumentHost *document = qvDocument())
                     document->listDocument().commitUseColumnTotal(type);
             });
         });
@@ -608,7 +608,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUITotal()
 
 void QVEditor_Task_Column_Facette_Properties::refreshUIColumnAlternative()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QList<quint32> columns = selectedColumns();
     if (!document || columns.isEmpty())
         return;
@@ -633,7 +633,7 @@ void QVEditor_Task_Column_Facette_Properties::later(std::function<void()> comman
 
 bool QVEditor_Task_Column_Facette_Properties::endEditing(QWidget *control)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return false;
     mDontRefreshUI = true;
@@ -657,7 +657,7 @@ void QVEditor_Task_Column_Facette_Properties::changeHeaderAlignment(quint32 alig
         return;
     }
     later([this, alignment] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->alignHeader(alignment);
     });
 }
@@ -669,7 +669,7 @@ void QVEditor_Task_Column_Facette_Properties::changeContentAlignment(quint32 ali
         return;
     }
     later([this, alignment] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->alignColumn(alignment);
     });
 }
@@ -682,7 +682,7 @@ void QVEditor_Task_Column_Facette_Properties::changeDataEntryAssist()
         return;
     }
     later([this, on] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->listDocument().commitDataEntryAssist(on);
     });
 }
@@ -694,14 +694,14 @@ void QVEditor_Task_Column_Facette_Properties::fixColumn()
         return;
     }
     later([this] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->fixSelectedColumns();
     });
 }
 
 void QVEditor_Task_Column_Facette_Properties::columnWidthAdjustButtonAction()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->adjustColumnWidth();
 }
 
@@ -713,7 +713,7 @@ void QVEditor_Task_Column_Facette_Properties::columnAlternativeButtonAction()
         return;
     }
     later([this, alternative] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->listDocument().setColumnAlternative(alternative);
     });
 }
@@ -725,14 +725,14 @@ void QVEditor_Task_Column_Facette_Properties::columnAlternativeMatrixAction(int 
         return;
     }
     later([this, number] {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->listDocument().setColumnAlternative(number);
     });
 }
 
 void QVEditor_Task_Column_Facette_Properties::titleDidEndEditing()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document || mRefreshing || !mColumnTitleText->isEnabled())
         return;
     QVListDocument &core = document->listDocument();
@@ -744,7 +744,7 @@ void QVEditor_Task_Column_Facette_Properties::titleDidEndEditing()
 
 void QVEditor_Task_Column_Facette_Properties::showColumnsWidth()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     const QVList &list = document->listDocument().list();
@@ -755,7 +755,7 @@ void QVEditor_Task_Column_Facette_Properties::showColumnsWidth()
 
 void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document || mRefreshing)
         return;
     bool ok = false;
@@ -773,7 +773,7 @@ void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
 
 void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     if (!endEditing(mColumnTypeMatrix->button(int(type)))) {
@@ -796,7 +796,7 @@ void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
         QPointer<QVEditor_Task_Column_Facette_Properties> self(this);
         document->sheetPresenter().beginAlert(alert, [self](int returnCode) {
             if (self && returnCode == QVAlert::AlternateReturn)
-                if (QVDocument *document = self->qvDocument())
+                if (QVDocumentHost *document = self->qvDocument())
                     document->rebuildIndexOfSelectedColumn();
         });
         refreshUIColumnType();
@@ -818,13 +818,13 @@ void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)
     // long list; the answer says whether to ask for a duration format, to
     // ask before blanking values, or to convert at once.
     later([self, identifier, type, optionOnly, textToNumber] {
-        QVDocument *document = self ? self->qvDocument() : nullptr;
+        QVDocumentHost *document = self ? self->qvDocument() : nullptr;
         if (!document)
             return;
         document->checkColumnType(
             identifier, type,
-            [self, identifier, type, optionOnly, textToNumber](const QVDocument::ColumnTypeCheck *check) {
-                QVDocument *document = self ? self->qvDocument() : nullptr;
+            [self, identifier, type, optionOnly, textToNumber](const QVDocumentHost::ColumnTypeCheck *check) {
+                QVDocumentHost *document = self ? self->qvDocument() : nullptr;
                 if (!document)
                     return;
                 if (!check)
@@ -851,20 +851,21 @@ void QVEditor_Task_Column_Facette_Properties::typeChangeEnded(bool converted)
 }
 
 void QVEditor_Task_Column_Facette_Properties::askDurationFormat(const QString &identifier,
-                                                                const QVDocument::ColumnTypeCheck &check)
+                                                                const QVDocumentHost::ColumnTypeCheck &check)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     mColumnTypeChangeNumber = check.lossless;
     mColumnTypeChangeDurationFormatters = check.durations;
     QPointer<QVEditor_Task_Column_Facette_Properties> self(this);
     QVGetNumberFormatter::getSheetForWindow(
-        document->sheetPresenter(), view() ? view()->window() : nullptr, mColumnTypeChangeNumber, false, false,
-        mColumnTypeChangeDurationFormatters, [self, identifier](QVNumberFormatterConstPtr formatter, int returnCode) {
+        document->sheetPresenter(), view() ? view()->window() : nullptr, mColumnTypeChangeNumber, false,
+        false, mColumnTypeChangeDurationFormatters,
+        [self, identifier](QVNumberFormatterConstPtr formatter, int returnCode) {
             if (!self)
                 return;
-            QVDocument *document = self->qvDocument();
+            QVDocumentHost *document = self->qvDocument();
             if (!returnCode || !formatter || !document) {
                 self->refreshUIColumnType();
                 return;
@@ -872,7 +873,7 @@ void QVEditor_Task_Column_Facette_Properties::askDurationFormat(const QString &i
             // Converted once the sheet has gone (the column may have moved
             // meanwhile: it is found by its identifier).
             self->later([self, identifier, formatter] {
-                if (QVDocument *document = self ? self->qvDocument() : nullptr)
+                if (QVDocumentHost *document = self ? self->qvDocument() : nullptr)
                     document->convertColumnType(identifier, QVColumn::Number, formatter->copy(),
                                                 [self](bool converted) {
                                                     if (self)

@@ -9,7 +9,7 @@
 // nothing once the pane is gone.
 #include "editors/QVEditor_Task_Column_Facette.h"
 #include "values/QVNumberFormatter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QList>
 
@@ -102,7 +102,7 @@ private:
     void computeTypeChange(const QVList &list, quint32 column, quint32 lines);
     // The sheet of a duration format for a text column whose values all
     // read as durations; the column is converted with the format chosen.
-    void askDurationFormat(const QString &identifier, const QVDocument::ColumnTypeCheck &check);
+    void askDurationFormat(const QString &identifier, const QVDocumentHost::ColumnTypeCheck &check);
     // The end of a type change the pane started.
     void typeChangeEnded(bool converted);
     // Runs the command on the next turn of the event loop, unless the pane

@@ -8,7 +8,7 @@
 #include "model/QVStyleAttributes.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -118,7 +118,7 @@ QVEditor_Task_Column_Facette_Style::QVEditor_Task_Column_Facette_Style()
 
 QVEditor_Task_Column_Facette_Style::~QVEditor_Task_Column_Facette_Style()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
 }
 
@@ -233,7 +233,7 @@ void QVEditor_Task_Column_Facette_Style::show(QWidget *host)
 void QVEditor_Task_Column_Facette_Style::hide()
 {
     // The font panel goes back to the document.
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
     mColumnFontManagerButton = -1;
     QVEditor_Task_Column_Facette::hide();
@@ -250,7 +250,7 @@ QString QVEditor_Task_Column_Facette_Style::fontButtonTitle(const std::optional<
 QList<quint32> QVEditor_Task_Column_Facette_Style::selectedColumns() const
 {
     QList<quint32> columns;
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return columns;
     const QVList &list = document->listDocument().list();
@@ -278,7 +278,7 @@ void QVEditor_Task_Column_Facette_Style::showValue(Setting setting)
 
 void QVEditor_Task_Column_Facette_Style::disableAll()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QVList *list = document ? &document->listDocument().list() : nullptr;
     auto styleColor = [list](QLatin1StringView key, const QColor &fallback) {
         if (list)
@@ -320,7 +320,7 @@ void QVEditor_Task_Column_Facette_Style::disableAll()
 
 void QVEditor_Task_Column_Facette_Style::refreshUI()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QList<quint32> columns = selectedColumns();
     if (!document || columns.isEmpty()) {
         disableAll();
@@ -388,7 +388,7 @@ void QVEditor_Task_Column_Facette_Style::refreshUI()
 
 void QVEditor_Task_Column_Facette_Style::settingButtonAction(Setting setting)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     QVListDocument &core = document->listDocument();
@@ -416,7 +416,7 @@ void QVEditor_Task_Column_Facette_Style::settingButtonAction(Setting setting)
 
 void QVEditor_Task_Column_Facette_Style::colorWellAction(Setting setting, const QColor &color)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const StyleSetting &s = styleSetting(setting);
     if (!document || s.font || !color.isValid())
         return;
@@ -428,7 +428,7 @@ void QVEditor_Task_Column_Facette_Style::colorWellAction(Setting setting, const 
 
 void QVEditor_Task_Column_Facette_Style::fontButtonAction(Setting setting)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document || !styleSetting(setting).font)
         return;
     QVFontManager &manager = QVFontManager::sharedManager();
@@ -441,7 +441,7 @@ void QVEditor_Task_Column_Facette_Style::fontButtonAction(Setting setting)
 
 void QVEditor_Task_Column_Facette_Style::changeFont(QVFontManager &manager)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document || mColumnFontManagerButton < 0)
         return;
     if (!manager.hasSelectedFont() && !manager.hasChosenFont())
@@ -463,7 +463,7 @@ void QVEditor_Task_Column_Facette_Style::updateFontPanel()
         manager.setSelectedFontIsMultiple(*mFonts[mColumnFontManagerButton], false);
         return;
     }
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         if (const auto font =
                 A::fontOf(document->listDocument().list().currentStyleAttribute(QString(A::kTextFont))))
             manager.setSelectedFontIsMultiple(QVFontAdditions::qvFontFromValue(*font), true);
@@ -471,12 +471,12 @@ void QVEditor_Task_Column_Facette_Style::updateFontPanel()
 
 void QVEditor_Task_Column_Facette_Style::columnAlternativeButtonAction()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->listDocument().setColumnAlternative(mColumnAlternativeButton->isChecked() ? 1 : 0);
 }
 
 void QVEditor_Task_Column_Facette_Style::columnAlternativeMatrixAction(int number)
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->listDocument().setColumnAlternative(number);
 }

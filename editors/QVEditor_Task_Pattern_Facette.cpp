@@ -15,7 +15,7 @@
 #include "model/QVStyleAttributes.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -67,13 +67,13 @@ std::optional<QFont> QVEditor_Task_Pattern_Facette::fontOf(const QVariant &value
 
 const QVList *QVEditor_Task_Pattern_Facette::list() const
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     return document ? &document->listDocument().list() : nullptr;
 }
 
 QVListDocument *QVEditor_Task_Pattern_Facette::listDocument() const
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     return document ? &document->listDocument() : nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "editors/QVEditor_Task_Pattern_Controls.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVNotificationCenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,7 +24,7 @@ QVEditor_Task_Pattern_Facette_Column_Alternative::QVEditor_Task_Pattern_Facette_
 
 QVEditor_Task_Pattern_Facette_Column_Alternative::~QVEditor_Task_Pattern_Facette_Column_Alternative()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
 }
 
@@ -188,7 +188,7 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::hide()
     mHeaderTextFont.reset();
     mContentTextFont.reset();
     mFontManagerButton = nullptr;
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
     QVEditor_Task_Pattern_Facette::hide();
 }
@@ -246,7 +246,7 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::refreshUI()
                    {true, styleAttribute(A::kTextFont)}});
     mContentTextFontButton->setText(QVPatternControls::fontButtonTitle(mContentTextFont));
 
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->updateFontPanel();
 }
 
@@ -288,7 +288,7 @@ void QVEditor_Task_Pattern_Facette_Column_Alternative::contentTextButtonAction()
 void QVEditor_Task_Pattern_Facette_Column_Alternative::fontButtonAction(QToolButton *button,
                                                                         const std::optional<QFont> &font)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     button->setFocus();

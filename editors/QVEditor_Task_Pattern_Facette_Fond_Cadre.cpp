@@ -12,7 +12,7 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVSafeImageReader.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -46,7 +46,7 @@ QVEditor_Task_Pattern_Facette_Fond_Cadre::QVEditor_Task_Pattern_Facette_Fond_Cad
 
 QVEditor_Task_Pattern_Facette_Fond_Cadre::~QVEditor_Task_Pattern_Facette_Fond_Cadre()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
 }
 
@@ -183,7 +183,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::show(QWidget *host)
 void QVEditor_Task_Pattern_Facette_Fond_Cadre::hide()
 {
     mTextFontButtonFont.reset();
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
     QVEditor_Task_Pattern_Facette::hide();
 }
@@ -245,7 +245,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::refreshUI()
 
     mTextFontButtonFont = fontOf(styleAttribute(A::kTextFont));
     mTextFontButton->setText(QVPatternControls::fontButtonTitle(mTextFontButtonFont));
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->updateFontPanel();
 
     mTextHeight = float(numberOr(A::kTextEase, 0));
@@ -311,7 +311,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::imagePopUpButtonAction(int index)
 
 void QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageChooseImage()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document) {
         refreshUI();
         return;
@@ -338,7 +338,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageChooseImage()
 void QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageChooseImagePanelDidEnd(const QStringList &paths,
                                                                                bool copy)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document || paths.isEmpty() || paths.front().isEmpty()) {
         refreshUI();
         return;
@@ -359,7 +359,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::backImageChooseImagePanelDidEnd(c
     QVError folderError;
     QVImageCatalogue *personal = manager.catalogueOfOrigin(QVCatalogueImage::kPersonalOrigin);
     const QString folder = personal ? personal->imagesFolderPath(&folderError) : QString();
-    QPointer<QVDocument> guard(document);
+    QPointer<QVDocumentHost> guard(document);
     const auto alert = [guard](const QString &message) {
         if (!guard)
             return;
@@ -442,7 +442,7 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::imagePositionPopUpButtonAction(in
 
 void QVEditor_Task_Pattern_Facette_Fond_Cadre::textFontButtonAction()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     mTextFontButton->setFocus();

@@ -5,7 +5,7 @@
 #include "editors/QVEditor_Task_Pattern_Controls.h"
 #include "model/QVStyleAttributes.h"
 #include "table/QVListTableLayout.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,7 +124,7 @@ QVEditor_Task_Pattern_Facette_Row::QVEditor_Task_Pattern_Facette_Row(const Keys 
 
 QVEditor_Task_Pattern_Facette_Row::~QVEditor_Task_Pattern_Facette_Row()
 {
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
 }
 
@@ -263,7 +263,7 @@ void QVEditor_Task_Pattern_Facette_Row::hide()
 {
     // The font panel goes back to the document.
     mTextFontButtonFont.reset();
-    if (QVDocument *document = qvDocument())
+    if (QVDocumentHost *document = qvDocument())
         document->clearFontManagerTarget(this);
     QVEditor_Task_Pattern_Facette::hide();
 }
@@ -299,7 +299,7 @@ void QVEditor_Task_Pattern_Facette_Row::refreshUI()
         mTextFontButton->setText(QVPatternControls::fontButtonTitle(font));
         mTextFontButton->setEnabled(true);
         mTextFontButtonFont = font;
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->updateFontPanel();
 
         mTextHeight = float(numberOr(mKeys.height, 0));
@@ -308,7 +308,7 @@ void QVEditor_Task_Pattern_Facette_Row::refreshUI()
         mTextHeightText->showValue(mTextHeight);
     } else {
         // The empty line's whole height: the computed one when it has none.
-        QVDocument *document = qvDocument();
+        QVDocumentHost *document = qvDocument();
         const double computed = document ? document->layout().computedLigneVideHeight() : 0;
         qint64 height = qint64(numberOr(mKeys.height, 0));
         if (height == 0)
@@ -389,7 +389,7 @@ void QVEditor_Task_Pattern_Facette_Row::textButtonAction()
 
 void QVEditor_Task_Pattern_Facette_Row::textFontButtonAction()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!mKeys.hasText() || !document)
         return;
     mTextFontButton->setFocus();

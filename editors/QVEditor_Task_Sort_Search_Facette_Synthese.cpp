@@ -14,7 +14,7 @@
 #include "values/QVTextFolding.h"
 #include "values/QV_Date.h"
 #include "values/QV_DateSearch.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -304,7 +304,7 @@ void QVEditor_Task_Sort_Search_Facette_Synthese::viewFrameDidChangeNotification(
 
 void QVEditor_Task_Sort_Search_Facette_Synthese::refreshUI()
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     QVEditor_Task *task = taskEditor();
     if (!document || !task) {
         mSummary = {};
@@ -320,7 +320,7 @@ void QVEditor_Task_Sort_Search_Facette_Synthese::sortSearchTextAttachmentCellDid
     const QVSortSearchSummary::Button &button, bool inCloseButton)
 {
     QVEditor_Task *task = taskEditor();
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!task || !document)
         return;
     if (!inCloseButton) {

@@ -11,7 +11,7 @@
 #include "model/QVPattern.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -89,17 +89,17 @@ QVEditor_Task_Column_Facette_Sort_Search::QVEditor_Task_Column_Facette_Sort_Sear
 {
     Controls::Actions actions;
     actions.sortOrder = [this](qint32 order) {
-        if (QVDocument *document = qvDocument()) {
+        if (QVDocumentHost *document = qvDocument()) {
             SortPaneFocus focus;
             document->listDocument().setSortOrderOfSelectedColumns(order, false);
         }
     };
     actions.sortRank = [this](quint32 rank) {
-        if (QVDocument *document = qvDocument())
+        if (QVDocumentHost *document = qvDocument())
             document->listDocument().setSortRankOfSelectedColumns(rank);
     };
     actions.clearOtherSorts = [this] {
-        QVDocument *document = qvDocument();
+        QVDocumentHost *document = qvDocument();
         if (!document)
             return;
         // A column not sorted yet becomes the only key, ascending.
@@ -172,7 +172,7 @@ QVEditor_Task_Column_Facette_Sort_Search::QVEditor_Task_Column_Facette_Sort_Sear
         });
     };
     actions.boundFormatter = [this]() -> std::pair<QVFormatterPtr, bool> {
-        QVDocument *document = qvDocument();
+        QVDocumentHost *document = qvDocument();
         quint32 location = 0;
         const QString identifier = columnIdentifier(&location);
         if (!document || identifier.isEmpty())
@@ -203,7 +203,7 @@ void QVEditor_Task_Column_Facette_Sort_Search::show(QWidget *host)
 
 QString QVEditor_Task_Column_Facette_Sort_Search::columnIdentifier(quint32 *location) const
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     if (!document)
         return QString();
     const QVListDocument &core = document->listDocument();
@@ -222,7 +222,7 @@ QString QVEditor_Task_Column_Facette_Sort_Search::columnIdentifier(quint32 *loca
 Controls::Input QVEditor_Task_Column_Facette_Sort_Search::input() const
 {
     Controls::Input in;
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QString identifier = columnIdentifier();
     if (!document || identifier.isEmpty())
         return in;
@@ -250,7 +250,7 @@ void QVEditor_Task_Column_Facette_Sort_Search::refreshUI()
 void QVEditor_Task_Column_Facette_Sort_Search::changeSortCopy(
     const std::function<bool(QVSortColumnPattern &)> &change)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QString identifier = columnIdentifier();
     if (!document || identifier.isEmpty())
         return;
@@ -270,7 +270,7 @@ void QVEditor_Task_Column_Facette_Sort_Search::changeSortCopy(
 void QVEditor_Task_Column_Facette_Sort_Search::changeSearchCopy(
     const std::function<bool(QVSearchPattern &, QVSearchColumnPattern &)> &change)
 {
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     const QString identifier = columnIdentifier();
     if (!document || identifier.isEmpty())
         return;
@@ -378,7 +378,7 @@ QVEditor_Task_Sort_Search_Facette_Sort_Search::QVEditor_Task_Sort_Search_Facette
         sortPaneCommitSearch(qvDocument()->listDocument(), std::move(search));
     };
     actions.mask = [this] {
-        QVDocument *document = qvDocument();
+        QVDocumentHost *document = qvDocument();
         const QString identifier = columnIdentifier();
         if (!document || identifier.isEmpty())
             return;
@@ -390,7 +390,7 @@ QVEditor_Task_Sort_Search_Facette_Sort_Search::QVEditor_Task_Sort_Search_Facette
             core.commitShowColumns({identifier}); // where the presentation last had it
     };
     actions.boundFormatter = [this]() -> std::pair<QVFormatterPtr, bool> {
-        QVDocument *document = qvDocument();
+        QVDocumentHost *document = qvDocument();
         const QString identifier = columnIdentifier();
         if (!document || identifier.isEmpty())
             return {nullptr, false};
@@ -439,7 +439,7 @@ Controls::Input QVEditor_Task_Sort_Search_Facette_Sort_Search::input() const
 {
     Controls::Input in;
     in.tab = true;
-    QVDocument *document = qvDocument();
+    QVDocumentHost *document = qvDocument();
     QVEditor_Task *task = taskEditor();
     const QString identifier = columnIdentifier();
     if (!document || !task || identifier.isEmpty())

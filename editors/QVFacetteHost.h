@@ -106,10 +106,10 @@ public:
     // Frees the shown pane (which hides it first).
     void releasePane() { mPane.reset(); }
 
-    void setDocument(QVDocument *document) { mDocument = document; }
+    void setDocument(QVDocumentHost *document) { mDocument = document; }
 
 private:
     QPointer<QWidget> mArea;
-    QVDocument *mDocument = nullptr; // the host's, which outlives it
+    QVDocumentHost *mDocument = nullptr; // the host's, which outlives it
     std::unique_ptr<Pane> mPane;
 };

@@ -4,7 +4,7 @@
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "values/gui/QVColorAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QDragEnterEvent>
 #include <QHeaderView>

@@ -18,7 +18,7 @@
 #include <QVariantMap>
 
 class QStandardItemModel;
-class QVDocument;
+class QVDocumentHost;
 class QVList;
 class QVPattern_TableView;
 
@@ -54,8 +54,8 @@ public:
     const QList<QVariantMap> &entries() const { return mEntries; }
     int numberOfRows() const;
 
-    void setDocument(QVDocument *document) { mDocument = document; }
-    QVDocument *document() const { return mDocument; }
+    void setDocument(QVDocumentHost *document) { mDocument = document; }
+    QVDocumentHost *document() const { return mDocument; }
     void setList(const QVList *list) { mList = list; }
     const QVList *list() const { return mList; }
 
@@ -90,7 +90,7 @@ private:
     QVPatternTableViewOwner *mOwner = nullptr;
     QStandardItemModel *mModel = nullptr;
     QList<QVariantMap> mEntries;
-    QVDocument *mDocument = nullptr;
+    QVDocumentHost *mDocument = nullptr;
     const QVList *mList = nullptr;
     quint32 mDisplayMode = None;
     bool mSelecting = false;

@@ -4,7 +4,7 @@
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGraphic.h"
 #include "values/QVMeasure.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QPageSize>
 

@@ -24,7 +24,7 @@
 
 #include <memory>
 
-class QVDocument;
+class QVDocumentHost;
 class QVLabelGraphic;
 class QV_Panel;
 class QVUndoManager;
@@ -42,8 +42,8 @@ public:
     ~QVGraphicView() override;
 
     // --- the document
-    QVDocument *document() const { return mDocument; }
-    void setDocument(QVDocument *document) { mDocument = document; }
+    QVDocumentHost *document() const { return mDocument; }
+    void setDocument(QVDocumentHost *document) { mDocument = document; }
     // Where graphics register their undoable changes: the document's undo
     // manager, none without a document (a change is then a plain setter).
     virtual QVUndoManager *undoManager() const;
@@ -154,7 +154,7 @@ public:
     virtual void changeStrokeImageOrigin(quint32, bool) {}
 
 private:
-    QVDocument *mDocument = nullptr; // outlives its canvases
+    QVDocumentHost *mDocument = nullptr; // outlives its canvases
     quint32 mMeasureUnit;
     bool mGridShow = false;
     float mGridSpacing = 0;

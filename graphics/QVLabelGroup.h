@@ -16,7 +16,7 @@
 
 #include <vector>
 
-class QVDocument;
+class QVDocumentHost;
 class QVList;
 
 class QVLabelGroup : public QVLabelGraphic

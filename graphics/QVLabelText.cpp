@@ -12,7 +12,7 @@
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QPainter>
 #include <QTextDocument>

@@ -8,7 +8,7 @@
 #include "values/QVDateFormatter.h"
 #include "values/gui/QVMenuAdditions.h"
 #include "values/gui/QVMenuMnemonics.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -120,7 +120,7 @@ void QVLabelTextFunctions::fillMenuWithFunctions(QMenu *menu, QObject *target, c
     }
 }
 
-QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVDocument *document,
+QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVDocumentHost *document,
                                                            qint32 pageCount, qint32 pageIndex)
 {
     QString path, task;

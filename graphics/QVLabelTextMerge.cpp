@@ -66,7 +66,7 @@ void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, 
 {
     if (mContents.string.isEmpty())
         return;
-    QVDocument *document = mGraphicView ? mGraphicView->document() : nullptr;
+    QVDocumentHost *document = mGraphicView ? mGraphicView->document() : nullptr;
     QVLabelTextFunctions &functions = QVLabelTextFunctions::sharedManager();
     // One pass: the runs that are not tokens are kept as they are.
     QVAttributedString merged;
@@ -311,7 +311,9 @@ bool placeStateField(QVAttributedString &contents, const QVList &list,
         starts.append(position);
         position += run.length;
     }
-    const auto textOfRun = [&](qsizetype k) { return contents.string.mid(starts[k], contents.runs[k].length); };
+    const auto textOfRun = [&](qsizetype k) {
+        return contents.string.mid(starts[k], contents.runs[k].length);
+    };
     // Lines of whole runs: a run that holds a break ends the line before it.
     qsizetype first = 0;
     while (first < contents.runs.size()) {
@@ -333,7 +335,8 @@ bool placeStateField(QVAttributedString &contents, const QVList &list,
                                    : nullptr;
             if (!token) {
                 const QString text = textOfRun(k);
-                onlyFields = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+                onlyFields =
+                    std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
                 continue;
             }
             const auto found = madeFor.find(token.get());

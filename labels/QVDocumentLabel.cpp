@@ -42,8 +42,8 @@
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentPage.h"
 
 #include <QComboBox>
@@ -109,7 +109,7 @@ QString ownFormatTitle(const QVariantMap &format)
 }
 } // namespace
 
-QVDocumentLabel::QVDocumentLabel(QVDocument &document) : QObject(&document), mDocument(document)
+QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document) : QObject(&document), mDocument(document)
 {
     document.setProperty(kLabelSideProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     mController = new QVDesignController(document, QVDesignController::Kind::Label, this);
@@ -218,7 +218,7 @@ QToolButton *QVDocumentLabel::printButton() const
     return mPageControls->printButton();
 }
 
-QVDocumentLabel *QVDocumentLabel::of(const QVDocument &document)
+QVDocumentLabel *QVDocumentLabel::of(const QVDocumentHost &document)
 {
     return qobject_cast<QVDocumentLabel *>(document.property(kLabelSideProperty).value<QObject *>());
 }
@@ -233,7 +233,7 @@ void QVDocumentLabel::installInspectorFacettes()
 void QVDocumentLabel::installPages()
 {
     installInspectorFacettes();
-    QVDocument::setDisplayPageFactory(3, [](QVDocument &document) {
+    QVDocumentHost::setDisplayPageFactory(3, [](QVDocumentHost &document) {
         QVDocumentLabel *side = of(document);
         if (!side)
             side = new QVDocumentLabel(document);
@@ -266,7 +266,7 @@ void QVDocumentLabel::installPages()
         QVDesignPages::setUpViewerPage(page, viewer);
         return page;
     });
-    QVDocument::setDisplayPageFactory(4, [](QVDocument &document) {
+    QVDocumentHost::setDisplayPageFactory(4, [](QVDocumentHost &document) {
         QVDocumentLabel *side = of(document);
         if (!side)
             side = new QVDocumentLabel(document);
@@ -282,7 +282,7 @@ void QVDocumentLabel::installPages()
         return QVDesignPages::editorPage(std::move(editor));
     });
     // Leaving the labels with a changed design asks to keep it.
-    QVDocument::setDesignFamilyFactory(3, [](QVDocument &document) {
+    QVDocumentHost::setDesignFamilyFactory(3, [](QVDocumentHost &document) {
         QVDocumentLabel *side = of(document);
         if (!side)
             side = new QVDocumentLabel(document);

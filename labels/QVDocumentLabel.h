@@ -39,7 +39,7 @@ class QVDesignEditorBar;
 class QVViewerPageControls;
 class QVLabel;
 using QVLabelPtr = std::shared_ptr<QVLabel>;
-class QVDocument;
+class QVDocumentHost;
 class QVDocumentChange;
 class QVGraphicViewInspector;
 class QVLabelGraphicScrollView;
@@ -52,7 +52,7 @@ class QVDocumentLabel : public QObject
 {
     Q_OBJECT
 public:
-    explicit QVDocumentLabel(QVDocument &document);
+    explicit QVDocumentLabel(QVDocumentHost &document);
     ~QVDocumentLabel() override;
 
     // Installs the factories of display types 3 and 4.
@@ -60,9 +60,9 @@ public:
     // Installs the label properties facette of the designs' inspector.
     static void installInspectorFacettes();
     // The label side of a document window; null before its pages exist.
-    static QVDocumentLabel *of(const QVDocument &document);
+    static QVDocumentLabel *of(const QVDocumentHost &document);
 
-    QVDocument &document() const { return mDocument; }
+    QVDocumentHost &document() const { return mDocument; }
     QVDesignController &controller() const { return *mController; }
     QVLabelGraphicView &labelGraphicView() const { return *mLabelGraphicView; }
     QVLabelGraphicScrollView &labelGraphicScrollView() const { return *mLabelGraphicScrollView; }
@@ -190,7 +190,7 @@ private:
     void bindUnboundFields();
     void updateNoFieldNotice();
 
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     QVDesignController *mController = nullptr; // a child
     QPointer<QWidget> mEditorPage;
     QPointer<QWidget> mViewerPage;

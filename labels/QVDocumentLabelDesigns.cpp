@@ -12,7 +12,7 @@
 #include "labels/QVLabelViewerGraphicView.h"
 #include "model/QVLabel.h"
 #include "model/QVList.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 QString QVDocumentLabel::untitledName()
 {

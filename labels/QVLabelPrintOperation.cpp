@@ -5,7 +5,7 @@
 #include "labels/QVLabelViewerGraphicView.h"
 #include "model/QVLabel.h"
 #include "values/gui/QVKeyState.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QPageLayout>
 #include <QPageSize>

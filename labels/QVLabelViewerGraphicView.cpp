@@ -14,7 +14,7 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVKeyState.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include "designs/QVRulerView.h"
 #include "model/QVFormats.h"
@@ -77,7 +77,7 @@ const QVLabel *QVLabelViewerGraphicView::design() const
 {
     if (mDesignSource)
         return mDesignSource();
-    if (QVDocument *doc = document())
+    if (QVDocumentHost *doc = document())
         return doc->listDocument().list().currentLabel().get();
     return nullptr;
 }
@@ -111,7 +111,7 @@ void QVLabelViewerGraphicView::load(qint64 page)
     }
     if (mRowsSource)
         mLabelRows = mRowsSource();
-    else if (QVDocument *doc = document())
+    else if (QVDocumentHost *doc = document())
         mLabelRows = doc->listDocument().rowsForLabels();
     else
         mLabelRows = QVIntegerArray();

@@ -26,7 +26,7 @@
 #include "sheets/QVSheetPage.h"
 #include "sheets/QVSheetPrintOperation.h"
 #include "sheets/QVSheetViewerGraphicView.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentPage.h"
 
 #include <QComboBox>
@@ -50,7 +50,7 @@ constexpr int kSheetEditorPaneDefaultHeight = 370;
 constexpr const char *kSheetEditorPaneKey = "QVSheetEditor - Inspector Height";
 } // namespace
 
-QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDocument(document)
+QVDocumentSheet::QVDocumentSheet(QVDocumentHost &document) : QObject(&document), mDocument(document)
 {
     document.setProperty(kSheetSideProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     mController = new QVDesignController(document, QVDesignController::Kind::Sheet, this);
@@ -58,10 +58,6 @@ QVDocumentSheet::QVDocumentSheet(QVDocument &document) : QObject(&document), mDo
     buildEditorPage();
     buildViewerPage();
     QPointer<QVDocumentSheet> self(this);
-    document.setSheetSelectionDidChange([self] {
-        if (self)
-            self->sheetGrapicViewSelectionDidChange();
-    });
     document.setSheetPageDidChange([self] {
         if (!self)
             return;
@@ -87,7 +83,7 @@ QVDocumentSheet::~QVDocumentSheet()
         mInspector->hide();
 }
 
-QVDocumentSheet *QVDocumentSheet::of(const QVDocument &document)
+QVDocumentSheet *QVDocumentSheet::of(const QVDocumentHost &document)
 {
     return qobject_cast<QVDocumentSheet *>(document.property(kSheetSideProperty).value<QObject *>());
 }
@@ -104,11 +100,11 @@ void QVDocumentSheet::installInspectorFacettes()
 void QVDocumentSheet::installPages()
 {
     installInspectorFacettes();
-    const auto sideOf = [](QVDocument &document) {
+    const auto sideOf = [](QVDocumentHost &document) {
         QVDocumentSheet *side = of(document);
         return side ? side : new QVDocumentSheet(document);
     };
-    QVDocument::setDisplayPageFactory(5, [sideOf](QVDocument &document) {
+    QVDocumentHost::setDisplayPageFactory(5, [sideOf](QVDocumentHost &document) {
         QVDocumentSheet *side = sideOf(document);
         QVDocumentPage page;
         page.widget = side->viewerPage();
@@ -139,7 +135,7 @@ void QVDocumentSheet::installPages()
         QVDesignPages::setUpViewerPage(page, viewer);
         return page;
     });
-    QVDocument::setDisplayPageFactory(6, [sideOf](QVDocument &document) {
+    QVDocumentHost::setDisplayPageFactory(6, [sideOf](QVDocumentHost &document) {
         QVDocumentSheet *side = sideOf(document);
         QVDesignPages::Editor editor;
         editor.owner = side;
@@ -160,7 +156,7 @@ void QVDocumentSheet::installPages()
     });
     // Leaving the sheets with a changed design asks to keep it; the sheets
     // browser uses, makes and deletes sheets through the same commands.
-    QVDocument::setDesignFamilyFactory(5, [sideOf](QVDocument &document) {
+    QVDocumentHost::setDesignFamilyFactory(5, [sideOf](QVDocumentHost &document) {
         QVDocumentSheet *side = sideOf(document);
         QPointer<QVDocumentSheet> self(side);
         return side->designs().family(side->mController, [self] {

@@ -22,6 +22,7 @@
 #include "designs/QVDesignCommands.h"
 
 #include <QComboBox>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QToolButton>
@@ -32,7 +33,8 @@
 class QPushButton;
 class QVDesignController;
 class QVDesignEditorBar;
-class QVDocument;
+class QVDocumentHost;
+class QVLabelGraphic;
 class QVDocumentChange;
 class QVGraphicViewInspector;
 class QVSheetEditorGraphicScrollView;
@@ -48,7 +50,7 @@ class QVDocumentSheet : public QObject
 {
     Q_OBJECT
 public:
-    explicit QVDocumentSheet(QVDocument &document);
+    explicit QVDocumentSheet(QVDocumentHost &document);
     ~QVDocumentSheet() override;
 
     // Installs the factories of display types 5 and 6.
@@ -57,9 +59,9 @@ public:
     // inspector.
     static void installInspectorFacettes();
     // The sheet side of a document window; null before its pages exist.
-    static QVDocumentSheet *of(const QVDocument &document);
+    static QVDocumentSheet *of(const QVDocumentHost &document);
 
-    QVDocument &document() const { return mDocument; }
+    QVDocumentHost &document() const { return mDocument; }
     QVDesignController &controller() const { return *mController; }
     QVSheetEditorGraphicView &sheetGraphicView() const { return *mSheetGraphicView; }
     QVSheetEditorGraphicScrollView &sheetGraphicScrollView() const { return *mSheetGraphicScrollView; }
@@ -98,6 +100,12 @@ public:
     void adjustSheetGraphicViewFromFormat();
     void sheetGrapicViewSelectionDidChange();
     void printDocument();
+    // Sets one option (QVSheetListOptions::Option, as an int) of the list
+    // parameters of every unlocked graphic of `graphics` that has them, in
+    // one undo step that marks the sheet changed and refreshes the editor's
+    // buttons and menus, again when undone; nothing for no graphic.
+    static void listOptionInGraphics(QVDocumentHost &document, int option, quint32 value,
+                                     const QList<std::shared_ptr<QVLabelGraphic>> &graphics);
 
     // --- using, saving and deleting designs (QVDocumentSheetDesigns.cpp);
     // each change is one undo step whose state serves do, undo and redo
@@ -132,7 +140,7 @@ private:
     // The current sheet is another than the editor's: the editor follows.
     void currentSheetMayHaveChanged();
 
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     QVDesignController *mController = nullptr; // a child
     QPointer<QWidget> mEditorPage;
     QPointer<QWidget> mViewerPage;

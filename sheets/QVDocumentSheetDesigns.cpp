@@ -10,7 +10,7 @@
 #include "model/QVList.h"
 #include "model/QVSheet.h"
 #include "sheets/QVSheetEditorGraphicView.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 QVDesignCommands<QVSheet> &QVDocumentSheet::designs()
 {

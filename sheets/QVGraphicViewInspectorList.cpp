@@ -1,11 +1,13 @@
 #include "sheets/QVGraphicViewInspectorList.h"
 
+#include "sheets/QVDocumentSheet.h"
+
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelList.h"
 #include "platform/QVBundle.h"
 #include "sheets/QVSheetListOptions.h"
 #include "sheets/QVSheetPage.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -89,7 +91,7 @@ void QVGraphicViewInspectorList::send(int option, quint32 value)
 {
     const std::shared_ptr<QVLabelList> block = listGraphic();
     if (block && document())
-        document()->sheetListOptionInGraphics(option, value, {block});
+        QVDocumentSheet::listOptionInGraphics(*document(), option, value, {block});
     refreshUI();
 }
 

@@ -9,7 +9,7 @@
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVMeasure.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

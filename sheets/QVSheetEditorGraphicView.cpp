@@ -1,11 +1,13 @@
 #include "sheets/QVSheetEditorGraphicView.h"
 
+#include "sheets/QVDocumentSheet.h"
+
 #include "graphics/QVLabelList.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "sheets/QVSheetListOptions.h"
 #include "sheets/QVSheetPage.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -72,7 +74,7 @@ QMenu *QVSheetEditorGraphicView::menuForPoint(const QPointF &point, QWidget *par
         graphic = graphicUnderPoint(point);
     if (!graphic || !graphic->hasListParameters())
         return menu;
-    const QPointer<QVDocument> doc(document());
+    const QPointer<QVDocumentHost> doc(document());
     const QList<QVLabelGraphicPtr> target{graphic};
     for (const QVSheetListOptions::MenuEntry &entry :
          QVSheetListOptions::menuEntries(graphic->listParameters(), graphic->isLocked())) {
@@ -91,7 +93,7 @@ QMenu *QVSheetEditorGraphicView::menuForPoint(const QPointF &point, QWidget *par
         const quint32 tag = entry.tag;
         connect(item, &QAction::triggered, this, [doc, option, tag, target] {
             if (doc)
-                doc->sheetListOptionInGraphics(option, tag, target);
+                QVDocumentSheet::listOptionInGraphics(*doc, option, tag, target);
         });
     }
     return menu;

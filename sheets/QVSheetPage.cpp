@@ -9,7 +9,7 @@
 #include "graphics/QVPicture.h"
 #include "model/QVSheet.h"
 #include "values/gui/QVColorAdditions.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QPainter>
 
@@ -218,7 +218,8 @@ void QVSheetPagePainter::drawPage(QPainter &painter, const QVSheet &sheet,
 
 // --- the pages of a document
 
-QVSheetPages::QVSheetPages(QVDocument &document, const QVSheet &sheet) : mDocument(document), mSheet(sheet)
+QVSheetPages::QVSheetPages(QVDocumentHost &document, const QVSheet &sheet)
+    : mDocument(document), mSheet(sheet)
 {
     mGeometry = QVSheetPageGeometry::fromPrintInfo(sheet.sheetPrintInfo());
     const std::shared_ptr<QVLabelList> block =

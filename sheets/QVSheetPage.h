@@ -26,7 +26,7 @@
 #include <memory>
 
 class QPainter;
-class QVDocument;
+class QVDocumentHost;
 class QVGraphicView;
 class QVLabelGraphic;
 class QVLabelList;
@@ -110,7 +110,7 @@ class QVSheetPages
 public:
     // Measures the document's tables over the sheet's list block (or a
     // default block over the printable area) and cuts the pages.
-    QVSheetPages(QVDocument &document, const QVSheet &sheet);
+    QVSheetPages(QVDocumentHost &document, const QVSheet &sheet);
 
     const QVSheetPageGeometry &geometry() const { return mGeometry; }
     const QVSheetPagination &pagination() const { return mPagination; }
@@ -119,7 +119,7 @@ public:
     void buildPage(QVSheetPage &page, QVGraphicView *canvas, quint32 index) const;
 
 private:
-    QVDocument &mDocument;
+    QVDocumentHost &mDocument;
     const QVSheet &mSheet;
     QVSheetPageGeometry mGeometry;
     QVSheetPagination mPagination;

@@ -11,7 +11,7 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVPrintInfoAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -28,7 +28,7 @@ namespace {
 class PrintCanvas : public QVGraphicView
 {
 public:
-    explicit PrintCanvas(QVDocument &document) { setDocument(&document); }
+    explicit PrintCanvas(QVDocumentHost &document) { setDocument(&document); }
     bool editingView() const override { return false; }
     QList<std::shared_ptr<QVLabelGraphic>> graphics() const override { return mPage.graphics(); }
     QVSheetPage mPage;
@@ -37,12 +37,12 @@ public:
 // The sheet's pages, built one at a time on one canvas and painted in the
 // sheet's points (the paper's points over the scaling factor). A document
 // gone meanwhile stops the run.
-QVPrintJob::PagePainter sheetPagePainter(QVDocument &document, QVSheetPtr sheet,
+QVPrintJob::PagePainter sheetPagePainter(QVDocumentHost &document, QVSheetPtr sheet,
                                          std::shared_ptr<const QVSheetPages> pages, const QPrinter &printer)
 {
     auto canvas = std::make_shared<PrintCanvas>(document);
-    return [guard = QPointer<QVDocument>(&document), sheet, pages, canvas, &printer](QPainter &painter,
-                                                                                     qint64 index) {
+    return [guard = QPointer<QVDocumentHost>(&document), sheet, pages, canvas, &printer](QPainter &painter,
+                                                                                         qint64 index) {
         if (!guard)
             return false;
         pages->buildPage(canvas->mPage, canvas.get(), quint32(index));
@@ -55,7 +55,7 @@ QVPrintJob::PagePainter sheetPagePainter(QVDocument &document, QVSheetPtr sheet,
 
 } // namespace
 
-std::shared_ptr<QVPrintJob> QVSheetPrintOperation::sheetPrintJob(QVDocument &document, QVSheetPtr sheet,
+std::shared_ptr<QVPrintJob> QVSheetPrintOperation::sheetPrintJob(QVDocumentHost &document, QVSheetPtr sheet,
                                                                  std::shared_ptr<const QVSheetPages> pages,
                                                                  std::shared_ptr<QPrinter> printer)
 {
@@ -72,7 +72,7 @@ std::shared_ptr<QVPrintJob> QVSheetPrintOperation::sheetPrintJob(QVDocument &doc
     return std::make_shared<QVPrintJob>(std::move(printer), from, to, std::move(paint));
 }
 
-int QVSheetPrintOperation::printSheetPages(QVDocument &document, const QVSheet &sheet, QPrinter &printer)
+int QVSheetPrintOperation::printSheetPages(QVDocumentHost &document, const QVSheet &sheet, QPrinter &printer)
 {
     // The caller's sheet and printer, not owned here.
     const QVSheetPtr held(const_cast<QVSheet *>(&sheet), [](QVSheet *) {});
@@ -86,7 +86,7 @@ int QVSheetPrintOperation::printSheetPages(QVDocument &document, const QVSheet &
     return printed ? int(job->pagesPrinted()) : 0;
 }
 
-void QVSheetPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWidget *window,
+void QVSheetPrintOperation::print_op_sheetgraphicview(QVDocumentHost &document, QWidget *window,
                                                       std::function<void(bool printed)> done)
 {
     const auto finish = [done](bool printed) {
@@ -109,7 +109,7 @@ void QVSheetPrintOperation::print_op_sheetgraphicview(QVDocument &document, QWid
     QVPrintOperation::setUpPrinter(*printer, sheet->sheetPrintInfo());
     printer->setDocName(document.displayName());
     QVPrintOperation::applyPrinterDestination(*printer);
-    QPointer<QVDocument> guard(&document);
+    QPointer<QVDocumentHost> guard(&document);
     const auto print = [guard, sheet, pages, printer, finish]() {
         const std::shared_ptr<QVPrintJob> job =
             guard ? sheetPrintJob(*guard, sheet, pages, printer) : nullptr;

@@ -9,7 +9,7 @@
 #include <memory>
 
 class QPrinter;
-class QVDocument;
+class QVDocumentHost;
 class QVPrintJob;
 class QVSheet;
 class QVSheetPages;
@@ -21,15 +21,15 @@ public:
     // Prints the document's list over its current sheet. `done` learns
     // whether pages were printed (false when there was no page or the
     // dialog was cancelled).
-    static void print_op_sheetgraphicview(QVDocument &document, QWidget *window,
+    static void print_op_sheetgraphicview(QVDocumentHost &document, QWidget *window,
                                           std::function<void(bool printed)> done = {});
     // Paints the pages of the printer's range into it, no dialog; answers
     // how many were printed.
-    static int printSheetPages(QVDocument &document, const QVSheet &sheet, QPrinter &printer);
+    static int printSheetPages(QVDocumentHost &document, const QVSheet &sheet, QPrinter &printer);
     // The run of the pages of the printer's range (all without one) of the
     // list laid out over the sheet, in one cut of the pages; null when
     // there is no page.
-    static std::shared_ptr<QVPrintJob> sheetPrintJob(QVDocument &document, std::shared_ptr<QVSheet> sheet,
+    static std::shared_ptr<QVPrintJob> sheetPrintJob(QVDocumentHost &document, std::shared_ptr<QVSheet> sheet,
                                                      std::shared_ptr<const QVSheetPages> pages,
                                                      std::shared_ptr<QPrinter> printer);
 };

@@ -3,7 +3,7 @@
 #include "document/QVListDocument.h"
 #include "model/QVList.h"
 #include "model/QVSheet.h"
-#include "window/QVDocument.h"
+#include "window/QVDocumentHost.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,7 +30,7 @@ QVDesign *QVSheetViewerGraphicView::design() const
 {
     if (mSheet)
         return mSheet.get();
-    QVDocument *doc = document();
+    QVDocumentHost *doc = document();
     return doc ? doc->listDocument().list().currentSheet().get() : nullptr;
 }
 
@@ -53,7 +53,7 @@ void QVSheetViewerGraphicView::load(quint32 page)
 {
     mPage.clear();
     mPages.reset();
-    QVDocument *doc = document();
+    QVDocumentHost *doc = document();
     mSheet = doc ? doc->listDocument().list().currentSheet() : nullptr;
     adjustLabelSize();
     if (doc && mSheet)

@@ -67,6 +67,8 @@ int minimumContentWidth(int language)
 
 } // namespace
 
+QVDocumentHost::~QVDocumentHost() = default;
+
 QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentController *controller)
     : mController(controller), mDocument(std::move(opening.document))
 {
@@ -272,9 +274,10 @@ void QVDocument::stylesUpdateMenus()
     // once they hold some); each is filled again as it opens.
     if (!mCommands)
         return;
-    const std::pair<QVDecorButton *, int> buttons[] = {{mStylesStylePopUpMenu, QVComponentMenus::StyleMenuTag},
-                                                       {mStylesSheetPopUpMenu, QVComponentMenus::SheetMenuTag},
-                                                       {mStylesLabelPopUpMenu, QVComponentMenus::LabelMenuTag}};
+    const std::pair<QVDecorButton *, int> buttons[] = {
+        {mStylesStylePopUpMenu, QVComponentMenus::StyleMenuTag},
+        {mStylesSheetPopUpMenu, QVComponentMenus::SheetMenuTag},
+        {mStylesLabelPopUpMenu, QVComponentMenus::LabelMenuTag}};
     for (const auto &[button, tag] : buttons)
         if (button && button->menu())
             mCommands->fillComponentMenu(button->menu(), tag, 0);

@@ -52,6 +52,7 @@
 #include "platform/QVPrintInfo.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDesignFamily.h"
+#include "window/QVDocumentHost.h"
 #include "window/QVDocumentPage.h"
 
 #include <QFont>
@@ -114,7 +115,7 @@ inline constexpr int kDecorationHeight = 40;
 QRect placedFrame(QRect wanted, const QRect &available, const QList<QPoint> &others);
 } // namespace QVWindowPlacement
 
-class QVDocument : public QObject, public QVControlledDocument, public QVFontPanelTarget
+class QVDocument : public QVDocumentHost
 {
     Q_OBJECT
 public:
@@ -133,8 +134,6 @@ public:
     // The least height a docked editor that can be resized is given back
     // from a file.
     static constexpr int kSmallestEditorPane = 40;
-    // The preference that asks before a modified design is left.
-    static constexpr const char *kSaveDecorConfirmationKey = "gQVUserDefaultsSaveDecorConfirmation";
     // What the tables accept when something is dropped on them.
     static constexpr const char *kLinesPboardType = "CorvanelLinesPboardType";
     static constexpr const char *kCellsPboardType = "CorvanelCellsPboardType";
@@ -165,36 +164,36 @@ public:
     bool endEditing() override;
     // The same, the column action panels left shown when `keepActionPanels`
     // (the panel's own buttons, whose commands end the edits too).
-    bool endEditing(bool keepActionPanels);
+    bool endEditing(bool keepActionPanels) override;
     void makeEditorKeyWindow() override;
     void canCloseDocument(std::function<void(bool closed)> done) override;
 
-    QMainWindow &mainWindow() const { return *mWindow; }
+    QMainWindow &mainWindow() const override { return *mWindow; }
     QVTablePair &tables() const { return *mTables; }
-    QVTableView &tableView() const;
-    QVTableView &tableViewLocked() const;
+    QVTableView &tableView() const override;
+    QVTableView &tableViewLocked() const override;
     QVDocumentDataSource &dataSource() const { return *mDataSource; }
-    QVListTableLayout &layout() const { return *mLayout; }
+    QVListTableLayout &layout() const override { return *mLayout; }
     QVSplitView &splitViewVertical() const { return *mSplitViewVertical; }
     QVSplitView &splitViewHorizontal() const { return *mSplitViewHorizontal; }
     QAction *undoAction() const;
     QAction *redoAction() const;
     // The menus' and toolbar's commands, the find bar and the quick search
     // (window/QVDocumentCommands.h).
-    QVDocumentCommands &commands() const { return *mCommands; }
+    QVDocumentCommands &commands() const override { return *mCommands; }
     // The task and styles source lists and the task and style commands'
     // front ends (window/QVDocumentSourceLists.h).
-    QVDocumentSourceLists &sourceLists() const { return *mSourceLists; }
+    QVDocumentSourceLists &sourceLists() const override { return *mSourceLists; }
     QVDocumentSourceLists *sourceListsOrNull() const { return mSourceLists; }
     QWidget &sourcePane() const { return *mSourcePane; }
 
     // A read-only document (a template's preview): its tables ignore the
     // mouse, take no focus from a click and edit no cell.
-    bool isReadOnly() const { return mReadOnly; }
-    void setReadOnly(bool readOnly);
+    bool isReadOnly() const override { return mReadOnly; }
+    void setReadOnly(bool readOnly) override;
 
     // What the window shows now: the display type and mode laid out.
-    quint32 qvDisplayType() const { return mDisplayType; }
+    quint32 qvDisplayType() const override { return mDisplayType; }
     quint32 qvDisplayMode() const { return mDisplayMode; }
     // The title: the display name with the display type ("Liste").
     QString windowTitle() const;
@@ -204,8 +203,6 @@ public:
     // list's, types 0 and 1, is always there). A factory installed for a
     // type gives every window made afterwards that type's page.
     void registerDisplayPage(quint32 type, QVDocumentPage page);
-    using PageFactory = std::function<QVDocumentPage(QVDocument &document)>;
-    static void setDisplayPageFactory(quint32 type, PageFactory factory);
     bool isDisplayTypeAvailable(quint32 type) const;
     // The design family of types 0 to 2 (1), 3 and 4 (3), 5 and 6 (5).
     void registerDesignFamily(quint32 family, QVDesignFamily designs);
@@ -219,8 +216,6 @@ public:
     // staying as it is: whatever is saved next (the document, a task) holds
     // it.
     void recordDesignEditors();
-    using FamilyFactory = std::function<QVDesignFamily(QVDocument &document)>;
-    static void setDesignFamilyFactory(quint32 family, FamilyFactory factory);
 
     // The core routines: a mode (with undo or not), a type (keeping the
     // work of the type left when `save`, with undo or not, asking about a
@@ -244,13 +239,13 @@ public:
     void qvToggleFullScreenFromToolbar();
     quint32 displayModeBeforeFullScreen() const { return mDisplayModeBeforeFullScreen; }
     // A type with its work kept, without undo or check (set-up, tasks).
-    void qvSetDisplayTypeUI32(quint32 type)
+    void qvSetDisplayTypeUI32(quint32 type) override
     {
         qvSetDisplayTypeUI32InSaveInRegisterUndoInCheckDecor(type, true, false, false);
     }
     // The menus' and the toolbar's (a family's tag: 1 list, 3 labels, 5
     // sheets): the edit in progress ends first; with undo and check.
-    void qvSetDisplayType(quint32 type);
+    void qvSetDisplayType(quint32 type) override;
     // Between a viewer and its editor (the list and the list-style editor).
     void qvToggleEdit();
     // The source pane's edit button: to an editor with both panes shown.
@@ -271,7 +266,7 @@ public:
     void adjustSourceHeadButtons();
     // The label (3) or sheet (5) designs changed: their browser rebuilds,
     // or only marks its rows again when just the changed flag turned.
-    void designListsDidChange(quint32 family, bool rebuild);
+    void designListsDidChange(quint32 family, bool rebuild) override;
     QVTabView &tabView() const { return *mTabView; }
     QVTabView &stylesTabView() const { return *mStylesTabView; }
     QVSplitView &splitViewSource() const { return *mSplitViewSource; }
@@ -290,9 +285,8 @@ public:
     // controller of each family's design is one code over both kinds
     // (labels/QVDesignController); the family's pages make it with the
     // window and own it (labels/QVDocumentDesigns.cpp). Null before.
-    QVDesignController *designController(quint32 family) const;
-    void setDesignController(quint32 family, QVDesignController *controller);
-    QVDesignController *labelController() const { return designController(3); }
+    QVDesignController *designController(quint32 family) const override;
+    void setDesignController(quint32 family, QVDesignController *controller) override;
 
     // --- the list-style editor, display type 2 (QVDocumentListEditor.cpp)
     // Whether the specimen shows its contour and watermark (absent: yes).
@@ -322,7 +316,7 @@ public:
     QVEditor_Style *listEditorStyleEditor() const { return mListEditorStyleEditor.get(); }
     // The contour item: the specimen's contour (type 2), else the label or
     // sheet view's.
-    void toggleBorder();
+    void toggleBorder() override;
     // The other preview table follows the vertical position of `source`.
     void listEditorSynchronizeTableScrollViews(QVTableView *source);
     QRectF listEditorTableViewScrollRect() const;
@@ -351,7 +345,7 @@ public:
 
     // --- the docked editor (QVDocumentEditor.cpp)
     QVEditor *qvEditor() const { return mEditor.get(); }
-    QWidget &editorView() const { return *mEditorView; }
+    QWidget &editorView() const override { return *mEditorView; }
     // Shows that editor at the tab (when given), in place of another one
     // that agrees to go; false when none can be made or the other refuses.
     bool showTaskEditor(const QString &tab = QString());
@@ -359,8 +353,8 @@ public:
     // The editor recorded in the list, at its stored tab.
     void qvShowEditor();
     // From one editor to the other, at the tab the list stores for it.
-    void qvShowNoteNextEditor();
-    void qvShowTaskNextEditor();
+    void qvShowNoteNextEditor() override;
+    void qvShowTaskNextEditor() override;
     bool releaseCurrentEditor();
     // Commands that change what the editor shows (saving, closing, cell,
     // row and column commits) ask first; `resume` runs the command again
@@ -370,19 +364,19 @@ public:
 
     // --- the font panel and reliefs (QVDocumentFonts.cpp)
     // A pane of the docked editor that owns the font panel (held weakly).
-    void setFontManagerTarget(QObject *target);
-    void clearFontManagerTarget(QObject *target);
+    void setFontManagerTarget(QObject *target) override;
+    void clearFontManagerTarget(QObject *target) override;
     QObject *fontManagerTarget() const { return mFontManagerTarget; }
     // QVFontPanelTarget
     void changeFont(QVFontManager &manager) override;
     void updateFontPanel() override;
     // The Fonts item: the panel in front, for this document.
-    void orderFrontFontPanel();
+    void orderFrontFontPanel() override;
     void reliefsDidChange();
 
     // The window's presenter of sheets and alerts; tests install a scripted
     // one (not owned; null restores the window's own).
-    QVSheetPresenter &sheetPresenter() const;
+    QVSheetPresenter &sheetPresenter() const override;
     void setSheetPresenter(QVSheetPresenter *presenter) { mScriptedPresenter = presenter; }
     // What ends and cancels the edit in progress (the cell editor, when it
     // comes); by default there is none and both succeed.
@@ -420,36 +414,32 @@ public:
     void changeColumnTypeOfSelectedColumn(quint32 type);
     // What the check of every row found: whether the values go over whole,
     // and from text to numbers the duration formats that read them all.
-    struct ColumnTypeCheck
-    {
-        bool lossless = true;
-        QList<std::shared_ptr<const QVNumberFormatter>> durations;
-    };
     // The check alone (behind the sheet over a long list); `done` learns
     // what it found, or null when it was cancelled or the column is gone.
     void checkColumnType(const QString &identifier, quint32 type,
-                         std::function<void(const ColumnTypeCheck *check)> done);
+                         std::function<void(const ColumnTypeCheck *check)> done) override;
     // After the check: converts at once when nothing is lost, else asks
     // first ("Convertir" converts). `ended` learns whether the column was
     // converted (not when the question or the sheet was cancelled).
     void confirmColumnType(const QString &identifier, quint32 type, bool lossless,
-                           const QVFormatterPtr &formatter = nullptr, std::function<void(bool converted)> ended = {});
+                           const QVFormatterPtr &formatter = nullptr,
+                           std::function<void(bool converted)> ended = {}) override;
     // The conversion (behind the sheet over a long list), as one step.
     void convertColumnType(const QString &identifier, quint32 type, const QVFormatterPtr &formatter = nullptr,
-                           std::function<void(bool converted)> ended = {});
-    void rebuildIndexOfSelectedColumn();
+                           std::function<void(bool converted)> ended = {}) override;
+    void rebuildIndexOfSelectedColumn() override;
     void hideSelectedColumns();
     // Every hidden column shown again; with Alt held, a new presentation
     // of every column ("Toutes les colonnes").
     void showAllColumns();
-    void fixSelectedColumns();
+    void fixSelectedColumns() override;
     void decreaseColumnWidth();
     void increaseColumnWidth();
-    void adjustColumnWidth();
+    void adjustColumnWidth() override;
     // Opens the width sheet for the selected columns.
     void setColumnWidth();
-    void alignColumn(quint32 alignment);
-    void alignHeader(quint32 alignment);
+    void alignColumn(quint32 alignment) override;
+    void alignHeader(quint32 alignment) override;
     void setContinuousSpellChecking(bool on);
     void setDataEntryAssist(bool on);
     void useNumberFormat(const QString &format);
@@ -524,7 +514,7 @@ public:
     // sheet, then installed as one step. `done` learns whether cells were
     // cleared (Cut: the cells put on the clipboard, none when cancelled);
     // a cancelled job changes nothing.
-    void clearSelection(std::function<void(bool cleared)> done = {});
+    void clearSelection(std::function<void(bool cleared)> done = {}) override;
     // Copy reads the cells alike (nothing changes; a cancelled copy leaves
     // the clipboard as it was: `done` learns nothing).
     void copyCells(std::function<void(std::optional<QVClipboardContents> contents)> done = {});
@@ -540,7 +530,8 @@ public:
     // none is left; the sheet shows `counts` (string-table format of the
     // steps done and to do) and `finished` learns whether it was cancelled.
     void runJobInSteps(const QString &message, const QString &counts, qint64 total,
-                       std::function<bool(QVProgress &)> step, std::function<void(bool cancelled)> finished);
+                       std::function<bool(QVProgress &)> step,
+                       std::function<void(bool cancelled)> finished) override;
     // Rebuilds the displayed rows (the quick search's): over a long list
     // the rows are worked out on the thread pool behind the progress sheet,
     // then installed, unless `current` says by then that a later rebuild
@@ -580,9 +571,8 @@ public:
     // 6) laid out over the current sheet; nothing in the editors (2 is the
     // list-style editor's preview, which prints the list too; 4 and 6
     // print nothing). `done` learns whether pages were printed.
-    using Printer = std::function<void(std::function<void(bool printed)> done)>;
-    void printDocument(std::function<void(bool printed)> done = {});
-    void registerPrinter(quint32 type, Printer printer);
+    void printDocument(std::function<void(bool printed)> done = {}) override;
+    void registerPrinter(quint32 type, Printer printer) override;
     // What printing and the page layout use: the current label's print
     // information in type 3, the current sheet's otherwise.
     QVPrintInfo printInfo() const;
@@ -597,21 +587,12 @@ public:
     void changeSheetPrintInfoInDirty(const QVPrintInfo &info, bool dirty);
     // The page layout on a copy of printInfo, as a sheet of the window;
     // an accepted layout is stored by the type's rule. Nothing in type 4.
-    void runPageLayout(std::function<void(bool accepted)> done = {});
-    // --- the list block's options (sheets/QVDocumentSheetListOptions.cpp)
-    // Sets one option (QVSheetListOptions::Option, as an int) of the list
-    // parameters of every unlocked graphic of `graphics` that has them, in
-    // one undo step that marks the sheet changed; nothing for no graphic.
-    void sheetListOptionInGraphics(int option, quint32 value,
-                                   const QList<std::shared_ptr<class QVLabelGraphic>> &graphics);
-    // What the sheet editor's selection refresh is (its buttons and menus);
-    // the option commands run it, and again when undone.
-    void setSheetSelectionDidChange(std::function<void()> handler)
-    {
-        mSheetSelectionDidChange = std::move(handler);
-    }
+    void runPageLayout(std::function<void(bool accepted)> done = {}) override;
     // Tells the sheet displays that the current sheet's page changed.
-    void setSheetPageDidChange(std::function<void()> handler) { mSheetPageDidChange = std::move(handler); }
+    void setSheetPageDidChange(std::function<void()> handler) override
+    {
+        mSheetPageDidChange = std::move(handler);
+    }
 
 signals:
     // The title or the modified mark changed.
@@ -658,7 +639,7 @@ private:
     bool showEditor(quint32 identification, const QString &tab);
     // Records the docked editor and its tab in the list.
     void rememberEditor();
-    void selectionDidChange();
+    void selectionDidChange() override;
     void connectDataSource();
     void windowDidBecomeMain();
     void installTables();
@@ -689,7 +670,8 @@ private:
     // as it was. Once the file is whole it is the document's and the state
     // written the saved one; `written` then learns the error (none when
     // saved) and whether the sheet's Cancel was used.
-    void writeDocumentFile(const QString &path, std::function<void(const QVError &error, bool cancelled)> written);
+    void writeDocumentFile(const QString &path,
+                           std::function<void(const QVError &error, bool cancelled)> written);
     void restoreWindowFrame();
     void storeWindowFrame();
     // The places of the dividers the list keeps, within the window.
@@ -846,7 +828,6 @@ private:
     bool mListEditorCopyStale = true;
     std::map<quint32, Printer> mPrinters;
     std::function<void()> mSheetPageDidChange;
-    std::function<void()> mSheetSelectionDidChange;
     void installPrintCommands();
     void installFocusKeys();
     QHash<QWidget *, QPointer<QWidget>> mAreaFocus;

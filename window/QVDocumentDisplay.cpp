@@ -241,7 +241,8 @@ QWidget *QVDocument::buildSourcePane()
                 mCommands->validateMenu(*menu);
             }
         });
-        connect(button, &QVDecorButton::clicked, this, [this, displayType] { stylesTypeAction(displayType); });
+        connect(button, &QVDecorButton::clicked, this,
+                [this, displayType] { stylesTypeAction(displayType); });
         return button;
     };
     mStylesStylePopUpMenu =
@@ -281,7 +282,7 @@ QVBoxLayout &QVDocument::listPageLayout() const
 
 // ---- pages and families
 
-void QVDocument::setDisplayPageFactory(quint32 type, PageFactory factory)
+void QVDocumentHost::setDisplayPageFactory(quint32 type, PageFactory factory)
 {
     if (factory)
         pageFactories()[type] = std::move(factory);
@@ -289,7 +290,7 @@ void QVDocument::setDisplayPageFactory(quint32 type, PageFactory factory)
         pageFactories().erase(type);
 }
 
-void QVDocument::setDesignFamilyFactory(quint32 family, FamilyFactory factory)
+void QVDocumentHost::setDesignFamilyFactory(quint32 family, FamilyFactory factory)
 {
     if (factory)
         familyFactories()[family] = std::move(factory);

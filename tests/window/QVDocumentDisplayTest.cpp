@@ -10,8 +10,8 @@
 
 #include "appearance/QVAmbianceManager.h"
 #include "appearance/QVRelief.h"
-#include "controls/QVFontPanel.h"
 #include "controls/QVDecorButton.h"
+#include "controls/QVFontPanel.h"
 #include "controls/QVPopupIcon.h"
 #include "controls/QVSplitView.h"
 #include "controls/QVTabView.h"
@@ -105,7 +105,7 @@ struct Registrations
     Registrations()
     {
         for (quint32 type : {2u, 3u}) {
-            QVDocument::setDisplayPageFactory(type, [this, type](QVDocument &) {
+            QVDocument::setDisplayPageFactory(type, [this, type](QVDocumentHost &) {
                 QVDocumentPage page;
                 page.widget = new QWidget;
                 page.widget->setObjectName(QStringLiteral("Page%1").arg(type));
@@ -128,7 +128,7 @@ struct Registrations
                 return page;
             });
         }
-        QVDocument::setDesignFamilyFactory(1, [this](QVDocument &) {
+        QVDocument::setDesignFamilyFactory(1, [this](QVDocumentHost &) {
             QVDesignFamily style;
             style.isModified = [this] { return styleModified; };
             style.name = [this] { return styleName; };
@@ -158,7 +158,7 @@ struct Registrations
     TestEditor *lastEditor = nullptr;
     void dockableTaskEditor()
     {
-        QVEditor::setFactory(QVEditor::kTaskEditor, [this](QVDocument &document) {
+        QVEditor::setFactory(QVEditor::kTaskEditor, [this](QVDocumentHost &document) {
             auto editor = std::make_unique<TestEditor>(document, QVEditor::kTaskEditor);
             lastEditor = editor.get();
             return editor;
@@ -501,7 +501,7 @@ TEST(DisplayModes, EachModeLaysThePanesOutInTheListAndInTheStyleEditor)
 TEST(DisplayModes, AnEditorWhoseMinimumIsItsMaximumHasNoDivider)
 {
     Window w;
-    QVEditor::setFactory(QVEditor::kTaskEditor, [](QVDocument &document) {
+    QVEditor::setFactory(QVEditor::kTaskEditor, [](QVDocumentHost &document) {
         struct Fixed : TestEditor
         {
             using TestEditor::TestEditor;
@@ -735,7 +735,7 @@ TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
         void columnsDidChange() override { heard << QStringLiteral("columns"); }
     };
     Hooks *hooks = nullptr;
-    QVEditor::setFactory(QVEditor::kNoteEditor, [&hooks](QVDocument &document) {
+    QVEditor::setFactory(QVEditor::kNoteEditor, [&hooks](QVDocumentHost &document) {
         auto editor = std::make_unique<Hooks>(document, QVEditor::kNoteEditor);
         hooks = editor.get();
         return editor;

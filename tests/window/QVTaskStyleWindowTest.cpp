@@ -35,9 +35,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
-#include <QToolBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -526,7 +526,7 @@ struct StylePages
     StylePages()
     {
         for (quint32 type : {2u, 3u})
-            QVDocument::setDisplayPageFactory(type, [type](QVDocument &) {
+            QVDocument::setDisplayPageFactory(type, [type](QVDocumentHost &) {
                 QVDocumentPage page;
                 page.widget = new QWidget;
                 page.widget->setObjectName(QStringLiteral("Page%1").arg(type));
