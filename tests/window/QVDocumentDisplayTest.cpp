@@ -65,7 +65,7 @@ public:
     QString tab = QStringLiteral("1");
     QLineEdit *field;
 
-    explicit TestEditor(QVDocument &document, quint32 identification)
+    explicit TestEditor(QVDocumentHost &document, quint32 identification)
         : QVEditor(document), mIdentification(identification)
     {
         auto *view = new QWidget;
