@@ -35,7 +35,7 @@ struct DisplayWindow
 
     explicit DisplayWindow(quint32 rows)
     {
-        QVDocument::setDisplayPageFactory(3, [](QVDocument &) {
+        QVDocument::setDisplayPageFactory(3, [](QVDocumentHost &) {
             QVDocumentPage page;
             page.widget = new QWidget;
             return page;
