@@ -3,8 +3,8 @@
 #include "controls/QV_Panel.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGraphic.h"
+#include "graphics/QVMergeContext.h"
 #include "values/QVMeasure.h"
-#include "window/QVDocumentHost.h"
 
 #include <QPageSize>
 
@@ -42,7 +42,7 @@ void QVGraphicView::addFloatingPanel(QV_Panel *panel)
 
 QVUndoManager *QVGraphicView::undoManager() const
 {
-    return mDocument ? &mDocument->listDocument().undoManager() : nullptr;
+    return mMergeContext ? &mMergeContext->listDocument().undoManager() : nullptr;
 }
 
 void QVGraphicView::setSelectedGraphics(const QList<std::shared_ptr<QVLabelGraphic>> &graphics)

@@ -25,6 +25,7 @@
 #include <memory>
 
 class QVDocumentHost;
+class QVMergeContext;
 class QVLabelGraphic;
 class QV_Panel;
 class QVUndoManager;
@@ -42,8 +43,16 @@ public:
     ~QVGraphicView() override;
 
     // --- the document
+    // The window the canvas is shown in, for the design rooms above (the
+    // graphics never ask it), and what the graphics read of its document;
+    // both are the document's window, or none.
     QVDocumentHost *document() const { return mDocument; }
-    void setDocument(QVDocumentHost *document) { mDocument = document; }
+    QVMergeContext *mergeContext() const { return mMergeContext; }
+    void setDocument(QVDocumentHost *document, QVMergeContext *context)
+    {
+        mDocument = document;
+        mMergeContext = context;
+    }
     // Where graphics register their undoable changes: the document's undo
     // manager, none without a document (a change is then a plain setter).
     virtual QVUndoManager *undoManager() const;
@@ -154,7 +163,8 @@ public:
     virtual void changeStrokeImageOrigin(quint32, bool) {}
 
 private:
-    QVDocumentHost *mDocument = nullptr; // outlives its canvases
+    QVDocumentHost *mDocument = nullptr;     // outlives its canvases
+    QVMergeContext *mMergeContext = nullptr; // the same document
     quint32 mMeasureUnit;
     bool mGridShow = false;
     float mGridSpacing = 0;

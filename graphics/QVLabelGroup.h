@@ -16,7 +16,6 @@
 
 #include <vector>
 
-class QVDocumentHost;
 class QVList;
 
 class QVLabelGroup : public QVLabelGraphic

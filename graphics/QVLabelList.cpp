@@ -1,7 +1,7 @@
 #include "graphics/QVLabelList.h"
 
 #include "graphics/QVGraphicView.h"
-#include "window/QVDocumentHost.h"
+#include "graphics/QVMergeContext.h"
 
 #include <QPainter>
 
@@ -28,7 +28,7 @@ QVLabelList::~QVLabelList() = default;
 
 std::pair<const QVTableView *, const QVTableView *> QVLabelList::documentTables(const QVGraphicView *view)
 {
-    const QVDocumentHost *document = view ? view->document() : nullptr;
+    const QVMergeContext *document = view ? view->mergeContext() : nullptr;
     if (!document)
         return {nullptr, nullptr};
     return {&document->tableView(), &document->tableViewLocked()};

@@ -6,13 +6,13 @@
 #include "graphics/QVLabelTextFunctionAttachmentCell.h"
 #include "graphics/QVLabelTextLayout.h"
 #include "graphics/QVLabelTextTokenCell.h"
+#include "graphics/QVMergeContext.h"
 #include "graphics/QVPicture.h"
 #include "model/QVList.h"
 #include "platform/QVArchiveException.h"
 #include "platform/QVKeyedArchiver.h"
 #include "values/QVTextFolding.h"
 #include "values/gui/QVFontAdditions.h"
-#include "window/QVDocumentHost.h"
 
 #include <QPainter>
 #include <QTextDocument>
@@ -185,8 +185,8 @@ QPainterPath QVLabelText::bezierPath() const
 QVLabelTextView *QVLabelText::makeEditor(QVGraphicView *view) const
 {
     auto *editor = new QVLabelTextView;
-    if (view && view->document())
-        editor->setList(view->document()->listDocument().listPointer());
+    if (view && view->mergeContext())
+        editor->setList(view->mergeContext()->listDocument().listPointer());
     return editor;
 }
 
@@ -457,12 +457,12 @@ void QVLabelText::setGraphicView(QVGraphicView *view)
     // A record sheet's texts offer functions only.
     mEditorCompletionFunction = true;
     mEditorCompletionColumn = !view || view->offersColumnTokens();
-    if (!view || !view->document())
+    if (!view || !view->mergeContext())
         return;
     // Tokens show their columns' present titles; a field that names no
     // column says so in the running language, whatever the language of the
     // run that stored it.
-    const QVList &list = view->document()->listDocument().list();
+    const QVList &list = view->mergeContext()->listDocument().list();
     forEachToken(mContents, [&list](QVLabelTextTokenCell &cell) {
         auto *column = dynamic_cast<QVLabelTextAttachmentCell *>(&cell);
         if (!column)

@@ -1,6 +1,7 @@
 #include "graphics/QVLabelTextFunctions.h"
 
 #include "document/QVListDocument.h"
+#include "graphics/QVMergeContext.h"
 #include "model/QVList.h"
 #include "model/QVTask.h"
 #include "platform/QVBundle.h"
@@ -8,7 +9,6 @@
 #include "values/QVDateFormatter.h"
 #include "values/gui/QVMenuAdditions.h"
 #include "values/gui/QVMenuMnemonics.h"
-#include "window/QVDocumentHost.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -120,7 +120,7 @@ void QVLabelTextFunctions::fillMenuWithFunctions(QMenu *menu, QObject *target, c
     }
 }
 
-QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVDocumentHost *document,
+QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVMergeContext *document,
                                                            qint32 pageCount, qint32 pageIndex)
 {
     QString path, task;

@@ -20,7 +20,7 @@
 
 class QMenu;
 class QObject;
-class QVDocumentHost;
+class QVMergeContext;
 class QWidget;
 
 class QVLabelTextFunctions
@@ -58,7 +58,7 @@ public:
     // The text of a function for a document, a page count and a page index
     // (the first page being 1); a null string for a code without value, and
     // for the document's values without a document or a saved file.
-    QString stringValueForCodeInDocument(quint32 code, QVDocumentHost *document, qint32 pageCount,
+    QString stringValueForCodeInDocument(quint32 code, QVMergeContext *document, qint32 pageCount,
                                          qint32 pageIndex);
     // The same from what the document would give: its file and task names.
     static QString stringValueForCode(quint32 code, const QString &filePath, const QString &taskName,

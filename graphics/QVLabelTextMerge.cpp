@@ -66,7 +66,7 @@ void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, 
 {
     if (mContents.string.isEmpty())
         return;
-    QVDocumentHost *document = mGraphicView ? mGraphicView->document() : nullptr;
+    QVMergeContext *document = mGraphicView ? mGraphicView->mergeContext() : nullptr;
     QVLabelTextFunctions &functions = QVLabelTextFunctions::sharedManager();
     // One pass: the runs that are not tokens are kept as they are.
     QVAttributedString merged;

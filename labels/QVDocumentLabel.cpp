@@ -334,7 +334,7 @@ void QVDocumentLabel::buildEditorPage()
     row->addWidget(mLabelOrientationButton);
     row->addSpacing(8);
     mLabelGraphicView = new QVLabelGraphicView;
-    mLabelGraphicView->setDocument(&mDocument);
+    mLabelGraphicView->setDocument(&mDocument, &mDocument);
     mLabelGraphicView->setController(mController);
     mBar = new QVDesignEditorBar(mDocument, *mController, *mLabelGraphicView,
                                  QVDesignEditorBar::Tokens::Columns, bar);
@@ -444,7 +444,7 @@ void QVDocumentLabel::buildViewerPage()
     column->addWidget(mNoFieldBar);
 
     mLabelViewerGraphicView = new QVLabelViewerGraphicView;
-    mLabelViewerGraphicView->setDocument(&mDocument);
+    mLabelViewerGraphicView->setDocument(&mDocument, &mDocument);
     mLabelViewerGraphicScrollView = new QVLabelGraphicScrollView(mLabelViewerGraphicView);
     column->addWidget(mLabelViewerGraphicScrollView, 1);
 

@@ -199,7 +199,7 @@ void QVDocumentSheet::buildEditorPage()
     row->addSpacing(8);
 
     mSheetGraphicView = new QVSheetEditorGraphicView;
-    mSheetGraphicView->setDocument(&mDocument);
+    mSheetGraphicView->setDocument(&mDocument, &mDocument);
     mSheetGraphicView->setController(mController);
     mBar = new QVDesignEditorBar(mDocument, *mController, *mSheetGraphicView, B::Tokens::Functions, bar);
     mBar->addButtons(row);
@@ -345,7 +345,7 @@ void QVDocumentSheet::buildViewerPage()
     column->addWidget(bar);
 
     mSheetViewerGraphicView = new QVSheetViewerGraphicView;
-    mSheetViewerGraphicView->setDocument(&mDocument);
+    mSheetViewerGraphicView->setDocument(&mDocument, &mDocument);
     mSheetViewerGraphicScrollView = new QVSheetViewerGraphicScrollView(mSheetViewerGraphicView);
     column->addWidget(mSheetViewerGraphicScrollView, 1);
     connect(mSheetViewerGraphicScrollView, &QVLabelGraphicScrollView::scaleChosen, mSheetViewerGraphicView,

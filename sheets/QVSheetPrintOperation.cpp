@@ -28,7 +28,7 @@ namespace {
 class PrintCanvas : public QVGraphicView
 {
 public:
-    explicit PrintCanvas(QVDocumentHost &document) { setDocument(&document); }
+    explicit PrintCanvas(QVDocumentHost &document) { setDocument(&document, &document); }
     bool editingView() const override { return false; }
     QList<std::shared_ptr<QVLabelGraphic>> graphics() const override { return mPage.graphics(); }
     QVSheetPage mPage;

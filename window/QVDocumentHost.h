@@ -8,6 +8,7 @@
 // them and they can be read without it.
 
 #include "app/QVControlledDocument.h"
+#include "graphics/QVMergeContext.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDesignFamily.h"
 #include "window/QVDocumentPage.h"
@@ -33,11 +34,17 @@ class QVTableView;
 class QVFormatter;
 using QVFormatterPtr = std::shared_ptr<QVFormatter>;
 
-class QVDocumentHost : public QObject, public QVControlledDocument, public QVFontPanelTarget
+class QVDocumentHost : public QObject,
+                       public QVControlledDocument,
+                       public QVFontPanelTarget,
+                       public QVMergeContext
 {
     Q_OBJECT
 public:
     using QObject::QObject;
+    // The document's, which its graphics read too.
+    using QVControlledDocument::filePath;
+    using QVControlledDocument::listDocument;
     ~QVDocumentHost() override;
 
     // The preference that asks before a modified design is left.
@@ -47,9 +54,8 @@ public:
     virtual QMainWindow &mainWindow() const = 0;
     // The presenter of the window's sheets (tests answer them by script).
     virtual QVSheetPresenter &sheetPresenter() const = 0;
-    // The list's tables (scrolling and fixed) and their layout.
-    virtual QVTableView &tableView() const = 0;
-    virtual QVTableView &tableViewLocked() const = 0;
+    // The layout of the list's tables (tableView() and tableViewLocked(),
+    // which the graphics read too).
     virtual QVListTableLayout &layout() const = 0;
     // The pane where the docked editors and the designs' pages show.
     virtual QWidget &editorView() const = 0;

@@ -32,7 +32,7 @@ class TestCanvas : public QVGraphicView
 public:
     explicit TestCanvas(QVDocument *document = nullptr, QWidget *parent = nullptr) : QVGraphicView(parent)
     {
-        setDocument(document);
+        setDocument(document, document);
         resize(400, 300);
     }
 
