@@ -9,6 +9,7 @@
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "editors/QVEditor_Note.h"
+#include "editors/QVEditor_Style.h"
 #include "editors/QVEditor_Task.h"
 #include "labels/QVDocumentLabel.h"
 #include "services/QVCrashHandler.h"
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
     // The editors docked under the list: the task editor and the note editor.
     QVEditor_Task::installFactory();
     QVEditor_Note::installFactory();
+    QVEditor_Style::installFactory();
     // The label viewer and editor of every document window.
     QVDocumentLabel::installPages();
     // The record-sheet viewer and editor.

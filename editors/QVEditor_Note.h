@@ -15,9 +15,9 @@
 // "Comment, continous spell checking" and "Note, continous spell checking".
 
 #include "controls/QVTabView.h"
-#include "editors/QVEditor.h"
 #include "platform/QVFoundationValues.h"
 #include "platform/QVNotificationCenter.h"
+#include "window/QVEditor.h"
 
 #include <QPointer>
 

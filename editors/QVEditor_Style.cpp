@@ -39,7 +39,13 @@ QString styleText(const char *key)
 
 } // namespace
 
-QVEditor_Style::QVEditor_Style()
+void QVEditor_Style::installFactory()
+{
+    QVEditor::setFactory(kStyleEditor,
+                         [](QVDocumentHost &document) { return std::make_unique<QVEditor_Style>(document); });
+}
+
+QVEditor_Style::QVEditor_Style(QVDocumentHost &document) : QVEditor(document)
 {
     QVEditor_Task_Pattern_Facette::registerPanes();
     mView = new QWidget;
@@ -98,6 +104,7 @@ QVEditor_Style::QVEditor_Style()
     mSaveButton->setGeometry(kMargin + kTableWidth - 25, 3, 23, 23);
     mEditorsTableView->setGeometry(kMargin, kTableTop, kTableWidth, 100);
     mEditorView->setGeometry(kMargin * 2 + kTableWidth, kPaneTop, 300, 100);
+    setDocument(&document);
 }
 
 QVEditor_Style::~QVEditor_Style()

@@ -12,6 +12,7 @@
 // above them.
 #include "editors/QVEditor_Task_Pattern_Facette.h"
 #include "editors/QVPattern_TableView.h"
+#include "window/QVEditor.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,23 +21,28 @@ class QToolButton;
 class QVDocumentHost;
 class QWidget;
 
-class QVEditor_Style : public QObject, public QVPatternTableViewOwner
+class QVEditor_Style : public QVEditor, public QVPatternTableViewOwner
 {
     Q_OBJECT
 public:
-    QVEditor_Style();
+    explicit QVEditor_Style(QVDocumentHost &document);
     ~QVEditor_Style() override;
+    // The window makes the panel through the editors' factory.
+    static void installFactory();
+    quint32 identification() const override { return kStyleEditor; }
 
     void setDocument(QVDocumentHost *document);
     // The ten components, in row order.
     void loadEditors();
+    void load() override { loadEditors(); }
     const QList<QVariantMap> &editors() const { return mEditors; }
     // Puts the panel into the host, filling it; nothing when shown.
-    void show(QWidget *host);
-    void hide();
+    void show(QWidget *host) override;
+    void hide() override;
     bool isInSuperView() const { return mInSuperView; }
     // The style controls and the shown pane read the document again.
     void update();
+    void currentStyleDidChange() override { update(); }
 
     // The pane of the row's component (nothing for a negative row).
     void loadEditor(int row);

@@ -22,11 +22,11 @@
 // The concerns are split: QVEditor_Task.cpp (the head, the tabs, the
 // layout and tabs "1" and "3"), QVEditor_TaskSortSearch.cpp (tab "2").
 #include "controls/QVTabView.h"
-#include "editors/QVEditor.h"
 #include "editors/QVEditor_Task_Column_Facette.h"
 #include "editors/QVEditor_Task_Pattern_Facette.h"
 #include "editors/QVEditor_Task_Sort_Search_Facette.h"
 #include "editors/QVPattern_TableView.h"
+#include "window/QVEditor.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -39,6 +39,10 @@
 // - QVDocumentSplits.cpp: the places of the dividers, kept in the list.
 // - QVDocumentEditor.cpp: the docked editor's slot.
 // - QVDocumentFonts.cpp: the font panel's routes, the reliefs' reaction.
+// - QVDocumentDesigns.cpp, QVDocumentPrint.cpp: the design controllers the
+//   label and sheet pages register, printing and the page layout.
+// The rooms above the window (editors, designs, labels, sheets) see it
+// through QVDocumentHost only.
 // Its menus' and toolbar's commands are QVDocumentCommands'; the events of
 // its tables go through QVDocumentEventRouting, drops on them through
 // QVDocumentDrops, the editing of cells through QVDocumentEditing.
@@ -79,7 +83,6 @@ class QVDocumentEditing;
 class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
-class QVEditor_Style;
 class QVListEditorDataSource;
 class QVListPreview;
 class QVTableSelections;
@@ -283,8 +286,8 @@ public:
 
     // --- the designs of labels (family 3) and record sheets (5): the
     // controller of each family's design is one code over both kinds
-    // (labels/QVDesignController); the family's pages make it with the
-    // window and own it (labels/QVDocumentDesigns.cpp). Null before.
+    // (designs/QVDesignController); the family's pages make it with the
+    // window and own it (QVDocumentDesigns.cpp). Null before.
     QVDesignController *designController(quint32 family) const override;
     void setDesignController(quint32 family, QVDesignController *controller) override;
 
@@ -313,7 +316,8 @@ public:
     // Where the style editor panel goes, and the panel (made the first
     // time the list-style editor shows).
     QWidget *listEditorStyleArea() const { return mListEditorSubView1; }
-    QVEditor_Style *listEditorStyleEditor() const { return mListEditorStyleEditor.get(); }
+    // The style editor panel (editors/QVEditor_Style), made by its factory.
+    QVEditor *listEditorStyleEditor() const { return mListEditorStyleEditor.get(); }
     // The contour item: the specimen's contour (type 2), else the label or
     // sheet view's.
     void toggleBorder() override;
@@ -565,7 +569,7 @@ public:
     // list at once (after a list replaced the window's, by a template).
     void giveGridTheKeyboard();
 
-    // --- printing (sheets/QVDocumentPrint.cpp)
+    // --- printing (QVDocumentPrint.cpp)
     // By display type: the label viewer (3) through the printer the labels
     // register for it, the sheet viewer (5) and the list (0 to 2, and above
     // 6) laid out over the current sheet; nothing in the editors (2 is the
@@ -822,7 +826,7 @@ private:
     std::shared_ptr<QVList> mListEditorEmptyList;
     std::unique_ptr<QVListTableLayout> mListEditorLayout;
     std::unique_ptr<QVListEditorDataSource> mListEditorSource;
-    std::unique_ptr<QVEditor_Style> mListEditorStyleEditor;
+    std::unique_ptr<QVEditor> mListEditorStyleEditor;
     bool mListEditorSpecimen = true;
     bool mListEditorInited = false;
     bool mListEditorCopyStale = true;

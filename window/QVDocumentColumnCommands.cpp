@@ -11,7 +11,6 @@
 #include "window/QVDocumentCommands.h"
 
 #include "document/QVListDocument.h"
-#include "editors/QVEditor.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "platform/QVFormat.h"
@@ -30,6 +29,7 @@
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentDrops.h"
 #include "window/QVDocumentEditing.h"
+#include "window/QVEditor.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
 #include "window/sheets/QVGetInsertColumnFlags.h"

@@ -17,7 +17,6 @@
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "document/QVMenuValidation.h"
-#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
@@ -28,6 +27,7 @@
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVEditor.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -7,9 +7,9 @@
 
 #include "controls/QVSplitView.h"
 #include "document/QVListDocument.h"
-#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "table/QVTableView.h"
+#include "window/QVEditor.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "appearance/QVRelief.h"
 #include "controls/QVFontPanel.h"
 #include "document/QVListDocument.h"
-#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVNotificationCenter.h"
@@ -19,6 +18,7 @@
 #include "table/QVTableView.h"
 #include "values/gui/QVFontAdditions.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVEditor.h"
 
 void QVDocument::setFontManagerTarget(QObject *target)
 {

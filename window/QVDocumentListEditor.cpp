@@ -18,7 +18,6 @@
 #include "document/QVListDocument.h"
 #include "document/QVListPreview.h"
 #include "document/QVListPreviewSelections.h"
-#include "editors/QVEditor_Style.h"
 #include "model/QVList.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
@@ -32,6 +31,7 @@
 #include "table/QVTableView.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVImageCache.h"
+#include "window/QVEditor.h"
 #include "window/QVListEditorDataSource.h"
 
 #include <QEvent>
@@ -276,10 +276,11 @@ void QVDocument::listEditorInit()
         listEditorTableView().setBorderDraw(contour);
     // The style editor panel, once: it lives as long as the document.
     if (!mListEditorStyleEditor) {
-        mListEditorStyleEditor = std::make_unique<QVEditor_Style>();
-        mListEditorStyleEditor->setDocument(this);
-        mListEditorStyleEditor->loadEditors();
-        mListEditorStyleEditor->show(mListEditorSubView1);
+        mListEditorStyleEditor = QVEditor::makeEditor(QVEditor::kStyleEditor, *this);
+        if (mListEditorStyleEditor) {
+            mListEditorStyleEditor->load();
+            mListEditorStyleEditor->show(mListEditorSubView1);
+        }
     }
 }
 
@@ -287,8 +288,8 @@ void QVDocument::listEditorLoad()
 {
     if (!mListEditorTables)
         return;
-    mListEditorSpecimenButton->setIcon(listEditorButtonIcon(
-        mListEditorSpecimen ? "QVLabelDecorSample_a.tiff" : "QVLabelDecorSample.tiff"));
+    mListEditorSpecimenButton->setIcon(
+        listEditorButtonIcon(mListEditorSpecimen ? "QVLabelDecorSample_a.tiff" : "QVLabelDecorSample.tiff"));
     mListEditorListButton->setIcon(
         listEditorButtonIcon(mListEditorSpecimen ? "QVLabelDecorList.tiff" : "QVLabelDecorList_a.tiff"));
     mListEditorSpecimenButton->setChecked(mListEditorSpecimen);
@@ -310,7 +311,7 @@ void QVDocument::listEditorLoad()
     listEditorSetTableSelections(selections, true);
     listEditorTableViewScrollRectToVisible(visible);
     if (mListEditorStyleEditor)
-        mListEditorStyleEditor->update();
+        mListEditorStyleEditor->currentStyleDidChange();
 }
 
 void QVDocument::listEditorBuildTableViewColumns()

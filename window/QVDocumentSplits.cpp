@@ -15,8 +15,8 @@
 #include "controls/QVSplitView.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
-#include "editors/QVEditor.h"
 #include "model/QVList.h"
+#include "window/QVEditor.h"
 
 #include <QMainWindow>
 

@@ -71,8 +71,11 @@ EditorWindow &editorWindow(quint32 rows, bool specimen)
     }();
     Q_UNUSED(cleanup);
     std::unique_ptr<EditorWindow> &made = windows[{rows, specimen}];
-    if (!made)
+    if (!made) {
+        // The style editor panel, as the program makes it.
+        QVEditor_Style::installFactory();
         made = std::make_unique<EditorWindow>(rows, specimen);
+    }
     return *made;
 }
 
@@ -109,7 +112,7 @@ void BM_ListEditorStyleChangeWithTheSpecimen(benchmark::State &state)
     // The general look's pane of the style editor panel, whose height
     // stepper makes the change: the document changes, the panel and its
     // pane refresh and the preview follows.
-    QVEditor_Style *panel = doc.listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(doc.listEditorStyleEditor());
     if (!panel) {
         state.SkipWithError("no style editor panel");
         return;

@@ -25,12 +25,12 @@
 #include "model/QVListArchive.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
+#include "support/FileBytes.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVFontManager.h"
-#include "support/FileBytes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -554,7 +554,7 @@ TEST(QVEditorLayoutPanes, AReliefInItsOwnColoursDisablesTheWell)
 TEST(QVEditorLayoutPanes, TheStyleEditorPanelShowsThePanes)
 {
     LayoutWindow window;
-    QVEditor_Style panel;
+    QVEditor_Style panel(window.doc());
     panel.setDocument(&window.doc());
     panel.loadEditors();
     QWidget host;

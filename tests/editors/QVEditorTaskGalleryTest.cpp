@@ -62,7 +62,7 @@ TEST(QVEditorTaskGallery, GrabsTheStyleEditorPanelForReview)
     window.doc().qvSetDisplayTypeUI32(2);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    QVEditor_Style *panel = window.doc().listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(window.doc().listEditorStyleEditor());
     ASSERT_NE(panel, nullptr);
     for (int row : {0, 2, 8}) {
         panel->editorsTableView()->selectRow(row);

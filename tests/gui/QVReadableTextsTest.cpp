@@ -253,7 +253,7 @@ TEST_P(ReadableTextsTest, TheStyleEditorAndItsPanes)
     window.doc().mainWindow().resize(1300, 800);
     window.doc().qvSetDisplayTypeUI32(QVDisplayType::StyleEditor);
     QTest::qWait(20);
-    QVEditor_Style *panel = window.doc().listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(window.doc().listEditorStyleEditor());
     ASSERT_NE(panel, nullptr);
     const QString shownName = QVBundle::mainBundle().stringForKeyInLanguage(
         QStringLiteral("Classique"), QString(), QStringLiteral("QVStyle"), folder());

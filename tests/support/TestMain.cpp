@@ -15,11 +15,12 @@
 #include <cstdlib>
 
 #ifdef QUIREL_TEST_GUI
+#include "editors/QVEditor_Style.h"
 #include "support/TestFonts.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QDragEnterEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QSpontaneKeyEvent>
@@ -149,6 +150,9 @@ int main(int argc, char **argv)
     QFont font = QGuiApplication::font();
     font.setFamily(TestFonts::kFamily);
     QGuiApplication::setFont(font);
+    // Every list-style display has its style editor panel, as in the
+    // program, whose start installs its factory.
+    QVEditor_Style::installFactory();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef QUIREL_TEST_GUI

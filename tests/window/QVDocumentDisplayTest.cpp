@@ -17,7 +17,6 @@
 #include "controls/QVTabView.h"
 #include "controls/QVToolbarItem.h"
 #include "document/QVDocumentFiles.h"
-#include "editors/QVEditor.h"
 #include "model/QVList.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVBundle.h"
@@ -30,6 +29,7 @@
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
+#include "window/QVEditor.h"
 #include "window/QVQuickSearch.h"
 
 #include <QFontDialog>

@@ -538,7 +538,7 @@ TEST(QVEditorStyle, TheComponentsAndTheirPanes)
 {
     TestPanes panes;
     EditorWindow w;
-    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor());
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->isInSuperView());
     ASSERT_EQ(panel->editors().size(), 10);
@@ -574,7 +574,7 @@ TEST(QVEditorStyle, TheComponentsAndTheirPanes)
 TEST(QVEditorStyle, RecordRevertAndDeleteShowWhenTheyApply)
 {
     EditorWindow w;
-    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor());
     ASSERT_TRUE(panel);
     // A named style of the list, unchanged: it can be deleted, there is
     // nothing to record or revert.
@@ -598,7 +598,7 @@ TEST(QVEditorStyle, RecordRevertAndDeleteShowWhenTheyApply)
 TEST(QVEditorStyle, TheTwoHeightRules)
 {
     EditorWindow w;
-    QVEditor_Style *panel = w.doc().listEditorStyleEditor();
+    auto *panel = qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor());
     ASSERT_TRUE(panel);
     panel->view()->resize(panel->view()->width(), 200);
     panel->viewFrameDidChange();
@@ -613,6 +613,7 @@ TEST(QVEditorStyle, TheTwoHeightRules)
 TEST(QVEditorStyle, ATitleCannotBeEdited)
 {
     EditorWindow w;
-    QVPattern_TableView &table = *w.doc().listEditorStyleEditor()->editorsTableView();
+    QVPattern_TableView &table =
+        *qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor())->editorsTableView();
     EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
 }

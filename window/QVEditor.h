@@ -13,7 +13,8 @@
 // editor is released or its window closes.
 //
 // Editors are made by a factory per identification (1 the task editor, 2
-// the note editor); an identification without factory makes none.
+// the note editor, 3 the style editor panel of the list-style display); an
+// identification without factory makes none.
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +33,7 @@ public:
     static constexpr quint32 kBaseEditor = 0;
     static constexpr quint32 kTaskEditor = 1;
     static constexpr quint32 kNoteEditor = 2;
+    static constexpr quint32 kStyleEditor = 3;
 
     explicit QVEditor(QVDocumentHost &document);
     ~QVEditor() override;
@@ -88,9 +90,9 @@ public:
     QWidget *view() const { return mView; }
     bool isShown() const { return mInSuperView; }
     // Puts the view into the container, filling it.
-    void show(QWidget *container);
+    virtual void show(QWidget *container);
     // Takes the view out of its container; the editor stays alive.
-    void hide();
+    virtual void hide();
 
     QVDocumentHost &document() const { return mDocument; }
 

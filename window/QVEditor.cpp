@@ -1,4 +1,4 @@
-#include "editors/QVEditor.h"
+#include "window/QVEditor.h"
 
 #include "document/QVDocumentChange.h"
 
