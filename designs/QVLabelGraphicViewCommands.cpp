@@ -78,102 +78,111 @@ void QVLabelGraphicView::setBoundsForAlign(
         canvasNameStep(undoManager(), actionKey, table);
 }
 
+namespace {
+// Where each alignment puts the graphics: on which axis they move, to
+// which edge or centre of the reference, and the name of its step. The
+// edges align with the bounds of the whole selection; the centres with the
+// first graphic selected, which stays where it is. Locked graphics stay too.
+struct AlignRule
+{
+    enum class At
+    {
+        Start,
+        Centre,
+        End
+    };
+    Qt::Orientation axis;
+    At at;
+    bool toFirstSelected;
+    const char *actionKey;
+};
+enum AlignKind
+{
+    AlignLeft,
+    AlignRight,
+    AlignTop,
+    AlignBottom,
+    AlignHorizontalCentres,
+    AlignVerticalCentres
+};
+constexpr AlignRule kAlignRules[] = {
+    {Qt::Horizontal, AlignRule::At::Start, false, "Label_Editor_Undo_Set_Bounds_Align_Left"},
+    {Qt::Horizontal, AlignRule::At::End, false, "Label_Editor_Undo_Set_Bounds_Align_Right"},
+    {Qt::Vertical, AlignRule::At::Start, false, "Label_Editor_Undo_Set_Bounds_Align_Top"},
+    {Qt::Vertical, AlignRule::At::End, false, "Label_Editor_Undo_Set_Bounds_Align_Bottom"},
+    {Qt::Horizontal, AlignRule::At::Centre, true, "Label_Editor_Undo_Set_Bounds_Align_Horizontal"},
+    {Qt::Vertical, AlignRule::At::Centre, true, "Label_Editor_Undo_Set_Bounds_Align_Vertical"},
+};
+
+// The new bounds of each graphic of `selection` under the rule of `kind`;
+// none for one that stays, and for every one when fewer than two are
+// selected.
+std::function<std::optional<QRectF>(const QVLabelGraphicPtr &)>
+alignedBounds(AlignKind kind, const QList<QVLabelGraphicPtr> &selection)
+{
+    if (selection.size() < 2)
+        return [](const QVLabelGraphicPtr &) -> std::optional<QRectF> { return std::nullopt; };
+    const AlignRule &rule = kAlignRules[kind];
+    const QVLabelGraphicPtr first = selection.first();
+    const QRectF reference =
+        rule.toFirstSelected ? first->bounds() : QVDesignController::boundsForGraphics(selection);
+    return [rule, first, reference](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
+        if (g->isLocked() || (rule.toFirstSelected && g == first))
+            return std::nullopt;
+        QRectF b = g->bounds();
+        const bool across = rule.axis == Qt::Horizontal;
+        const qreal length = across ? b.width() : b.height();
+        qreal start = 0;
+        switch (rule.at) {
+        case AlignRule::At::Start:
+            start = across ? reference.left() : reference.top();
+            break;
+        case AlignRule::At::End:
+            start = (across ? reference.right() : reference.bottom()) - length;
+            break;
+        case AlignRule::At::Centre:
+            start = (across ? reference.center().x() : reference.center().y()) - length / 2;
+            break;
+        }
+        if (across)
+            b.moveLeft(start);
+        else
+            b.moveTop(start);
+        return b;
+    };
+}
+} // namespace
+
 void QVLabelGraphicView::alignLeftEdges()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveLeft(u.left());
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Left");
+    setBoundsForAlign(alignedBounds(AlignLeft, selectedGraphics()), kAlignRules[AlignLeft].actionKey);
 }
 
 void QVLabelGraphicView::alignRightEdges()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveLeft(u.right() - b.width());
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Right");
+    setBoundsForAlign(alignedBounds(AlignRight, selectedGraphics()), kAlignRules[AlignRight].actionKey);
 }
 
 void QVLabelGraphicView::alignTopEdges()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveTop(u.top());
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Top");
+    setBoundsForAlign(alignedBounds(AlignTop, selectedGraphics()), kAlignRules[AlignTop].actionKey);
 }
 
 void QVLabelGraphicView::alignBottomEdges()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QRectF u = QVDesignController::boundsForGraphics(selectedGraphics());
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveTop(u.bottom() - b.height());
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Bottom");
+    setBoundsForAlign(alignedBounds(AlignBottom, selectedGraphics()), kAlignRules[AlignBottom].actionKey);
 }
 
 void QVLabelGraphicView::alignHorizontalCenters()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QVLabelGraphicPtr reference = selectedGraphics().first();
-    const qreal centre = reference->bounds().center().x();
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g == reference || g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveLeft(centre - b.width() / 2);
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Horizontal");
+    setBoundsForAlign(alignedBounds(AlignHorizontalCentres, selectedGraphics()),
+                      kAlignRules[AlignHorizontalCentres].actionKey);
 }
 
 void QVLabelGraphicView::alignVerticalCenters()
 {
-    if (selectedGraphics().size() < 2)
-        return;
-    const QVLabelGraphicPtr reference = selectedGraphics().first();
-    const qreal centre = reference->bounds().center().y();
-    setBoundsForAlign(
-        [&](const QVLabelGraphicPtr &g) -> std::optional<QRectF> {
-            if (g == reference || g->isLocked())
-                return std::nullopt;
-            QRectF b = g->bounds();
-            b.moveTop(centre - b.height() / 2);
-            return b;
-        },
-        "Label_Editor_Undo_Set_Bounds_Align_Vertical");
+    setBoundsForAlign(alignedBounds(AlignVerticalCentres, selectedGraphics()),
+                      kAlignRules[AlignVerticalCentres].actionKey);
 }
 
 void QVLabelGraphicView::makeSameWidth()

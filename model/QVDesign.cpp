@@ -1,9 +1,11 @@
 #include "model/QVDesign.h"
 
+#include "model/QVFormats.h"
 #include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVMutableCopying.h"
+#include "values/QVMeasure.h"
 #include "values/QVNameOrder.h"
 #include "values/QVSign.h"
 
@@ -27,6 +29,35 @@ QVariant optionalString(const QString &text)
 }
 
 } // namespace
+
+QVDesign::Keys::Keys(QLatin1StringView className, QLatin1StringView formatKey,
+                     QLatin1StringView millimetreFormatKey)
+    : format(formatKey), millimetreFormat(millimetreFormatKey)
+{
+    const auto key = [className](const char *field) {
+        return QString(className) + u'_' + QLatin1StringView(field);
+    };
+    name = key("Name");
+    flags = key("Flags");
+    workingFlags = key("Working_Flags");
+    identifier = key("ID");
+    orientation = key("Orientation");
+    graphics = key("Graphics");
+    printInfo = key("Print_Info");
+    fill = key("Fill");
+    fillColor = key("Fill_Color");
+    fillColor2 = key("Fill_Color_2");
+    fillAngle = key("Fill_Angle");
+    fillImageOrigin = key("Fill_Image_Origin");
+    fillImageName = key("Fill_Image_Name");
+    fillImage = key("Fill_Image");
+    fillImagePosition = key("Fill_Image_Position");
+    fillImageAlpha = key("Fill_Image_Alpha");
+    stroke = key("Stroke");
+    strokeImageOrigin = key("Stroke_Image_Origin");
+    strokeImageName = key("Stroke_Image_Name");
+    strokeImage = key("Stroke_Image");
+}
 
 QVDesign::QVDesign()
     : mName(QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -146,7 +177,7 @@ std::optional<QVariantMap> QVDesign::formatOf(const QVariant &value)
     return std::nullopt;
 }
 
-QString QVDesign::decodeOptionalString(QVKeyedUnarchiver &coder, QLatin1StringView key)
+QString QVDesign::decodeOptionalString(QVKeyedUnarchiver &coder, const QString &key)
 {
     return coder.containsValueForKey(key) ? coder.decodeStringForKey(key) : QString();
 }
@@ -198,15 +229,20 @@ void QVDesign::encodeDesignWithCoder(QVKeyedArchiver &coder, const Keys &keys) c
     }
 }
 
-void QVDesign::initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys,
-                                   const std::function<void()> &readFormat)
+void QVDesign::initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys)
 {
     mName = decodeOptionalString(coder, keys.name);
     mFlags = quint32(coder.decodeIntForKey(keys.flags));
     mWorkingFlags = quint32(coder.decodeIntForKey(keys.workingFlags));
     mID = decodeOptionalString(coder, keys.identifier);
     mFormat.reset();
-    readFormat();
+    if (coder.containsValueForKey(keys.format)) {
+        mFormat = formatOf(coder.decodeObjectForKey(keys.format));
+    } else if (!keys.millimetreFormat.isEmpty() && coder.containsValueForKey(keys.millimetreFormat)) {
+        mFormat = formatOf(coder.decodeObjectForKey(keys.millimetreFormat));
+        if (mFormat)
+            QVFormats::convertFormatToPixels(*mFormat, QVMeasure::Millimeters);
+    }
     mOrientation = quint32(coder.decodeIntForKey(keys.orientation));
 
     mGraphics.reset();

@@ -14,7 +14,8 @@
 // Both design classes archive the same fields under the same conditions,
 // each under its own keys (Keys); what differs (older forms read, how the
 // print information is normalised, the string table of the built-in names)
-// is the subclasses' part.
+// is given by each kind's traits (QVDesignTraits) to QVDesignOf, which
+// the kinds derive from.
 //
 // The working flags say where a design comes from (origin flags below);
 // the lists, the stores, the menus and the comparators share them.
@@ -27,7 +28,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -74,30 +74,37 @@ public:
     static constexpr float kDefaultFillImageAlpha = 50;
 
     // The keys a design class archives its fields under, in the order
-    // they are written.
+    // they are written: the class's name, then the field's
+    // ("QVLabel_Fill_Color"); the page format's key is the class's own.
     struct Keys
     {
-        QLatin1StringView name;
-        QLatin1StringView flags;
-        QLatin1StringView workingFlags;
-        QLatin1StringView identifier;
-        QLatin1StringView format;
-        QLatin1StringView orientation;
-        QLatin1StringView graphics;
-        QLatin1StringView printInfo;
-        QLatin1StringView fill;
-        QLatin1StringView fillColor;
-        QLatin1StringView fillColor2;
-        QLatin1StringView fillAngle;
-        QLatin1StringView fillImageOrigin;
-        QLatin1StringView fillImageName;
-        QLatin1StringView fillImage;
-        QLatin1StringView fillImagePosition;
-        QLatin1StringView fillImageAlpha;
-        QLatin1StringView stroke;
-        QLatin1StringView strokeImageOrigin;
-        QLatin1StringView strokeImageName;
-        QLatin1StringView strokeImage;
+        Keys(QLatin1StringView className, QLatin1StringView formatKey,
+             QLatin1StringView millimetreFormatKey = {});
+
+        QString name;
+        QString flags;
+        QString workingFlags;
+        QString identifier;
+        QString format;
+        QString orientation;
+        QString graphics;
+        QString printInfo;
+        QString fill;
+        QString fillColor;
+        QString fillColor2;
+        QString fillAngle;
+        QString fillImageOrigin;
+        QString fillImageName;
+        QString fillImage;
+        QString fillImagePosition;
+        QString fillImageAlpha;
+        QString stroke;
+        QString strokeImageOrigin;
+        QString strokeImageName;
+        QString strokeImage;
+        // An older page format in millimetres, read when the archive has no
+        // `format` and never written; empty for a class without one.
+        QString millimetreFormat;
     };
 
     using Graphics = QList<QVCodingPtr>;
@@ -217,17 +224,14 @@ protected:
     virtual QString nameTable() const = 0;
 
     void encodeDesignWithCoder(QVKeyedArchiver &coder, const Keys &keys) const;
-    // Reads every field but the page format, which the subclasses read
-    // (`readFormat` is called in its place).
-    void initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys,
-                             const std::function<void()> &readFormat);
-    // A page format read from the archive: a dictionary, or none.
-    static std::optional<QVariantMap> formatOf(const QVariant &value);
+    void initDesignWithCoder(QVKeyedUnarchiver &coder, const Keys &keys);
 
 private:
+    // A page format read from the archive: a dictionary, or none.
+    static std::optional<QVariantMap> formatOf(const QVariant &value);
     static std::optional<QVColorValue> colorOf(const QVariant &value);
     static DesignImage imageOf(const QVariant &value);
-    QString decodeOptionalString(QVKeyedUnarchiver &coder, QLatin1StringView key);
+    QString decodeOptionalString(QVKeyedUnarchiver &coder, const QString &key);
 
     QString mName;
     quint32 mFlags = 0;

@@ -1,5 +1,6 @@
 #include "model/QVDesignStore.h"
 
+#include "model/QVDesignTraits.h"
 #include "model/QVLabel.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
@@ -170,8 +171,9 @@ QVDesignStore<Design>::designsFromArchive(const QByteArray &data, bool *readable
 {
     Designs designs;
     bool read = true;
-    const QVariantList members = QVKeyedUnarchiver::storeMembersWithData(data, Design().archiveClassName(), &read,
-                                                                         refusedNames, Design::kNameKey);
+    const QByteArray nameKey = Design::keys().name.toLatin1();
+    const QVariantList members = QVKeyedUnarchiver::storeMembersWithData(
+        data, QString(QVDesignTraits<Design>::kClassName), &read, refusedNames, QLatin1StringView(nameKey));
     if (readable)
         *readable = read;
     for (const QVariant &item : members) {

@@ -107,6 +107,7 @@ private:
 template <typename Design> class QVDesignStore : public QVDesignStoreFile
 {
 public:
+    using DesignType = Design;
     using DesignPtr = std::shared_ptr<Design>;
     using Designs = std::vector<DesignPtr>;
 

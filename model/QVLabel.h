@@ -6,52 +6,21 @@
 //
 // Its print settings always print at scale 1 without margins. An older
 // archive's page format in millimetres ("QVLabel_Format") is read and
-// converted to points; only the form in points is written.
+// converted to points; only the form in points is written (see
+// QVDesignTraits).
 
-#include "model/QVDesign.h"
+#include "model/QVDesignOf.h"
 
 #include <memory>
 
-class QVLabel : public QVDesign
+class QVLabel : public QVDesignOf<QVLabel>
 {
 public:
-    static constexpr QLatin1StringView kNameKey{"QVLabel_Name"};
-    static constexpr QLatin1StringView kFlagsKey{"QVLabel_Flags"};
-    static constexpr QLatin1StringView kWorkingFlagsKey{"QVLabel_Working_Flags"};
-    static constexpr QLatin1StringView kIDKey{"QVLabel_ID"};
-    static constexpr QLatin1StringView kFormatKey{"QVLabel_Format_1"};
-    // The older page format in millimetres, read only.
-    static constexpr QLatin1StringView kMillimetreFormatKey{"QVLabel_Format"};
-    static constexpr QLatin1StringView kOrientationKey{"QVLabel_Orientation"};
-    static constexpr QLatin1StringView kGraphicsKey{"QVLabel_Graphics"};
-    static constexpr QLatin1StringView kPrintInfoKey{"QVLabel_Print_Info"};
-    static constexpr QLatin1StringView kFillKey{"QVLabel_Fill"};
-    static constexpr QLatin1StringView kFillColorKey{"QVLabel_Fill_Color"};
-    static constexpr QLatin1StringView kFillColor2Key{"QVLabel_Fill_Color_2"};
-    static constexpr QLatin1StringView kFillAngleKey{"QVLabel_Fill_Angle"};
-    static constexpr QLatin1StringView kFillImageOriginKey{"QVLabel_Fill_Image_Origin"};
-    static constexpr QLatin1StringView kFillImageNameKey{"QVLabel_Fill_Image_Name"};
-    static constexpr QLatin1StringView kFillImageKey{"QVLabel_Fill_Image"};
-    static constexpr QLatin1StringView kFillImagePositionKey{"QVLabel_Fill_Image_Position"};
-    static constexpr QLatin1StringView kFillImageAlphaKey{"QVLabel_Fill_Image_Alpha"};
-    static constexpr QLatin1StringView kStrokeKey{"QVLabel_Stroke"};
-    static constexpr QLatin1StringView kStrokeImageOriginKey{"QVLabel_Stroke_Image_Origin"};
-    static constexpr QLatin1StringView kStrokeImageNameKey{"QVLabel_Stroke_Image_Name"};
-    static constexpr QLatin1StringView kStrokeImageKey{"QVLabel_Stroke_Image"};
-    // The string table of the built-in designs' names.
-    static constexpr QLatin1StringView kNameTable{"QVLabel"};
-
     QVLabel() = default;
     QVLabel(const QVLabel &) = default;
     QVLabel &operator=(const QVLabel &) = default;
 
-    // The design a new list starts with: the first favourite; else the
-    // first built-in design, marked as one; else a new design. The list
-    // keeps its own copy.
-    static std::shared_ptr<QVLabel> defaultLabel();
-    // A design of its own: every field copied, the graphics as their
-    // mutable copies.
-    std::shared_ptr<QVLabel> mutableCopy() const;
+    static std::shared_ptr<QVLabel> defaultLabel() { return defaultDesign(); }
 
     QString labelName() const { return designName(); }
     void setLabelName(const QString &name) { setDesignName(name); }
@@ -71,18 +40,6 @@ public:
     void setLabelPrintInfo(const QVPrintInfo *info) { setDesignPrintInfo(info); }
     QString localizedLabelName() const { return localizedDesignName(); }
     bool isEqualToLabel(const QVLabel &other) const { return isEqualToDesign(other); }
-
-    // QVCoding
-    QString archiveClassName() const override { return QStringLiteral("QVLabel"); }
-    void encodeWithCoder(QVKeyedArchiver &coder) const override;
-    void initWithCoder(QVKeyedUnarchiver &coder) override;
-
-    static const Keys &keys();
-
-protected:
-    // Margins 0 and scale 1.
-    void normalizePrintInfo(QVPrintInfo &info) const override;
-    QString nameTable() const override { return QString(kNameTable); }
 };
 
 using QVLabelPtr = std::shared_ptr<QVLabel>;

@@ -292,6 +292,53 @@ TEST(QVLabelEditor, AlignAndSizesLeaveLockedGraphicsInPlace)
     EXPECT_EQ(w.controller().graphics(), (QList<QVLabelGraphicPtr>{locked}));
 }
 
+// Each alignment of two graphics, the first selected {10, 10, 30, 30}, the
+// second {60, 50, 50, 20}: the edges go to those of both together
+// {10, 10, 100, 60}, the centres to the first one's, which stays; one undo
+// step named after the alignment, which undoes it.
+TEST(QVLabelEditor, EachAlignmentMovesToItsEdgeOrCentre)
+{
+    using View = QVLabelGraphicView;
+    struct Case
+    {
+        void (View::*align)();
+        QRectF first, second;
+        const char *step; // after "Label_Editor_Undo_Set_Bounds_Align_"
+    };
+    const Case cases[] = {
+        {&View::alignLeftEdges, {10, 10, 30, 30}, {10, 50, 50, 20}, "Left"},
+        {&View::alignRightEdges, {80, 10, 30, 30}, {60, 50, 50, 20}, "Right"},
+        {&View::alignTopEdges, {10, 10, 30, 30}, {60, 10, 50, 20}, "Top"},
+        {&View::alignBottomEdges, {10, 40, 30, 30}, {60, 50, 50, 20}, "Bottom"},
+        {&View::alignHorizontalCenters, {10, 10, 30, 30}, {0, 50, 50, 20}, "Horizontal"},
+        {&View::alignVerticalCenters, {10, 10, 30, 30}, {60, 15, 50, 20}, "Vertical"},
+    };
+    LabelWindow w;
+    w.showEditor();
+    const auto first = rectangle({10, 10, 30, 30}), second = rectangle({60, 50, 50, 20});
+    w.add({first, second});
+    for (const Case &item : cases) {
+        SCOPED_TRACE(item.step);
+        // One graphic selected: nothing moves.
+        w.canvas().selectGraphic(first);
+        (w.canvas().*item.align)();
+        w.settle();
+        EXPECT_EQ(first->bounds(), QRectF(10, 10, 30, 30));
+        w.canvas().selectGraphic(second);
+        (w.canvas().*item.align)();
+        w.settle();
+        EXPECT_EQ(first->bounds(), item.first);
+        EXPECT_EQ(second->bounds(), item.second);
+        EXPECT_EQ(w.undo().undoActionName(),
+                  QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Align_") + item.step));
+        w.undo().undo();
+        w.settle();
+        EXPECT_EQ(first->bounds(), QRectF(10, 10, 30, 30));
+        EXPECT_EQ(second->bounds(), QRectF(60, 50, 50, 20));
+        w.canvas().clearSelectionWithoutUndo();
+    }
+}
+
 TEST(QVLabelEditor, ARulerMarkerDragIsOneStepThatChangesTheDesign)
 {
     LabelWindow w;
