@@ -5,6 +5,8 @@
 // contour. The print dialog respects its page range; it opens as a sheet,
 // or not at all when Alt is held.
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 
