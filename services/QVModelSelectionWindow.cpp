@@ -250,8 +250,7 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
     }
     mModelDocument = std::make_unique<QVListDocument>(list);
     mLayout = std::make_unique<QVListTableLayout>(mModelDocument->list());
-    mDataSource = std::make_unique<QVDocumentDataSource>(
-        *mModelDocument, *mLayout, mPreviewTables->mainTable(), mPreviewTables->lockedTable());
+    mDataSource = std::make_unique<QVDocumentDataSource>(*mModelDocument, *mLayout, *mPreviewTables);
     mPreviewTables->setDataSource(mDataSource.get());
     mPreviewTables->setDelegate(mDataSource.get());
     mPreviewHasMenu = hasRows;

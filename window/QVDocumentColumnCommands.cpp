@@ -100,21 +100,6 @@ QVColorValue colorValue(const QColor &color)
 
 } // namespace
 
-// ---- places
-
-quint32 QVDocument::locationOfColumn(const QVTableView &table, qint32 column) const
-{
-    return quint32(table.listColumnIndex(column));
-}
-
-std::pair<QVTableView *, qint32> QVDocument::tableColumnOfLocation(quint32 location) const
-{
-    const qint32 locked = tableViewLocked().numberOfColumns();
-    if (qint32(location) < locked)
-        return {&tableViewLocked(), qint32(location)};
-    return {&tableView(), qint32(location) - locked};
-}
-
 // ---- the headers
 
 void QVDocument::connectHeaders()
@@ -122,12 +107,12 @@ void QVDocument::connectHeaders()
     for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
         QVTableHeaderView *header = table->headerView();
         connect(header, &QVTableHeaderView::columnMoveRequested, this, [this, table](qint32 from, qint32 to) {
-            moveColumn(locationOfColumn(*table, from), locationOfColumn(*table, to));
+            moveColumn(mTables->location(*table, from), mTables->location(*table, to));
         });
         connect(header, &QVTableHeaderView::titleEditRequested, this,
-                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+                [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::editRequested, this,
-                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+                [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::titleEditTerminated, this,
                 [this, table](qint32 column, const QString &title, quint16 character) {
                     headerTitleEditTerminated(*table, column, title, character);
@@ -145,7 +130,7 @@ void QVDocument::connectHeaders()
             // keeping the other keys and their break rows; with Alt the
             // sort becomes this column alone. The panel stays for another
             // click.
-            const quint32 location = locationOfColumn(*table, column);
+            const quint32 location = mTables->location(*table, column);
             const QScopedValueRollback keep(mKeepActionPanels, true);
             if (endEditing())
                 mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
@@ -153,7 +138,7 @@ void QVDocument::connectHeaders()
         });
         connect(header, &QVTableHeaderView::colorDropped, this,
                 [this, table](qint32 column, const QColor &color, bool) {
-                    dropColorOnColumn(locationOfColumn(*table, column), color, false);
+                    dropColorOnColumn(mTables->location(*table, column), color, false);
                 });
         QVDocumentDrops::install(*this, *table);
         QVDocumentComboCells::install(*this, *table);
@@ -169,12 +154,12 @@ void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const
     if (!showTaskEditor(tab))
         return;
     if (mEditor)
-        mEditor->tableColumnDidClick(qint32(locationOfColumn(table, column)));
+        mEditor->tableColumnDidClick(qint32(mTables->location(table, column)));
 }
 
 void QVDocument::editColumnTitle(quint32 location)
 {
-    const auto [table, column] = tableColumnOfLocation(location);
+    const auto [table, column] = mTables->tableColumnOfLocation(location);
     if (column < 0 || column >= table->numberOfColumns() || !endEditing())
         return;
     for (QVTableView *each : {&tableViewLocked(), &tableView()})
@@ -188,7 +173,7 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
                                            quint16 character)
 {
     QVTableHeaderView *header = table.headerView();
-    const quint32 location = locationOfColumn(table, column);
+    const quint32 location = mTables->location(table, column);
     header->hideEditionView();
     if (character != QVColumnTitleEditor::kEndCancel &&
         location < mDocument->list().numberOfVisibleColumns() &&
@@ -367,7 +352,7 @@ void QVDocument::adjustColumnWidth()
     // What a column needs: its widest title line and its widest shown
     // value among the rows a screen holds around the top, in their fonts.
     mDocument->commitAdjustColumnWidth([this](quint32 location) -> float {
-        const auto [table, column] = tableColumnOfLocation(location);
+        const auto [table, column] = mTables->tableColumnOfLocation(location);
         if (column < 0 || column >= table->numberOfColumns())
             return 0;
         // The title with room around it (12 points), and beside it the room
@@ -479,7 +464,7 @@ void QVDocument::columnDidResize(quint32 location, double oldWidth, double width
         return;
     // Refused (an edit that would not end) or nothing to record: the grid
     // shows the list's width again.
-    const auto [table, column] = tableColumnOfLocation(location);
+    const auto [table, column] = mTables->tableColumnOfLocation(location);
     if (QVTableColumn *tableColumn = table->tableColumnAt(column)) {
         tableColumn->setWidth(oldWidth);
         table->tile();
@@ -568,7 +553,7 @@ void QVDocument::recopy()
         QVTableViewEditor *editor = table->editionView();
         if (!editor)
             continue;
-        const quint32 location = locationOfColumn(*table, editor->editedColumn());
+        const quint32 location = mTables->location(*table, editor->editedColumn());
         const std::optional<QVariant> value = mDocument->recopyValue(quint32(editor->editedRow()), location);
         if (!value) {
             mDocument->beep();
@@ -583,7 +568,7 @@ void QVDocument::recopy()
     const std::optional<QPoint> cell = mDocument->recopyCell();
     if (!cell)
         return;
-    const auto [table, column] = tableColumnOfLocation(quint32(cell->x()));
+    const auto [table, column] = mTables->tableColumnOfLocation(quint32(cell->x()));
     if (!table || !endEditing() || !table->editColumnRow(column, cell->y(), nullptr, true))
         return;
     QVTableViewEditor *editor = table->editionView();

@@ -6,20 +6,17 @@
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/QVClock.h"
 
 #include <QPointer>
 
 QVDocumentDataSource::QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout,
-                                           QVTableView &main, QVTableView &locked)
-    : QVListTableDataSource(document.list(), layout), mListDocument(document), mMain(main), mLocked(locked)
+                                           QVTablePair &tables)
+    : QVListTableDataSource(document.list(), layout), mListDocument(document), mTables(tables),
+      mMain(tables.mainTable()), mLocked(tables.lockedTable())
 {
-}
-
-qint32 QVDocumentDataSource::displayIndex(const QVTableView &table, qint32 column) const
-{
-    return &table == &mMain ? column + mLocked.numberOfColumns() : column;
 }
 
 bool QVDocumentDataSource::tableViewSetObjectValueForTableColumnRow(QVTableView &table,
@@ -35,7 +32,7 @@ bool QVDocumentDataSource::tableViewSetObjectValueForTableColumnRow(QVTableView 
     if (index < 0)
         return false;
     const quint32 displayedRow = quint32(row) + table.rowDelta();
-    const quint32 location = quint32(displayIndex(table, index));
+    const quint32 location = mTables.location(table, index);
     // A docked editor holding unconfirmed changes commits the value once they
     // are confirmed: into the same record and column, found again by their
     // identity, or nowhere when they are gone.
@@ -73,7 +70,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
         return;
     QVDocumentSelection selection;
     for (QVTableView *view : {&mLocked, &mMain}) {
-        const qint32 shift = displayIndex(*view, 0);
+        const qint32 shift = qint32(mTables.location(*view, 0));
         for (const QVTableSelectionPtr &cells : view->tableSelections().selections())
             selection.cells.append(cells->cells().translated(shift, 0));
         for (qint32 column : view->selectedColumnIndexes())
@@ -113,9 +110,8 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
 void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &selection)
 {
     mApplying = true;
-    const qint32 lockedCount = mLocked.numberOfColumns();
     for (QVTableView *view : {&mLocked, &mMain}) {
-        const qint32 first = displayIndex(*view, 0);
+        const qint32 first = qint32(mTables.location(*view, 0));
         const QRect band(first, 0, view->numberOfColumns(), std::numeric_limits<int>::max());
         // Merged once for all the rectangles: a selection of 100,000 rows
         // must not merge 100,000 times.
@@ -131,7 +127,7 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
         view->setTableSelections(cells);
         QList<qint32> columns;
         for (int column : selection.columns)
-            if ((view == &mLocked) == (column < lockedCount))
+            if (mTables.tableColumnOfLocation(quint32(column)).first == view)
                 columns.append(column - first);
         if (!columns.isEmpty())
             view->selectColumnIndexes(columns, false);
@@ -147,7 +143,7 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
 
 void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)
 {
-    const qint32 index = displayIndex(table, column);
+    const qint32 index = qint32(mTables.location(table, column));
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     if (!tableColumn)
         return;
@@ -175,12 +171,12 @@ void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint
 
 void QVDocumentDataSource::tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn)
 {
-    emit columnMoved(displayIndex(table, oldColumn), displayIndex(table, newColumn));
+    emit columnMoved(qint32(mTables.location(table, oldColumn)), qint32(mTables.location(table, newColumn)));
 }
 
 void QVDocumentDataSource::tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth)
 {
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
     if (tableColumn)
-        emit columnResized(displayIndex(table, column), oldWidth, tableColumn->width());
+        emit columnResized(qint32(mTables.location(table, column)), oldWidth, tableColumn->width());
 }

@@ -4,8 +4,8 @@
 // source; this adds what the window sends back to the headless document:
 // typed values become cell commits, the tables' selections are mirrored
 // into the document's selection, and header clicks, column moves and
-// column resizes are reported (by display index: the locked table's
-// columns first, then the main table's).
+// column resizes are reported (by the list's column: the locked table's
+// columns first, then the main table's, as the pair maps them).
 
 #include "table/QVListTableDataSource.h"
 #include "table/QVTableViewDelegate.h"
@@ -18,6 +18,7 @@
 
 class QVDocumentSelection;
 class QVListDocument;
+class QVTablePair;
 class QVTableColumn;
 class QVTableView;
 
@@ -25,11 +26,7 @@ class QVDocumentDataSource : public QObject, public QVListTableDataSource, publi
 {
     Q_OBJECT
 public:
-    QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout, QVTableView &main,
-                         QVTableView &locked);
-
-    // The display index of a table's column.
-    qint32 displayIndex(const QVTableView &table, qint32 column) const;
+    QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout, QVTablePair &tables);
 
     // A value typed into a cell: committed on the headless document (which
     // registers the undo), nothing when the cell may not be edited or
@@ -70,6 +67,7 @@ signals:
 
 private:
     QVListDocument &mListDocument;
+    QVTablePair &mTables;
     QVTableView &mMain;
     QVTableView &mLocked;
     bool mApplying = false;
