@@ -183,22 +183,6 @@ void QVDocument::observePreferences()
         });
 }
 
-void QVDocument::connectDataSource()
-{
-    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
-            &QVDocument::selectionDidChange);
-    // The docked editor follows the title clicked.
-    connect(mDataSource.get(), &QVDocumentDataSource::columnClicked, this, [this](qint32 index) {
-        if (mEditor)
-            mEditor->tableColumnDidClick(index);
-    });
-    connect(mDataSource.get(), &QVDocumentDataSource::columnResized, this,
-            [this](qint32 index, double oldWidth, double width) {
-                if (index >= 0)
-                    columnDidResize(quint32(index), oldWidth, width);
-            });
-}
-
 void QVDocument::installSourceLists()
 {
     // The task list in its page of the source pane, the styles list in the

@@ -1,10 +1,12 @@
 // The window's side of the column and row commands (their menu items are
-// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the sheets
-// they open (insert columns, insert rows, width, insert
-// break), the confirmation of a column deletion, the header's requests
-// (move a column, size one by its title's edge, edit a title, the action
-// panel, a colour dropped) and the moves by page. The headless document does every change and its undo;
-// this only asks the user and sends the commands.
+// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the
+// sheets they open (insert columns, insert rows, width, insert break), the
+// confirmation of a column deletion, what the headers tell (a click on a
+// title, which sorts when it is the second on the selected title, see
+// QVColumnTitleClicks; a column moved, or sized by its title's edge; a
+// title edited; the action panel; a colour dropped) and the moves by page.
+// The headless document does every change and its undo; this only asks the
+// user and sends the commands.
 #include "table/QVTableViewEditionView.h"
 #include "values/QVFormatter.h"
 #include "window/QVDocument.h"
@@ -25,6 +27,7 @@
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVColumnTitleClicks.h"
 #include "window/QVDocumentComboCells.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentDrops.h"
@@ -109,6 +112,11 @@ void QVDocument::connectHeaders()
         connect(header, &QVTableHeaderView::columnMoveRequested, this, [this, table](qint32 from, qint32 to) {
             moveColumn(mTables->location(*table, from), mTables->location(*table, to));
         });
+        connect(header, &QVTableHeaderView::columnResized, this,
+                [this, table](qint32 column, double oldWidth) {
+                    if (const QVTableColumn *tableColumn = table->tableColumnAt(column))
+                        columnDidResize(mTables->location(*table, column), oldWidth, tableColumn->width());
+                });
         connect(header, &QVTableHeaderView::titleEditRequested, this,
                 [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::editRequested, this,
@@ -144,6 +152,20 @@ void QVDocument::connectHeaders()
         QVDocumentComboCells::install(*this, *table);
         header->cursorTimerStart();
     }
+}
+
+void QVDocument::connectDataSource()
+{
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+            &QVDocument::selectionDidChange);
+    // The clicks on the titles, remembered for as long as this source shows
+    // the list (a list read again forgets them).
+    auto *clicks = new QVColumnTitleClicks(*mDocument, *mTables, *mDataSource);
+    // The docked editor follows the title clicked.
+    connect(clicks, &QVColumnTitleClicks::columnClicked, this, [this](quint32 location) {
+        if (mEditor)
+            mEditor->tableColumnDidClick(qint32(location));
+    });
 }
 
 void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab)

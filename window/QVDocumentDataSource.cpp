@@ -1,14 +1,11 @@
 #include "window/QVDocumentDataSource.h"
 
 #include "document/QVListDocument.h"
-#include "model/QVColumnPattern.h"
-#include "model/QVIdentifier.h"
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
-#include "values/QVClock.h"
 
 #include <QPointer>
 
@@ -95,8 +92,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
         }
     }
     mListDocument.setSelection(selection);
-    if (selection.columns.size() != 1)
-        mSelectedColumnIdentifier.clear();
+    emit selectionChosen();
     emit selectionDidChange();
 }
 
@@ -139,44 +135,4 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
         view->setNeedsDisplay();
     }
     mApplying = false;
-}
-
-void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)
-{
-    const qint32 index = qint32(mTables.location(table, column));
-    const QVTableColumn *tableColumn = table.tableColumnAt(column);
-    if (!tableColumn)
-        return;
-    // Only a click that leaves one column selected over both tables counts:
-    // a Ctrl-click that adds or removes a column forgets the one remembered.
-    if (mLocked.numberOfSelectedColumns() + mMain.numberOfSelectedColumns() != 1 ||
-        !table.isColumnSelected(column)) {
-        mSelectedColumnIdentifier.clear();
-        mSelectedColumnDate = QDateTime();
-        return;
-    }
-    emit columnClicked(index);
-    const QString identifier = tableColumn->identifier() && tableColumn->identifier()->pattern()
-                                   ? tableColumn->identifier()->pattern()->identifier()
-                                   : QString();
-    const QDateTime now = QVClock::now();
-    if (!identifier.isEmpty() && identifier == mSelectedColumnIdentifier && mListDocument.endEditing() &&
-        (alone || (mSelectedColumnDate.isValid() && mSelectedColumnDate.msecsTo(now) <= 2000)))
-        mListDocument.commitUseSort(
-            mListDocument.list().sortPatternUsingColumnInCompleCurrentPatten(quint32(index), !alone));
-    // Each click is the one the next is timed from.
-    mSelectedColumnIdentifier = identifier;
-    mSelectedColumnDate = now;
-}
-
-void QVDocumentDataSource::tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn)
-{
-    emit columnMoved(qint32(mTables.location(table, oldColumn)), qint32(mTables.location(table, newColumn)));
-}
-
-void QVDocumentDataSource::tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth)
-{
-    const QVTableColumn *tableColumn = table.tableColumnAt(column);
-    if (tableColumn)
-        emit columnResized(qint32(mTables.location(table, column)), oldWidth, tableColumn->width());
 }
