@@ -20,6 +20,7 @@
 #include "table/QVTableView.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "values/gui/QVWindowAdditions.h"
+#include "window/QVColumnTitleClicks.h"
 #include "window/QVDocument.h"
 #include "window/QVDocumentDataSource.h"
 
@@ -250,8 +251,9 @@ void QVModelSelectionWindow::showModel(const QVModelPtr &model)
     }
     mModelDocument = std::make_unique<QVListDocument>(list);
     mLayout = std::make_unique<QVListTableLayout>(mModelDocument->list());
-    mDataSource = std::make_unique<QVDocumentDataSource>(
-        *mModelDocument, *mLayout, mPreviewTables->mainTable(), mPreviewTables->lockedTable());
+    mDataSource = std::make_unique<QVDocumentDataSource>(*mModelDocument, *mLayout, *mPreviewTables);
+    // A second click on a title sorts the preview, as in a document's window.
+    new QVColumnTitleClicks(*mModelDocument, *mPreviewTables, *mDataSource);
     mPreviewTables->setDataSource(mDataSource.get());
     mPreviewTables->setDelegate(mDataSource.get());
     mPreviewHasMenu = hasRows;

@@ -407,8 +407,8 @@ void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
         mResizingColumn = -1;
         updateResizeCursor(event->position());
         const QVTableColumn *column = mTable->tableColumnAt(resized);
-        if (column && column->width() != mResizeOldWidth && mTable->delegate())
-            mTable->delegate()->tableViewColumnDidResize(*mTable, resized, mResizeOldWidth);
+        if (column && column->width() != mResizeOldWidth)
+            emit columnResized(resized, mResizeOldWidth);
         return;
     }
     const qint32 from = mPressedColumn;
@@ -418,11 +418,10 @@ void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
     mClickedColumn = -1;
     mMovingColumn = false;
     update();
-    // A click, not a drag: the delegate decides what it does (a second
-    // click on the one selected title sorts by it).
-    if (!moving && clicked >= 0 && clicked < mTable->numberOfColumns() && mTable->delegate()) {
-        mTable->delegate()->tableViewDidClickTableColumn(*mTable, clicked,
-                                                         event->modifiers().testFlag(Qt::AltModifier));
+    // A click, not a drag: the column commands decide what it does (a
+    // second click on the one selected title sorts by it).
+    if (!moving && clicked >= 0 && clicked < mTable->numberOfColumns()) {
+        emit columnClicked(clicked, event->modifiers().testFlag(Qt::AltModifier));
         return;
     }
     if (!moving || from < 0)

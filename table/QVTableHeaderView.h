@@ -7,11 +7,12 @@
 // floating title editor over a title, and runs the hover timer that shows
 // the column action panel over a resting title.
 //
-// What the user asks of the list (move a column, a new title, the panel's
-// commands, a colour dropped on a title) leaves as signals: the window
-// turns them into the document's commands. A column sized by its edge
-// follows the pointer at once; the table's delegate hears of it when the
-// button comes up.
+// What the user does to the titles (a click, a column moved or sized, a
+// new title, the panel's commands, a colour dropped on a title) leaves as
+// signals: the window's column commands turn them into the document's
+// commands (a second click on the selected title sorts there). A column
+// sized by its edge follows the pointer at once; the signal that it was
+// sized comes when the button comes up.
 
 #include "table/QVTableHeaderCell.h"
 
@@ -109,10 +110,17 @@ public:
     QVColumnActionPanel *actionView() const;
 
 signals:
+    // A click on the title of `column` ended without a drag, the title
+    // selected by it; `alone` when Alt was held. Two quick clicks out of
+    // the title-editing mode are two such clicks.
+    void columnClicked(qint32 column, bool alone);
     // The user dragged a column title to another place of this table.
     void columnMoveRequested(qint32 from, qint32 to);
     // The column's width changed under a dragged edge (the drag goes on).
     void columnWidthChanging(qint32 column);
+    // The edge of the title of `column` was dragged and let go: the column
+    // is now as wide as the drag left it, `oldWidth` before.
+    void columnResized(qint32 column, double oldWidth);
     // The title editor ended: the text typed and the key that ended it.
     void titleEditTerminated(qint32 column, const QString &title, quint16 character);
     // A double click on a title, or a click while titles are editable.
@@ -164,7 +172,7 @@ private:
     // A press on a title: the column and where; moving it past a few points
     // drags the column.
     qint32 mPressedColumn = -1;
-    // The title a click went down on, told to the delegate when the button
+    // The title a click went down on, told as clicked when the button
     // comes up without a drag; -1 when none.
     qint32 mClickedColumn = -1;
     QPointF mPressPoint;

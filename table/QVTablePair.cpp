@@ -39,6 +39,19 @@ QVTablePair::QVTablePair(QWidget *parent)
     connect(mLocked->headerView(), &QVTableHeaderView::columnWidthChanging, this, &QVTablePair::fitLockedWidth);
 }
 
+quint32 QVTablePair::location(const QVTableView &table, qint32 column) const
+{
+    return quint32(&table == mMain ? column + mLocked->numberOfColumns() : column);
+}
+
+std::pair<QVTableView *, qint32> QVTablePair::tableColumnOfLocation(quint32 location) const
+{
+    const qint32 locked = mLocked->numberOfColumns();
+    if (qint32(location) < locked)
+        return {mLocked, qint32(location)};
+    return {mMain, qint32(location) - locked};
+}
+
 void QVTablePair::setDataSource(QVTableDataSource *source)
 {
     mLocked->setDataSource(source);

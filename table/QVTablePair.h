@@ -4,11 +4,15 @@
 // them, and following a locked column sized by its title's edge), the two
 // scrolled together vertically, the wheel over the locked columns handed to
 // the main table, one title height for both, and the count of rows beside
-// the main table's horizontal scroll bar.
+// the main table's horizontal scroll bar. The list's columns are shown
+// across both, the locked ones first: the pair maps a table's column to
+// its place in the list, and back.
 
 #include "table/QVTableView.h"
 
 #include <QWidget>
+
+#include <utility>
 
 class QVTablePair : public QWidget
 {
@@ -18,6 +22,13 @@ public:
 
     QVTableView &mainTable() { return *mMain; }
     QVTableView &lockedTable() { return *mLocked; }
+
+    // The place in the list of a column of one of the pair's tables: the
+    // locked table's own index, or the main table's after the locked
+    // table's columns.
+    quint32 location(const QVTableView &table, qint32 column) const;
+    // The table and its column that show the list's column at `location`.
+    std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
 
     void setDataSource(QVTableDataSource *source);
     void setDelegate(QVTableViewDelegate *delegate);

@@ -59,13 +59,6 @@ QVTableView *QVTableView::lockPartner() const
     return mTableViewLock == this ? mTableView.data() : mTableViewLock.data();
 }
 
-qint32 QVTableView::listColumnIndex(qint32 column) const
-{
-    if (isLockedTable() || !mTableViewLocked)
-        return column;
-    return column + mTableViewLocked->numberOfColumns();
-}
-
 void QVTableView::setBorderDraw(bool draw)
 {
     mBorderDraw = draw;

@@ -10,9 +10,8 @@
 // list's locked columns on the left, the main table with the others. Both
 // know the pair through three links: `tableView()` the main table,
 // `tableViewLocked()` the locked table (in both tables), and
-// `tableViewLock()` the locked table, set on the main table. A list-wide
-// column index is the locked table's index, or the main table's index plus
-// the locked table's number of columns.
+// `tableViewLock()` the locked table, set on the main table. The pair maps
+// a table's column to the list's column (QVTablePair::location).
 //
 // Coordinates are the table's own, y growing downward: (0, 0) is the top
 // left of its first row and first column; the visible rectangle is the
@@ -74,8 +73,6 @@ public:
     // without that link.
     QVTableView *lockPartner() const;
     bool isLockedTable() const { return mTableViewLocked == this; }
-    // The list-wide index of one of this table's columns.
-    qint32 listColumnIndex(qint32 column) const;
 
     bool hasRowTotal() const { return mHasRowTotal; }
     void setHasRowTotal(bool total) { mHasRowTotal = total; }

@@ -28,23 +28,6 @@ public:
         (void)row;
         return false;
     }
-    // A click on the title of `column` ended without a drag, the title
-    // selected by it; `alone` when Alt was held.
-    virtual void tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)
-    {
-        (void)table;
-        (void)column;
-        (void)alone;
-    }
-    // The edge of the title of `column` was dragged: the column is now as
-    // wide as the drag left it, `oldWidth` before. The list's owner records
-    // the width; a table that keeps no list leaves it so.
-    virtual void tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth)
-    {
-        (void)table;
-        (void)column;
-        (void)oldWidth;
-    }
     // Whether the column may be selected.
     virtual bool tableViewShouldSelectTableColumn(QVTableView &table, const QVTableColumn &column)
     {

@@ -183,22 +183,6 @@ void QVDocument::observePreferences()
         });
 }
 
-void QVDocument::connectDataSource()
-{
-    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
-            &QVDocument::selectionDidChange);
-    // The docked editor follows the title clicked.
-    connect(mDataSource.get(), &QVDocumentDataSource::columnClicked, this, [this](qint32 index) {
-        if (mEditor)
-            mEditor->tableColumnDidClick(index);
-    });
-    connect(mDataSource.get(), &QVDocumentDataSource::columnResized, this,
-            [this](qint32 index, double oldWidth, double width) {
-                if (index >= 0)
-                    columnDidResize(quint32(index), oldWidth, width);
-            });
-}
-
 void QVDocument::installSourceLists()
 {
     // The task list in its page of the source pane, the styles list in the
@@ -295,8 +279,7 @@ void QVDocument::installTables()
     mTables->setDelegate(nullptr);
     mDataSource.reset();
     mLayout = std::make_unique<QVListTableLayout>(mDocument->list());
-    mDataSource = std::make_unique<QVDocumentDataSource>(*mDocument, *mLayout, mTables->mainTable(),
-                                                         mTables->lockedTable());
+    mDataSource = std::make_unique<QVDocumentDataSource>(*mDocument, *mLayout, *mTables);
     mTables->setDataSource(mDataSource.get());
     mTables->setDelegate(mDataSource.get());
     for (QVTableView *table : {&tableViewLocked(), &tableView()})
@@ -453,14 +436,14 @@ void QVDocument::documentDidChange(const QVDocumentChange &change)
         // A command, an undo or a redo that selects one column alone shows
         // it (a title changed back, a column inserted).
         if (selection.columns.size() == 1 && selection.cells.isEmpty() && selection.columns.front() >= 0) {
-            const auto [table, column] = tableColumnOfLocation(quint32(selection.columns.front()));
+            const auto [table, column] = mTables->tableColumnOfLocation(quint32(selection.columns.front()));
             if (column >= 0 && column < table->numberOfColumns())
                 table->scrollColumnToVisible(column);
         }
         // One cell selected by a command, an undo or a redo (a cell's value
         // given back) comes into view.
         if (const QPoint cell = selection.singleCell(); cell.x() >= 0) {
-            const auto [table, column] = tableColumnOfLocation(quint32(cell.x()));
+            const auto [table, column] = mTables->tableColumnOfLocation(quint32(cell.x()));
             if (column >= 0 && column < table->numberOfColumns() && cell.y() < table->numberOfRows()) {
                 table->scrollRowToVisible(cell.y());
                 table->scrollColumnToVisible(column);
@@ -536,8 +519,8 @@ void QVDocument::reloadColumnsInPlace()
     down->setValue(y);
     const QList<int> &columns = mDocument->selection().columns;
     if (columns.size() == 1) {
-        const qint32 shown = columns.first() - tableViewLocked().numberOfColumns();
-        if (shown >= 0 && shown < tableView().numberOfColumns())
+        const auto [table, shown] = mTables->tableColumnOfLocation(quint32(columns.first()));
+        if (table == &tableView() && shown >= 0 && shown < tableView().numberOfColumns())
             tableView().scrollColumnToVisible(shown);
     }
 }

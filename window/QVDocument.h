@@ -478,9 +478,6 @@ public:
     void qvMoveToNextPage();
     // The list page's box, where the find bar goes above the tables.
     QVBoxLayout &listPageLayout() const;
-    // The list-wide index of a table's column, and back.
-    quint32 locationOfColumn(const QVTableView &table, qint32 column) const;
-    std::pair<QVTableView *, qint32> tableColumnOfLocation(quint32 location) const;
     // --- import and export (QVDocumentImport.cpp)
     // The mapping sheet of a delimited text or vCard file over this new,
     // empty document; OK makes the list and saves it beside the file,

@@ -1,10 +1,12 @@
 // The window's side of the column and row commands (their menu items are
-// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the sheets
-// they open (insert columns, insert rows, width, insert
-// break), the confirmation of a column deletion, the header's requests
-// (move a column, size one by its title's edge, edit a title, the action
-// panel, a colour dropped) and the moves by page. The headless document does every change and its undo;
-// this only asks the user and sends the commands.
+// made with the other commands, in QVDocumentCommandsEditMenus.cpp): the
+// sheets they open (insert columns, insert rows, width, insert break), the
+// confirmation of a column deletion, what the headers tell (a click on a
+// title, which sorts when it is the second on the selected title, see
+// QVColumnTitleClicks; a column moved, or sized by its title's edge; a
+// title edited; the action panel; a colour dropped) and the moves by page.
+// The headless document does every change and its undo; this only asks the
+// user and sends the commands.
 #include "table/QVTableViewEditionView.h"
 #include "values/QVFormatter.h"
 #include "window/QVDocument.h"
@@ -25,6 +27,7 @@
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
+#include "window/QVColumnTitleClicks.h"
 #include "window/QVDocumentComboCells.h"
 #include "window/QVDocumentDataSource.h"
 #include "window/QVDocumentDrops.h"
@@ -100,21 +103,6 @@ QVColorValue colorValue(const QColor &color)
 
 } // namespace
 
-// ---- places
-
-quint32 QVDocument::locationOfColumn(const QVTableView &table, qint32 column) const
-{
-    return quint32(table.listColumnIndex(column));
-}
-
-std::pair<QVTableView *, qint32> QVDocument::tableColumnOfLocation(quint32 location) const
-{
-    const qint32 locked = tableViewLocked().numberOfColumns();
-    if (qint32(location) < locked)
-        return {&tableViewLocked(), qint32(location)};
-    return {&tableView(), qint32(location) - locked};
-}
-
 // ---- the headers
 
 void QVDocument::connectHeaders()
@@ -122,12 +110,17 @@ void QVDocument::connectHeaders()
     for (QVTableView *table : {&tableViewLocked(), &tableView()}) {
         QVTableHeaderView *header = table->headerView();
         connect(header, &QVTableHeaderView::columnMoveRequested, this, [this, table](qint32 from, qint32 to) {
-            moveColumn(locationOfColumn(*table, from), locationOfColumn(*table, to));
+            moveColumn(mTables->location(*table, from), mTables->location(*table, to));
         });
+        connect(header, &QVTableHeaderView::columnResized, this,
+                [this, table](qint32 column, double oldWidth) {
+                    if (const QVTableColumn *tableColumn = table->tableColumnAt(column))
+                        columnDidResize(mTables->location(*table, column), oldWidth, tableColumn->width());
+                });
         connect(header, &QVTableHeaderView::titleEditRequested, this,
-                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+                [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::editRequested, this,
-                [this, table](qint32 column) { editColumnTitle(locationOfColumn(*table, column)); });
+                [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::titleEditTerminated, this,
                 [this, table](qint32 column, const QString &title, quint16 character) {
                     headerTitleEditTerminated(*table, column, title, character);
@@ -145,7 +138,7 @@ void QVDocument::connectHeaders()
             // keeping the other keys and their break rows; with Alt the
             // sort becomes this column alone. The panel stays for another
             // click.
-            const quint32 location = locationOfColumn(*table, column);
+            const quint32 location = mTables->location(*table, column);
             const QScopedValueRollback keep(mKeepActionPanels, true);
             if (endEditing())
                 mDocument->commitUseSort(mDocument->list().sortPatternUsingColumnInCompleCurrentPatten(
@@ -153,12 +146,26 @@ void QVDocument::connectHeaders()
         });
         connect(header, &QVTableHeaderView::colorDropped, this,
                 [this, table](qint32 column, const QColor &color, bool) {
-                    dropColorOnColumn(locationOfColumn(*table, column), color, false);
+                    dropColorOnColumn(mTables->location(*table, column), color, false);
                 });
         QVDocumentDrops::install(*this, *table);
         QVDocumentComboCells::install(*this, *table);
         header->cursorTimerStart();
     }
+}
+
+void QVDocument::connectDataSource()
+{
+    connect(mDataSource.get(), &QVDocumentDataSource::selectionDidChange, this,
+            &QVDocument::selectionDidChange);
+    // The clicks on the titles, remembered for as long as this source shows
+    // the list (a list read again forgets them).
+    auto *clicks = new QVColumnTitleClicks(*mDocument, *mTables, *mDataSource);
+    // The docked editor follows the title clicked.
+    connect(clicks, &QVColumnTitleClicks::columnClicked, this, [this](quint32 location) {
+        if (mEditor)
+            mEditor->tableColumnDidClick(qint32(location));
+    });
 }
 
 void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab)
@@ -169,12 +176,12 @@ void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const
     if (!showTaskEditor(tab))
         return;
     if (mEditor)
-        mEditor->tableColumnDidClick(qint32(locationOfColumn(table, column)));
+        mEditor->tableColumnDidClick(qint32(mTables->location(table, column)));
 }
 
 void QVDocument::editColumnTitle(quint32 location)
 {
-    const auto [table, column] = tableColumnOfLocation(location);
+    const auto [table, column] = mTables->tableColumnOfLocation(location);
     if (column < 0 || column >= table->numberOfColumns() || !endEditing())
         return;
     for (QVTableView *each : {&tableViewLocked(), &tableView()})
@@ -188,7 +195,7 @@ void QVDocument::headerTitleEditTerminated(QVTableView &table, qint32 column, co
                                            quint16 character)
 {
     QVTableHeaderView *header = table.headerView();
-    const quint32 location = locationOfColumn(table, column);
+    const quint32 location = mTables->location(table, column);
     header->hideEditionView();
     if (character != QVColumnTitleEditor::kEndCancel &&
         location < mDocument->list().numberOfVisibleColumns() &&
@@ -367,7 +374,7 @@ void QVDocument::adjustColumnWidth()
     // What a column needs: its widest title line and its widest shown
     // value among the rows a screen holds around the top, in their fonts.
     mDocument->commitAdjustColumnWidth([this](quint32 location) -> float {
-        const auto [table, column] = tableColumnOfLocation(location);
+        const auto [table, column] = mTables->tableColumnOfLocation(location);
         if (column < 0 || column >= table->numberOfColumns())
             return 0;
         // The title with room around it (12 points), and beside it the room
@@ -479,7 +486,7 @@ void QVDocument::columnDidResize(quint32 location, double oldWidth, double width
         return;
     // Refused (an edit that would not end) or nothing to record: the grid
     // shows the list's width again.
-    const auto [table, column] = tableColumnOfLocation(location);
+    const auto [table, column] = mTables->tableColumnOfLocation(location);
     if (QVTableColumn *tableColumn = table->tableColumnAt(column)) {
         tableColumn->setWidth(oldWidth);
         table->tile();
@@ -568,7 +575,7 @@ void QVDocument::recopy()
         QVTableViewEditor *editor = table->editionView();
         if (!editor)
             continue;
-        const quint32 location = locationOfColumn(*table, editor->editedColumn());
+        const quint32 location = mTables->location(*table, editor->editedColumn());
         const std::optional<QVariant> value = mDocument->recopyValue(quint32(editor->editedRow()), location);
         if (!value) {
             mDocument->beep();
@@ -583,7 +590,7 @@ void QVDocument::recopy()
     const std::optional<QPoint> cell = mDocument->recopyCell();
     if (!cell)
         return;
-    const auto [table, column] = tableColumnOfLocation(quint32(cell->x()));
+    const auto [table, column] = mTables->tableColumnOfLocation(quint32(cell->x()));
     if (!table || !endEditing() || !table->editColumnRow(column, cell->y(), nullptr, true))
         return;
     QVTableViewEditor *editor = table->editionView();

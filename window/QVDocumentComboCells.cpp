@@ -5,6 +5,7 @@
 #include "table/QVComboBoxCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableDataSource.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
 #include "values/gui/QVMenuMnemonics.h"
@@ -66,7 +67,7 @@ private:
             return;
         QVDocumentSelection selection;
         selection.cells = {
-            QRect(mTable.listColumnIndex(column), qint32(quint32(row) + mTable.rowDelta()), 1, 1)};
+            QRect(qint32(mDocument.tables().location(mTable, column)), qint32(quint32(row) + mTable.rowDelta()), 1, 1)};
         document.selectAndAnnounce(selection);
         mTable.setFocus();
 

@@ -1,25 +1,19 @@
 #include "window/QVDocumentDataSource.h"
 
 #include "document/QVListDocument.h"
-#include "model/QVColumnPattern.h"
-#include "model/QVIdentifier.h"
 #include "model/QVList.h"
 #include "model/QVTableSelections.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
-#include "values/QVClock.h"
 
 #include <QPointer>
 
 QVDocumentDataSource::QVDocumentDataSource(QVListDocument &document, QVListTableLayout &layout,
-                                           QVTableView &main, QVTableView &locked)
-    : QVListTableDataSource(document.list(), layout), mListDocument(document), mMain(main), mLocked(locked)
+                                           QVTablePair &tables)
+    : QVListTableDataSource(document.list(), layout), mListDocument(document), mTables(tables),
+      mMain(tables.mainTable()), mLocked(tables.lockedTable())
 {
-}
-
-qint32 QVDocumentDataSource::displayIndex(const QVTableView &table, qint32 column) const
-{
-    return &table == &mMain ? column + mLocked.numberOfColumns() : column;
 }
 
 bool QVDocumentDataSource::tableViewSetObjectValueForTableColumnRow(QVTableView &table,
@@ -35,7 +29,7 @@ bool QVDocumentDataSource::tableViewSetObjectValueForTableColumnRow(QVTableView 
     if (index < 0)
         return false;
     const quint32 displayedRow = quint32(row) + table.rowDelta();
-    const quint32 location = quint32(displayIndex(table, index));
+    const quint32 location = mTables.location(table, index);
     // A docked editor holding unconfirmed changes commits the value once they
     // are confirmed: into the same record and column, found again by their
     // identity, or nowhere when they are gone.
@@ -73,7 +67,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
         return;
     QVDocumentSelection selection;
     for (QVTableView *view : {&mLocked, &mMain}) {
-        const qint32 shift = displayIndex(*view, 0);
+        const qint32 shift = qint32(mTables.location(*view, 0));
         for (const QVTableSelectionPtr &cells : view->tableSelections().selections())
             selection.cells.append(cells->cells().translated(shift, 0));
         for (qint32 column : view->selectedColumnIndexes())
@@ -98,8 +92,7 @@ void QVDocumentDataSource::tableViewSelectionDidChange(QVTableView &table)
         }
     }
     mListDocument.setSelection(selection);
-    if (selection.columns.size() != 1)
-        mSelectedColumnIdentifier.clear();
+    emit selectionChosen();
     emit selectionDidChange();
 }
 
@@ -113,9 +106,8 @@ void QVDocumentDataSource::applyDocumentSelection(const QVDocumentSelection &sel
 void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &selection)
 {
     mApplying = true;
-    const qint32 lockedCount = mLocked.numberOfColumns();
     for (QVTableView *view : {&mLocked, &mMain}) {
-        const qint32 first = displayIndex(*view, 0);
+        const qint32 first = qint32(mTables.location(*view, 0));
         const QRect band(first, 0, view->numberOfColumns(), std::numeric_limits<int>::max());
         // Merged once for all the rectangles: a selection of 100,000 rows
         // must not merge 100,000 times.
@@ -131,7 +123,7 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
         view->setTableSelections(cells);
         QList<qint32> columns;
         for (int column : selection.columns)
-            if ((view == &mLocked) == (column < lockedCount))
+            if (mTables.tableColumnOfLocation(quint32(column)).first == view)
                 columns.append(column - first);
         if (!columns.isEmpty())
             view->selectColumnIndexes(columns, false);
@@ -143,44 +135,4 @@ void QVDocumentDataSource::showSelectionInTables(const QVDocumentSelection &sele
         view->setNeedsDisplay();
     }
     mApplying = false;
-}
-
-void QVDocumentDataSource::tableViewDidClickTableColumn(QVTableView &table, qint32 column, bool alone)
-{
-    const qint32 index = displayIndex(table, column);
-    const QVTableColumn *tableColumn = table.tableColumnAt(column);
-    if (!tableColumn)
-        return;
-    // Only a click that leaves one column selected over both tables counts:
-    // a Ctrl-click that adds or removes a column forgets the one remembered.
-    if (mLocked.numberOfSelectedColumns() + mMain.numberOfSelectedColumns() != 1 ||
-        !table.isColumnSelected(column)) {
-        mSelectedColumnIdentifier.clear();
-        mSelectedColumnDate = QDateTime();
-        return;
-    }
-    emit columnClicked(index);
-    const QString identifier = tableColumn->identifier() && tableColumn->identifier()->pattern()
-                                   ? tableColumn->identifier()->pattern()->identifier()
-                                   : QString();
-    const QDateTime now = QVClock::now();
-    if (!identifier.isEmpty() && identifier == mSelectedColumnIdentifier && mListDocument.endEditing() &&
-        (alone || (mSelectedColumnDate.isValid() && mSelectedColumnDate.msecsTo(now) <= 2000)))
-        mListDocument.commitUseSort(
-            mListDocument.list().sortPatternUsingColumnInCompleCurrentPatten(quint32(index), !alone));
-    // Each click is the one the next is timed from.
-    mSelectedColumnIdentifier = identifier;
-    mSelectedColumnDate = now;
-}
-
-void QVDocumentDataSource::tableViewColumnDidMove(QVTableView &table, qint32 oldColumn, qint32 newColumn)
-{
-    emit columnMoved(displayIndex(table, oldColumn), displayIndex(table, newColumn));
-}
-
-void QVDocumentDataSource::tableViewColumnDidResize(QVTableView &table, qint32 column, double oldWidth)
-{
-    const QVTableColumn *tableColumn = table.tableColumnAt(column);
-    if (tableColumn)
-        emit columnResized(displayIndex(table, column), oldWidth, tableColumn->width());
 }

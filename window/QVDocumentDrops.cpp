@@ -5,6 +5,7 @@
 #include "table/QVComboBoxCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableDataSource.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVDragExecution.h"
 #include "values/gui/QVEventAdditions.h"
@@ -203,7 +204,7 @@ private:
         if (QVEventAdditions::isOptionKeyDown()) {
             if (column < 0)
                 return false;
-            return document.commitColumnColor(mDocument.locationOfColumn(mTable, column), color,
+            return document.commitColumnColor(mDocument.tables().location(mTable, column), color,
                                               isOnValue(point, column, row));
         }
         return document.commitRowColor(quint32(row) + mTable.rowDelta(), color,

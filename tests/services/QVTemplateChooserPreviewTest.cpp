@@ -1,8 +1,8 @@
 // The template chooser on the real sheet over a new document: the preview
 // of a template with rows offers the template's tasks on a right click, as
 // a list that cannot change offers them; the preview of a template without
-// rows shows its sample rows unsorted, and no menu; Return in the families
-// chooses nothing.
+// rows shows its sample rows unsorted, and no menu; a second click on a
+// title of the preview sorts it; Return in the families chooses nothing.
 #include "../table/GridTestList.h"
 #include "ServicesEntries.h"
 #include "../window/DocumentFixture.h"
@@ -16,7 +16,9 @@
 #include "services/QVModelOutlines.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
+#include "values/QVClock.h"
 #include "controls/QVTabView.h"
+#include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 
@@ -152,6 +154,28 @@ TEST_F(ChooserTest, APreviewWithoutRowsShowsItsSampleRowsUnsortedAndNoMenu)
         made << r;
     EXPECT_EQ(shown, made);
     EXPECT_EQ(rightClickPreview(), nullptr);
+}
+
+// Two clicks on a title of the preview, a second apart: the preview sorts
+// by that column too, as a document's window does.
+TEST_F(ChooserTest, ASecondClickOnAPreviewTitleSortsThePreview)
+{
+    writeTemplate(QStringLiteral("Ventes"), 12);
+    showChooserOn(QStringLiteral("Ventes"));
+    chooser->commentPreviewSegmentedControl()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !chooser->commentPreviewTabView()->isAnimating(); }, 3000));
+    const QVList &preview = chooser->previewDocument()->list();
+    ASSERT_EQ(preview.currentSort()->columnsSortedNumber(), 1u);
+    QVTableHeaderView &header = *chooser->previewTables()->mainTable().headerView();
+    const QPoint title = header.headerRectOfColumn(2).center().toPoint();
+    const QDateTime now(QDate(2024, 3, 9), QTime(10, 0));
+    QVClock::setFixedNow(now);
+    QTest::mouseClick(&header, Qt::LeftButton, {}, title);
+    EXPECT_EQ(preview.currentSort()->columnsSortedNumber(), 1u);
+    QVClock::setFixedNow(now.addSecs(1));
+    QTest::mouseClick(&header, Qt::LeftButton, {}, title);
+    QVClock::clearFixedNow();
+    EXPECT_EQ(preview.currentSort()->columnsSortedNumber(), 2u);
 }
 
 TEST_F(ChooserTest, ReturnInTheFamiliesChoosesNothing)

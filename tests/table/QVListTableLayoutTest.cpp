@@ -48,7 +48,7 @@ TEST(ListTableLayout, ColumnsGoToTheirTables)
     ASSERT_EQ(grid.main().numberOfColumns(), 9);
     EXPECT_EQ(grid.locked().tableColumnAt(0)->title(), u"Nom"_qs);
     EXPECT_EQ(grid.main().tableColumnAt(Town)->title(), u"Ville"_qs);
-    EXPECT_EQ(grid.main().listColumnIndex(Town), 1);
+    EXPECT_EQ(grid.pair->location(grid.main(), Town), 1u);
     EXPECT_EQ(grid.layout->lockedWidth(), std::floor(1 * 1 + 120 + 1));
     EXPECT_EQ(grid.main().tableColumnAt(Paid)->dataCell()->kind(), QVDataCell::CheckBoxCell);
     EXPECT_EQ(grid.main().tableColumnAt(Score)->dataCell()->kind(), QVDataCell::ScoreCell);

@@ -53,8 +53,8 @@ TEST(TableView, PairLinks)
     EXPECT_EQ(shown.main().lockPartner(), &shown.locked());
     EXPECT_EQ(shown.locked().lockPartner(), nullptr);
     EXPECT_TRUE(shown.locked().isLockedTable());
-    EXPECT_EQ(shown.main().listColumnIndex(2), 3);
-    EXPECT_EQ(shown.locked().listColumnIndex(0), 0);
+    EXPECT_EQ(shown.grid.pair->location(shown.main(), 2), 3u);
+    EXPECT_EQ(shown.grid.pair->location(shown.locked(), 0), 0u);
     EXPECT_EQ(shown.locked().visibleRect().height(), shown.main().visibleRect().height());
 }
 

@@ -10,6 +10,7 @@
 #include "model/QVStyle.h"
 #include "model/QVTask.h"
 #include "sheets/QVDocumentSheet.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "window/QVDocumentSourceLists.h"
 
@@ -91,7 +92,7 @@ TEST(AlertsEscape, EscapeOnEveryQuestionLeavesEverythingAsItWas)
     // A column of the main table, as a click on its title selects it (the
     // locked name comes first in the window's count).
     const auto selectColumn = [](QuestionWindow &w, int column) {
-        const auto [table, at] = w.doc().tableColumnOfLocation(quint32(column) + 1);
+        const auto [table, at] = w.doc().tables().tableColumnOfLocation(quint32(column) + 1);
         table->qvSelectColumn(at);
     };
     const Question questions[] = {

@@ -16,6 +16,7 @@
 #include "table/QVCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
@@ -73,7 +74,7 @@ std::string storedState(const QVList &list)
 // Clicks the title of a column of the main table.
 void clickTitle(QVDocument &window, quint32 location)
 {
-    const auto [table, column] = window.tableColumnOfLocation(location);
+    const auto [table, column] = window.tables().tableColumnOfLocation(location);
     QVTableHeaderView &header = *table->headerView();
     QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(column).center().toPoint());
     settleCells();

@@ -128,7 +128,7 @@ struct Window : OpenedWindow
     }
     void selectColumn(quint32 location)
     {
-        const auto [table, column] = doc().tableColumnOfLocation(location);
+        const auto [table, column] = doc().tables().tableColumnOfLocation(location);
         table->qvSelectColumn(column);
     }
     void selectCells(const QRect &cells)
@@ -288,7 +288,7 @@ TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
         QVClock::setFixedNow(now);
     };
     const auto click = [&](quint32 location, Qt::KeyboardModifiers modifiers = {}) {
-        const auto [table, column] = w.doc().tableColumnOfLocation(location);
+        const auto [table, column] = w.doc().tables().tableColumnOfLocation(location);
         QVTableHeaderView &header = *table->headerView();
         QTest::mouseClick(&header, Qt::LeftButton, modifiers,
                           header.headerRectOfColumn(column).center().toPoint());
@@ -395,7 +395,7 @@ TEST(ColumnsAndRows, UndoingATitleChangeSelectsTheColumnAndShowsItsTitle)
     };
     for (const Case c : {Case{kComment, "Remarque"}, Case{0, "Nom complet"}}) {
         SCOPED_TRACE(c.typed);
-        const auto [table, column] = w.doc().tableColumnOfLocation(c.location);
+        const auto [table, column] = w.doc().tables().tableColumnOfLocation(c.location);
         const QString former = w.list().titleOfColumnAtIndex(c.location);
         const QString typed = QString::fromUtf8(c.typed);
         w.doc().editColumnTitle(c.location);
@@ -849,7 +849,7 @@ TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
     w.doc().recopy();
     w.settle();
     {
-        const auto [table, column] = w.doc().tableColumnOfLocation(kComment);
+        const auto [table, column] = w.doc().tables().tableColumnOfLocation(kComment);
         auto *editor = dynamic_cast<QVTableViewEditionView *>(table->editionView());
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->editedRow(), row);
@@ -866,7 +866,7 @@ TEST(ColumnsAndRows, RecopiesTheValueOfTheRowAboveIntoTheCell)
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     const int next = row + 1;
     const QVariant aboveNext = shown(w.doc(), GridTest::Comment, row);
-    const auto [table, column] = w.doc().tableColumnOfLocation(kComment);
+    const auto [table, column] = w.doc().tables().tableColumnOfLocation(kComment);
     ASSERT_TRUE(table);
     ASSERT_TRUE(table->editColumnRow(column, next, nullptr, true));
     w.doc().recopy();

@@ -746,7 +746,7 @@ TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
     EXPECT_EQ(doc.qvEditor(), hooks);
     EXPECT_EQ(w.core().list().editorIdentifier(), QVEditor::kNoteEditor);
     doc.tableView().qvSelectColumn(1);
-    doc.dataSource().tableViewDidClickTableColumn(doc.tableView(), 1);
+    emit doc.tableView().headerView()->columnClicked(1, false);
     w.core().commitUseSort(w.core().editableList().emptySortPattern());
     w.core().commitInsertColumns({});
     Window::settle();

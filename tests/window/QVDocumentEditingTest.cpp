@@ -15,6 +15,7 @@
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableViewEditionView.h"
 #include "table/QVTableViewEditionViewCheck.h"
 #include "table/QVTableViewEditor.h"
@@ -545,7 +546,7 @@ TEST(DocumentEditing, MovingKeysLeaveAnUntouchedCheckBoxAsItWas)
     EditingWindow w;
     const int row = firstDataRow(w.doc()) + 2;
     constexpr int date = 1, paid = 2;
-    const quint32 location = quint32(w.main().listColumnIndex(paid));
+    const quint32 location = w.doc().tables().location(w.main(), paid);
     const auto read = [&] {
         const QVariant value = w.value('M', paid, row);
         bool number = false;

@@ -19,6 +19,7 @@
 #include "table/QVComboBoxCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
 #include "values/gui/QVKeyState.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentComboCells.h"
@@ -261,7 +262,7 @@ TEST(GridDrops, WithOptionAColourOnTheTextOfAMainColumnColoursThatColumn)
     QVKeyState::setCurrent(nullptr);
     EXPECT_TRUE(dropped);
     // The list-wide column: the locked name column comes first.
-    const quint32 location = w.doc().locationOfColumn(w.table(), GridTest::Town);
+    const quint32 location = w.doc().tables().location(w.table(), GridTest::Town);
     EXPECT_EQ(location, 1u);
     EXPECT_TRUE(w.list().foregroundOfColumnAtIndex(location));
     EXPECT_FALSE(w.list().backgroundOfColumnAtIndex(location));
@@ -407,7 +408,7 @@ TEST(ComboCells, TheArrowOpensTheListAndAPickIsOneCellEdit)
     ASSERT_TRUE(popup);
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(w.core().selection().cells,
-              QList<QRect>{QRect(w.table().listColumnIndex(GridTest::Town), row, 1, 1)});
+              QList<QRect>{QRect(int(w.doc().tables().location(w.table(), GridTest::Town)), row, 1, 1)});
     // The column's distinct texts, the cell's own checked.
     QStringList titles;
     QString checked;
@@ -446,7 +447,7 @@ TEST(TitleEditor, CommitsWhenTheFocusGoesElsewhere)
     elsewhere.show();
     w.doc().mainWindow().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.doc().mainWindow()));
-    const quint32 town = w.doc().locationOfColumn(w.table(), GridTest::Town);
+    const quint32 town = w.doc().tables().location(w.table(), GridTest::Town);
     w.doc().editColumnTitle(town);
     QVTableHeaderView &header = *w.table().headerView();
     ASSERT_TRUE(header.headerEditionView());

@@ -7,6 +7,7 @@
 
 #include "model/QVList.h"
 #include "support/ZoneScope.h"
+#include "table/QVTablePair.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDateTestSupport.h"
@@ -81,7 +82,7 @@ TEST(TypedDates, MonthNamesAndTheLocalesOrderReadAsTheyAreMeant)
     const int row = DocumentTest::firstDataRow(w.doc()) + 1;
     QVListDocument &core = w.core();
     QVDocumentSelection column;
-    column.columns = {w.main().listColumnIndex(date)};
+    column.columns = {int(w.doc().tables().location(w.main(), date))};
     const QDate before(2001, 2, 3);
     for (const char *zone : {"UTC", "Europe/Paris", "Pacific/Kiritimati", "America/St_Johns"}) {
         const ZoneScope inZone(zone);
