@@ -1,10 +1,7 @@
 #include "labels/QVDocumentLabel.h"
 
-#include "controls/QVFlowLayout.h"
-#include "controls/QVSplitView.h"
 #include "designs/QVDesignController.h"
 #include "designs/QVDesignEditorBar.h"
-#include "designs/QVDesignPages.h"
 #include "designs/QVGraphicViewInspector.h"
 #include "designs/QVLabelGraphicScrollView.h"
 #include "designs/QVLabelGraphicView.h"
@@ -44,7 +41,6 @@
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentHost.h"
-#include "window/QVDocumentPage.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -109,13 +105,36 @@ QString ownFormatTitle(const QVariantMap &format)
 }
 } // namespace
 
-QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document) : QObject(&document), mDocument(document)
+QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document)
+    : QVDesignSide(document, {.kind = QVDesignController::Kind::Label,
+                              .property = kLabelSideProperty,
+                              .tokens = QVDesignEditorBar::Tokens::Columns,
+                              .formatTip = {"Label_Editor_Format_Tip", "Format des étiquettes"},
+                              .orientationTip = {"Label_Editor_Orientation_Tip", "Tourner l'étiquette"},
+                              .printTip = {"Label_Viewer_Print_Tip", "Imprimer les étiquettes"},
+                              .paneHeight = 180,
+                              .inspectorPlaceName = "mLabelEditorSubView1"})
 {
-    document.setProperty(kLabelSideProperty, QVariant::fromValue(static_cast<QObject *>(this)));
-    mController = new QVDesignController(document, QVDesignController::Kind::Label, this);
-    document.setDesignController(3, mController);
-    buildEditorPage();
-    buildViewerPage();
+    mLabelGraphicView = new QVLabelGraphicView;
+    mLabelGraphicScrollView = new QVLabelGraphicScrollView(mLabelGraphicView);
+    mLabelViewerGraphicView = new QVLabelViewerGraphicView;
+    mLabelViewerGraphicScrollView = new QVLabelGraphicScrollView(mLabelViewerGraphicView);
+    buildPages(*mLabelGraphicView, *mLabelGraphicScrollView,
+               viewerOf(
+                   *mLabelViewerGraphicView, *mLabelViewerGraphicScrollView,
+                   [viewer = mLabelViewerGraphicView] { viewer->applyUserDefaults(); },
+                   [this] { printDocument(); }));
+    connect(orientationButton(), &QToolButton::clicked, this, [this] {
+        const QVDesign *design = mController->currentDesign();
+        if (design)
+            mController->changeOrientation(design->designOrientation() == 0 ? 1 : 0, true);
+    });
+    editorSelectionDidChange();
+    connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::poseStartRequested, this,
+            &QVDocumentLabel::setPoseStartPos);
+    connect(mRepeatButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerRepeatButtonAction);
+    mLabelViewerGraphicView->displayRowForLabel = [this](qint32 row) { displayRowForLabel(row); };
+
     // The document's Print command prints the label viewer's pages in type 3.
     QPointer<QVDocumentLabel> printing(this);
     document.registerPrinter(3, [printing](std::function<void(bool)> done) {
@@ -124,16 +143,11 @@ QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document) : QObject(&document),
         else if (done)
             done(false);
     });
-    connect(&document.listDocument(), &QVListDocument::changed, this, &QVDocumentLabel::documentDidChange);
-    // The labels browser selects the current design's rows only while it
-    // is unchanged.
-    connect(mController, &QVDesignController::dirtyDidChange, this, [this](bool) {
-        mDocument.designListsDidChange(3, false);
-        updateLabelMenu();
-    });
+    // The design pop-up's title shows whether the design changed.
+    connect(mController, &QVDesignController::dirtyDidChange, this, [this](bool) { updateLabelMenu(); });
     // The design's graphics changed from the viewer (fields pointed at
     // columns, and the undo of it): the labels show it.
-    connect(mController, &QVDesignController::graphicsDidChange, this, &QVDocumentLabel::labelViewerUpdate);
+    connect(mController, &QVDesignController::graphicsDidChange, this, &QVDocumentLabel::viewerUpdate);
     QPointer<QVDocumentLabel> self(this);
     // The store of page formats changed (the preferences): the format
     // pop-up, or the viewer's pages, follow it.
@@ -142,80 +156,68 @@ QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document) : QObject(&document),
             if (!self)
                 return;
             if (self->mDocument.qvDisplayType() == QVDisplayType::LabelEditor) {
-                self->updateLabelFormatPopUpButton();
+                self->updateFormatPopUpButton();
                 self->mLabelGraphicView->updateInspector();
             } else
-                self->labelViewerUpdate();
+                self->viewerUpdate();
         });
-    mPreferencesObserver = QVNotificationCenter::defaultCenter().addObserver(
-        this, QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification), nullptr,
-        [self](const QVNotification &) {
-            if (self)
-                self->editorPreferencesDidChange();
-        });
-}
-
-QVDocumentLabel::~QVDocumentLabel()
-{
-    if (mInspector)
-        mInspector->hide();
 }
 
 QToolButton *QVDocumentLabel::bringToFrontButton() const
 {
-    return mBar->bringToFrontButton();
+    return editorBar().bringToFrontButton();
 }
 QToolButton *QVDocumentLabel::sendToBackButton() const
 {
-    return mBar->sendToBackButton();
+    return editorBar().sendToBackButton();
 }
 QVActionButton *QVDocumentLabel::alignButton() const
 {
-    return mBar->alignButton();
+    return editorBar().alignButton();
 }
 QToolButton *QVDocumentLabel::groupButton() const
 {
-    return mBar->groupButton();
+    return editorBar().groupButton();
 }
 QToolButton *QVDocumentLabel::ungroupButton() const
 {
-    return mBar->ungroupButton();
+    return editorBar().ungroupButton();
 }
 QToolButton *QVDocumentLabel::lockButton() const
 {
-    return mBar->lockButton();
+    return editorBar().lockButton();
 }
 QToolButton *QVDocumentLabel::unlockButton() const
 {
-    return mBar->unlockButton();
+    return editorBar().unlockButton();
 }
 QVActionMenuButton *QVDocumentLabel::tokenButton() const
 {
-    return mBar->tokenButton();
+    return editorBar().tokenButton();
 }
 QVActionButton *QVDocumentLabel::maskButton() const
 {
-    return mBar->maskButton();
+    return editorBar().maskButton();
 }
 QToolButton *QVDocumentLabel::unmaskButton() const
 {
-    return mBar->unmaskButton();
+    return editorBar().unmaskButton();
 }
 QPushButton *QVDocumentLabel::pageNumberButton() const
 {
-    return mPageControls->pageNumberButton();
+    return pageControls().pageNumberButton();
 }
 QToolButton *QVDocumentLabel::pagePreviousButton() const
 {
-    return mPageControls->previousButton();
+    return pageControls().previousButton();
 }
 QToolButton *QVDocumentLabel::pageNextButton() const
 {
-    return mPageControls->nextButton();
+    return pageControls().nextButton();
 }
 QToolButton *QVDocumentLabel::printButton() const
 {
-    return mPageControls->printButton();
+    return pageControls().printButton();
 }
 
 QVDocumentLabel *QVDocumentLabel::of(const QVDocumentHost &document)
@@ -233,81 +235,31 @@ void QVDocumentLabel::installInspectorFacettes()
 void QVDocumentLabel::installPages()
 {
     installInspectorFacettes();
-    QVDocumentHost::setDisplayPageFactory(3, [](QVDocumentHost &document) {
-        QVDocumentLabel *side = of(document);
-        if (!side)
-            side = new QVDocumentLabel(document);
-        QVDocumentPage page;
-        page.widget = side->viewerPage();
-        page.focusView = &side->labelViewerGraphicView();
-        QPointer<QVDocumentLabel> self(side);
-        page.enter = [self] {
-            if (self)
-                self->labelViewerLoad();
-        };
-        page.leave = [](bool) {};
-        QVDesignPages::Viewer viewer;
-        viewer.view = &side->labelViewerGraphicView();
-        viewer.controls = side->mPageControls;
-        viewer.pageIndex = [self] { return self ? self->labelViewerGraphicView().pageIndex() : 0; };
-        viewer.pageCount = [self] { return self ? self->labelViewerGraphicView().pageNumber() : 0; };
-        viewer.print = [self] {
-            if (self)
-                self->printDocument();
-        };
-        viewer.toggleRuler = [self] {
-            if (self)
-                self->labelViewerGraphicView().toggleRuler();
-        };
-        viewer.toggleBorder = [self] {
-            if (self)
-                self->labelViewerGraphicView().toggleBorder();
-        };
-        QVDesignPages::setUpViewerPage(page, viewer);
-        return page;
-    });
-    QVDocumentHost::setDisplayPageFactory(4, [](QVDocumentHost &document) {
-        QVDocumentLabel *side = of(document);
-        if (!side)
-            side = new QVDocumentLabel(document);
-        QVDesignPages::Editor editor;
-        editor.owner = side;
-        editor.widget = side->editorPage();
-        editor.lowerSplit = side->mEditorSplit;
-        editor.lowerPaneHeight = 180;
-        editor.canvas = &side->labelGraphicView();
-        editor.load = [side] { side->labelEditorLoad(); };
-        editor.save = [side] { side->labelEditorSave(); };
-        editor.release = [side] { side->labelEditorRelease(); };
-        return QVDesignPages::editorPage(std::move(editor));
-    });
-    // Leaving the labels with a changed design asks to keep it.
-    QVDocumentHost::setDesignFamilyFactory(3, [](QVDocumentHost &document) {
-        QVDocumentLabel *side = of(document);
-        if (!side)
-            side = new QVDocumentLabel(document);
-        QPointer<QVDocumentLabel> self(side);
-        return side->designs().family(side->mController, [self] {
-            if (self)
-                self->newLabel();
-        });
+    QVDesignSide::installPages(QVDesignController::Kind::Label,
+                               [](QVDocumentHost &document) -> QVDesignSide * {
+                                   QVDocumentLabel *side = of(document);
+                                   return side ? side : new QVDocumentLabel(document);
+                               });
+}
+
+std::unique_ptr<QVGraphicViewInspector> QVDocumentLabel::makeInspector()
+{
+    return designs().makeInspector(*mLabelGraphicView, *mController, inspectorPlace());
+}
+
+QVDesignFamily QVDocumentLabel::designFamily()
+{
+    QPointer<QVDocumentLabel> self(this);
+    return designs().family(mController, [self] {
+        if (self)
+            self->newLabel();
     });
 }
 
-// --- the editor's page
+// --- the pages' own controls
 
-void QVDocumentLabel::buildEditorPage()
+void QVDocumentLabel::addEditorControls(QWidget *bar, QLayout *row)
 {
-    mEditorPage = new QWidget;
-    auto *column = new QVBoxLayout(mEditorPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *bar = new QWidget(mEditorPage);
-    // The buttons go on in a second row in a narrow window rather than
-    // overlapping.
-    auto *row = new QVFlowLayout(bar);
-    row->setContentsMargins(6, 3, 6, 3);
     mLabelEditorNamePopUpButton = new QToolButton(bar);
     mLabelEditorNamePopUpButton->setObjectName(QStringLiteral("mLabelEditorNamePopUpButton"));
     mLabelEditorNamePopUpButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -317,112 +269,22 @@ void QVDocumentLabel::buildEditorPage()
     designs->setProperty("qvTag", int(QVComponentMenus::LabelMenuTag));
     mLabelEditorNamePopUpButton->setMenu(designs);
     connect(designs, &QMenu::aboutToShow, this, &QVDocumentLabel::updateLabelMenu);
-    mLabelFormatPopUpButton = new QComboBox(bar);
-    mLabelFormatPopUpButton->setToolTip(labelText("Label_Editor_Format_Tip", "Format des étiquettes"));
-    // As wide as the longest page's name: the bar goes on in a second row
-    // rather than cutting it.
-    mLabelFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    mLabelFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
-    mLabelOrientationButton =
-        labelToolButton(bar, labelText("Label_Editor_Orientation", "Orientation"),
-                        labelText("Label_Editor_Orientation_Tip", "Tourner l'étiquette"),
-                        QStringLiteral("object-rotate-right"));
-    mLabelOrientationButton->setCheckable(true);
-
     row->addWidget(mLabelEditorNamePopUpButton);
-    row->addWidget(mLabelFormatPopUpButton);
-    row->addWidget(mLabelOrientationButton);
-    row->addSpacing(8);
-    mLabelGraphicView = new QVLabelGraphicView;
-    mLabelGraphicView->setDocument(&mDocument, &mDocument);
-    mLabelGraphicView->setController(mController);
-    mBar = new QVDesignEditorBar(mDocument, *mController, *mLabelGraphicView,
-                                 QVDesignEditorBar::Tokens::Columns, bar);
-    mBar->addButtons(row);
-    column->addWidget(bar);
-    mLabelGraphicScrollView = new QVLabelGraphicScrollView(mLabelGraphicView);
-    mEditorSplit = new QVSplitView(Qt::Vertical, mEditorPage);
-    mEditorSplit->addWidget(mLabelGraphicScrollView);
-    mLabelEditorSubView1 = new QWidget(mEditorSplit);
-    mLabelEditorSubView1->setObjectName(QStringLiteral("mLabelEditorSubView1"));
-    // The inspector's panel leaves its place before the place goes.
-    connect(mLabelEditorSubView1, &QObject::destroyed, this, [this] {
-        if (mInspector)
-            mInspector->hide();
-    });
-    (new QVBoxLayout(mLabelEditorSubView1))->setContentsMargins(0, 0, 0, 0);
-    mEditorSplit->addWidget(mLabelEditorSubView1);
-    column->addWidget(mEditorSplit, 1);
-
-    connect(mLabelGraphicScrollView, &QVLabelGraphicScrollView::scaleChosen, mLabelGraphicView,
-            &QVLabelGraphicView::setScale);
-    connect(mLabelGraphicScrollView, &QVLabelGraphicScrollView::didScroll, mLabelGraphicView, [this] {
-        if (QVLabelGraphic *editing = mLabelGraphicView->editingGraphic())
-            editing->setBounds(editing->bounds());
-    });
-    connect(mLabelFormatPopUpButton, &QComboBox::activated, this, [this](int index) {
-        if (mFormatUpdating)
-            return;
-        const QVariant format = mLabelFormatPopUpButton->itemData(index);
-        if (format.isValid())
-            mController->changeFormat(format.toMap(), true);
-    });
-    connect(mLabelOrientationButton, &QToolButton::clicked, this, [this] {
-        const QVDesign *design = mController->currentDesign();
-        if (design)
-            mController->changeOrientation(design->designOrientation() == 0 ? 1 : 0, true);
-    });
-    connect(mController, &QVDesignController::graphicsDidChange, mLabelGraphicView,
-            qOverload<>(&QWidget::update));
-    connect(mController, &QVDesignController::pageDidChange, this, [this] {
-        updateLabelFormatPopUpButton();
-        updateLabelOrientationButton();
-        adjustLabelGraphicViewFromFormat();
-        labelViewerAdjustGraphicViewFromFormat();
-    });
-    labelGrapicViewSelectionDidChange();
 }
 
-void QVDocumentLabel::buildViewerPage()
+void QVDocumentLabel::addViewerControls(QWidget *bar, QHBoxLayout *row)
 {
-    mViewerPage = new QWidget;
-    auto *column = new QVBoxLayout(mViewerPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *bar = new QWidget(mViewerPage);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 3, 6, 3);
-    row->setSpacing(4);
-    QPointer<QVDocumentLabel> self(this);
-    QVViewerPageControls::Viewer viewer;
-    viewer.pageIndex = [self] { return self ? self->mLabelViewerGraphicView->pageIndex() : 0; };
-    viewer.pageCount = [self] { return self ? self->mLabelViewerGraphicView->pageNumber() : 0; };
-    viewer.showPage = [self](qint64 page) {
-        if (!self)
-            return;
-        self->mLabelViewerGraphicView->setPageIndex(page);
-        self->mLabelViewerGraphicView->loadPage();
-    };
-    viewer.reload = [self] {
-        if (self)
-            self->mLabelViewerGraphicView->loadPage();
-    };
-    viewer.print = [self] {
-        if (self)
-            self->printDocument();
-    };
-    mPageControls =
-        new QVViewerPageControls(bar, viewer, labelText("Label_Viewer_Print_Tip", "Imprimer les étiquettes"));
     mRepeatButton =
         labelToolButton(bar, labelText("Label_Viewer_Repeat", "Répétitions…"),
                         labelText("Label_Viewer_Repeat_Tip", "Nombre de répétitions et première position"));
     mRepeatButton->setCheckable(true);
-    mPageControls->addPageControls(row);
     row->addWidget(mRepeatButton);
-    row->addWidget(mPageControls->printButton());
-    column->addWidget(bar);
+}
+
+void QVDocumentLabel::addViewerNotices(QWidget *page, QVBoxLayout *column)
+{
     // The notice of fields that name no column, and its button.
-    mNoFieldBar = new QWidget(mViewerPage);
+    mNoFieldBar = new QWidget(page);
     mNoFieldBar->setAutoFillBackground(true);
     QPalette notice = mNoFieldBar->palette();
     notice.setColor(QPalette::Window, QColor(255, 244, 206));
@@ -442,33 +304,16 @@ void QVDocumentLabel::buildViewerPage()
     connect(mChooseColumnsButton, &QPushButton::clicked, this, &QVDocumentLabel::chooseFieldColumns);
     mNoFieldBar->hide();
     column->addWidget(mNoFieldBar);
+}
 
-    mLabelViewerGraphicView = new QVLabelViewerGraphicView;
-    mLabelViewerGraphicView->setDocument(&mDocument, &mDocument);
-    mLabelViewerGraphicScrollView = new QVLabelGraphicScrollView(mLabelViewerGraphicView);
-    column->addWidget(mLabelViewerGraphicScrollView, 1);
-
-    connect(mLabelViewerGraphicScrollView, &QVLabelGraphicScrollView::scaleChosen, mLabelViewerGraphicView,
-            &QVLabelViewerGraphicView::setScale);
-    connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::pageItemsDidChange, this,
-            &QVDocumentLabel::labelViewerUpdatePageItems);
-    connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::poseStartRequested, this,
-            &QVDocumentLabel::setPoseStartPos);
-    connect(mRepeatButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerRepeatButtonAction);
-    mLabelViewerGraphicView->displayRowForLabel = [this](qint32 row) { displayRowForLabel(row); };
+void QVDocumentLabel::designPageDidChange()
+{
+    QVDesignSide::designPageDidChange();
+    adjustLabelGraphicViewFromFormat();
+    labelViewerAdjustGraphicViewFromFormat();
 }
 
 // --- life cycle
-
-void QVDocumentLabel::labelEditorInit()
-{
-    if (mEditorInited)
-        return;
-    mEditorInited = true;
-    mLabelGraphicView->applyUserDefaults();
-    // The inspector under the editor: the label's page, the graphics.
-    mInspector = designs().makeInspector(*mLabelGraphicView, *mController, mLabelEditorSubView1);
-}
 
 void QVDocumentLabel::bindUnboundFields()
 {
@@ -479,42 +324,19 @@ void QVDocumentLabel::bindUnboundFields()
         QVLabelText::bindColumnTokensByTitle(*design, list, QVLabelText::TokenBinding::Unbound);
 }
 
-void QVDocumentLabel::labelEditorLoad()
+void QVDocumentLabel::loadEditor()
 {
-    labelEditorInit();
     bindUnboundFields();
-    mEditorDesign = mDocument.listDocument().list().currentLabel();
     mController->editorLoad();
-    updateLabelFormatPopUpButton();
-    updateLabelOrientationButton();
+    updateFormatPopUpButton();
+    updateOrientationButton();
     adjustLabelGraphicViewFromFormat();
-    labelGrapicViewSelectionDidChange();
-    mLabelGraphicView->cursorTimerStart();
-    mEditorLoaded = true;
+}
+
+void QVDocumentLabel::editorDidLoad()
+{
     updateLabelMenu();
     mLabelGraphicView->updateInspector();
-}
-
-void QVDocumentLabel::labelEditorSave()
-{
-    if (!mEditorLoaded)
-        return;
-    mController->editorSave();
-    // The format chosen in the pop-up is the design's; an empty or unknown
-    // name keeps the design's own.
-}
-
-void QVDocumentLabel::labelEditorRecord()
-{
-    if (mEditorLoaded)
-        mController->editorRecord();
-}
-
-void QVDocumentLabel::labelEditorRelease()
-{
-    mController->editorRelease();
-    mLabelGraphicView->cursorTimerStop();
-    mEditorLoaded = false;
 }
 
 void QVDocumentLabel::labelViewerAdjustGraphicViewFromFormat()
@@ -524,12 +346,8 @@ void QVDocumentLabel::labelViewerAdjustGraphicViewFromFormat()
                                                               design ? design->designOrientation() : 0);
 }
 
-void QVDocumentLabel::labelViewerLoad()
+void QVDocumentLabel::loadViewer()
 {
-    if (!mViewerInited) {
-        mViewerInited = true;
-        mLabelViewerGraphicView->applyUserDefaults();
-    }
     bindUnboundFields();
     mPosesDesign = mDocument.listDocument().list().currentLabel();
     labelViewerAdjustGraphicViewFromFormat();
@@ -630,12 +448,6 @@ bool QVDocumentLabel::commitFieldColumns(const QHash<QString, QString> &columnOf
     return true;
 }
 
-void QVDocumentLabel::labelViewerUpdate()
-{
-    if (mDocument.qvDisplayType() == QVDisplayType::LabelViewer)
-        labelViewerLoad();
-}
-
 // --- editor controls
 
 void QVDocumentLabel::updateLabelMenu()
@@ -658,12 +470,10 @@ void QVDocumentLabel::updateLabelMenu()
     mLabelEditorNamePopUpButton->setText(title.isEmpty() ? untitledName() : title);
 }
 
-void QVDocumentLabel::updateLabelFormatPopUpButton()
+void QVDocumentLabel::fillFormatPopUp(QComboBox &popUp)
 {
-    mFormatUpdating = true;
     const QVDesign *design = mController->currentDesign();
-    fillLabelFormatPopUp(*mLabelFormatPopUpButton, design ? design->designFormat() : std::nullopt);
-    mFormatUpdating = false;
+    fillLabelFormatPopUp(popUp, design ? design->designFormat() : std::nullopt);
 }
 
 void QVDocumentLabel::fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat)
@@ -706,52 +516,44 @@ void QVDocumentLabel::adjustLabelGraphicViewFromFormat()
 {
     const QVDesign *design = mController->currentDesign();
     std::optional<QVariantMap> format = design ? design->designFormat() : std::nullopt;
-    if ((!format || format->isEmpty()) && mLabelFormatPopUpButton->currentIndex() >= 0)
-        format = mLabelFormatPopUpButton->currentData().toMap();
+    const QComboBox *popUp = formatPopUpButton();
+    if ((!format || format->isEmpty()) && popUp && popUp->currentIndex() >= 0)
+        format = popUp->currentData().toMap();
     mLabelGraphicView->setLabelFormatInLabelOrientation(format, design ? design->designOrientation() : 0);
 }
 
-void QVDocumentLabel::updateLabelOrientationButton()
+void QVDocumentLabel::updateOrientationButton()
 {
     const QVDesign *design = mController->currentDesign();
-    mLabelOrientationButton->setChecked(design && design->designOrientation() != 0);
-}
-
-void QVDocumentLabel::labelGrapicViewSelectionDidChange()
-{
-    mBar->selectionDidChange();
+    if (QToolButton *button = orientationButton())
+        button->setChecked(design && design->designOrientation() != 0);
 }
 
 void QVDocumentLabel::labelEditorUpdateTokenMenu(QMenu *menu)
 {
-    mBar->updateTokenMenu(menu);
+    editorBar().updateTokenMenu(menu);
 }
 
 void QVDocumentLabel::labelCreateGraphic(const QString &tag)
 {
-    mBar->createGraphic(tag);
+    editorBar().createGraphic(tag);
 }
 
 // --- viewer controls
 
-void QVDocumentLabel::labelViewerUpdatePageItems(qint64 count, qint64 index)
-{
-    mPageControls->updatePageItems(count, index);
-}
-
 void QVDocumentLabel::labelViewerGoToPage(qint64 page)
 {
-    mPageControls->goToPage(page);
+    pageControls().goToPage(page);
 }
 
 void QVDocumentLabel::labelViewerPageNextButtonAction()
 {
-    mPageControls->next();
+    pageControls().next();
 }
 
 void QVDocumentLabel::labelViewerPagePreviousButtonAction()
 {
-    mPageControls->previous();
+    pageControls().previous();
 }
 
 bool QVDocumentLabel::isRepeatOn() const
@@ -840,40 +642,11 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
     });
 }
 
-void QVDocumentLabel::documentDidChange(const QVDocumentChange &change)
+void QVDocumentLabel::currentDesignMayHaveChanged()
 {
-    switch (change.kind) {
-    case QVDocumentChange::List:
-    case QVDocumentChange::Task:
-        currentLabelMayHaveChanged();
-        labelViewerUpdate();
-        break;
-    case QVDocumentChange::Cells:
-    case QVDocumentChange::Rows:
-    case QVDocumentChange::Columns:
-    case QVDocumentChange::SortSearch:
-        labelViewerUpdate();
-        break;
-    default:
-        break;
-    }
-}
-
-void QVDocumentLabel::currentLabelMayHaveChanged()
-{
+    // A task (used, applied, undone) brought another design: the viewer
+    // starts again at the first pose.
     const QVLabelPtr current = mDocument.listDocument().list().currentLabel();
-    // A task (used, applied, undone) brought another design: the editor
-    // leaves its work in the design it was editing, which the task's undo
-    // gives back, and shows the new one; the viewer starts again at the
-    // first pose.
-    if (mEditorLoaded && mEditorDesign != current) {
-        if (mEditorDesign)
-            mController->editorSaveInto(*mEditorDesign);
-        if (mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
-            labelEditorLoad();
-        else
-            mEditorDesign = current;
-    }
     if (mPosesDesign != current) {
         mPosesDesign = current;
         mLabelViewerGraphicView->setPoseNumber(1);
@@ -881,16 +654,6 @@ void QVDocumentLabel::currentLabelMayHaveChanged()
         if (mRepeatButton)
             mRepeatButton->setChecked(isRepeatOn());
     }
-}
-
-void QVDocumentLabel::editorPreferencesDidChange()
-{
-    if (mEditorInited) {
-        mLabelGraphicView->applyUserDefaults();
-        mLabelGraphicView->updateInspector();
-    }
-    if (mViewerInited)
-        mLabelViewerGraphicView->applyUserDefaults();
 }
 
 void QVDocumentLabel::labelViewerRepeatButtonAction()

@@ -1,9 +1,11 @@
 #pragma once
 // The document's label side: the label viewer (display type 3) and the
-// label editor (type 4) of one document window, their pages built in code
-// with the controls of each page, and the controller of the label design
-// (QVDesignController, kind Label), which it makes and gives the window.
-// installPages() makes every document window made afterwards get them.
+// label editor (type 4) of one document window, the pages and the life
+// cycle the designs' sides share (QVDesignSide) over the label's views, and
+// what is the labels' own: the editor's design pop-up and label formats,
+// the viewer's poses, the notice of fields that name no column, printing
+// labels. installPages() makes every document window made afterwards get
+// them.
 //
 // - Entering type 4 loads the current label into the editor; leaving it
 //   saves the editor into the design (when the switch keeps work) and
@@ -15,9 +17,9 @@
 #include "controls/QVActionButton.h"
 #include "controls/QVActionMenuButton.h"
 #include "designs/QVDesignCommands.h"
+#include "designs/QVDesignSide.h"
 
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QToolButton>
 #include <QVariantMap>
@@ -27,33 +29,25 @@
 #include <memory>
 #include <optional>
 
-class QAction;
 class QComboBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QVDesign;
-class QVDesignController;
-class QVDesignEditorBar;
-class QVViewerPageControls;
 class QVLabel;
 using QVLabelPtr = std::shared_ptr<QVLabel>;
 class QVDocumentHost;
-class QVDocumentChange;
 class QVGraphicViewInspector;
 class QVLabelGraphicScrollView;
 class QVLabelGraphicView;
 class QVLabelViewerGraphicView;
-class QVSplitView;
 class QWidget;
 
-class QVDocumentLabel : public QObject
+class QVDocumentLabel : public QVDesignSide
 {
     Q_OBJECT
 public:
     explicit QVDocumentLabel(QVDocumentHost &document);
-    ~QVDocumentLabel() override;
 
     // Installs the factories of display types 3 and 4.
     static void installPages();
@@ -62,28 +56,15 @@ public:
     // The label side of a document window; null before its pages exist.
     static QVDocumentLabel *of(const QVDocumentHost &document);
 
-    QVDocumentHost &document() const { return mDocument; }
-    QVDesignController &controller() const { return *mController; }
     QVLabelGraphicView &labelGraphicView() const { return *mLabelGraphicView; }
     QVLabelGraphicScrollView &labelGraphicScrollView() const { return *mLabelGraphicScrollView; }
     QVLabelViewerGraphicView &labelViewerGraphicView() const { return *mLabelViewerGraphicView; }
     QVLabelGraphicScrollView &labelViewerGraphicScrollView() const { return *mLabelViewerGraphicScrollView; }
-    QWidget *editorPage() const { return mEditorPage; }
-    QWidget *viewerPage() const { return mViewerPage; }
     // The place of the inspector under the editor (empty until the
     // inspector comes).
-    QWidget *labelEditorSubView1() const { return mLabelEditorSubView1; }
-    // The inspector there; null before the editor was shown.
-    QVGraphicViewInspector *inspector() const { return mInspector.get(); }
+    QWidget *labelEditorSubView1() const { return inspectorPlace(); }
 
-    // --- life cycle (the display switch sends them)
-    void labelEditorLoad();
-    void labelEditorSave();
-    void labelEditorRecord();
-    void labelEditorRelease();
-    void labelViewerLoad();
-    // The viewer laid out again at its page, when shown.
-    void labelViewerUpdate();
+    // The viewer's page at the label's format and orientation.
     void labelViewerAdjustGraphicViewFromFormat();
 
     // --- controls of the editor
@@ -91,21 +72,18 @@ public:
     // commands, refilled each time it opens; its title is the current
     // design's entry.
     void updateLabelMenu();
-    void updateLabelFormatPopUpButton();
     // Fills a pop-up with the stored page formats, the design's selected:
     // the one of its name, else the one of the same sheet of labels, else
     // its own format first (its name, or its labels' size and count).
     static void fillLabelFormatPopUp(QComboBox &popUp, const std::optional<QVariantMap> &designFormat);
     void adjustLabelGraphicViewFromFormat();
-    void updateLabelOrientationButton();
-    void labelGrapicViewSelectionDidChange();
+    void updateOrientationButton() override;
     void labelEditorUpdateTokenMenu(QMenu *menu);
     // The creation menu's items: "rect", "recr", "circ", "tria", "trir",
     // "poly", "line", "text", "imag".
     void labelCreateGraphic(const QString &tag);
 
     // --- the viewer's page and pose controls
-    void labelViewerUpdatePageItems(qint64 pageCount, qint64 pageIndex);
     void labelViewerPageNextButtonAction();
     void labelViewerPagePreviousButtonAction();
     void labelViewerGoToPage(qint64 page);
@@ -144,8 +122,8 @@ public:
     static bool isUntitled(const QVDesign *design);
 
     QToolButton *labelEditorNamePopUpButton() const { return mLabelEditorNamePopUpButton; }
-    QComboBox *labelFormatPopUpButton() const { return mLabelFormatPopUpButton; }
-    QToolButton *labelOrientationButton() const { return mLabelOrientationButton; }
+    QComboBox *labelFormatPopUpButton() const { return formatPopUpButton(); }
+    QToolButton *labelOrientationButton() const { return orientationButton(); }
     QPushButton *pageNumberButton() const;
     QToolButton *pagePreviousButton() const;
     QToolButton *pageNextButton() const;
@@ -177,48 +155,42 @@ public:
     QVActionButton *maskButton() const;
     QToolButton *unmaskButton() const;
 
+protected:
+    // The design's name pop-up before the page pop-up; the repeat button;
+    // the notice of fields that name no column.
+    void addEditorControls(QWidget *bar, QLayout *row) override;
+    void addViewerControls(QWidget *bar, QHBoxLayout *row) override;
+    void addViewerNotices(QWidget *page, QVBoxLayout *column) override;
+    void fillFormatPopUp(QComboBox &popUp) override;
+    // Both views take the new page.
+    void designPageDidChange() override;
+    void loadEditor() override;
+    void editorDidLoad() override;
+    void loadViewer() override;
+    // A task that brought another design starts the viewer again at the
+    // first pose.
+    void currentDesignMayHaveChanged() override;
+    std::unique_ptr<QVGraphicViewInspector> makeInspector() override;
+    QVDesignFamily designFamily() override;
+
 private:
     // The design commands, made on first use.
     QVDesignCommands<QVLabel> &designs();
-    void buildEditorPage();
-    void labelEditorInit();
-    void buildViewerPage();
-    void documentDidChange(const QVDocumentChange &change);
-    // After a task command: follows a current design the task replaced.
-    void currentLabelMayHaveChanged();
-    void editorPreferencesDidChange();
     void bindUnboundFields();
     void updateNoFieldNotice();
 
-    QVDocumentHost &mDocument;
-    QVDesignController *mController = nullptr; // a child
-    QPointer<QWidget> mEditorPage;
-    QPointer<QWidget> mViewerPage;
-    QVSplitView *mEditorSplit = nullptr;
     QVLabelGraphicView *mLabelGraphicView = nullptr;
     QVLabelGraphicScrollView *mLabelGraphicScrollView = nullptr;
-    QWidget *mLabelEditorSubView1 = nullptr;
     QVLabelViewerGraphicView *mLabelViewerGraphicView = nullptr;
     QVLabelGraphicScrollView *mLabelViewerGraphicScrollView = nullptr;
     // Gone with the editor's page, which may go before this side does.
     QPointer<QToolButton> mLabelEditorNamePopUpButton;
-    QComboBox *mLabelFormatPopUpButton = nullptr;
-    QToolButton *mLabelOrientationButton = nullptr;
-    QVDesignEditorBar *mBar = nullptr; // a child of the bar
     QToolButton *mRepeatButton = nullptr;
     QLabel *mNoFieldNotice = nullptr;
     QWidget *mNoFieldBar = nullptr;
     QPushButton *mChooseColumnsButton = nullptr;
-    QVViewerPageControls *mPageControls = nullptr; // a child of the bar
-    std::unique_ptr<QVGraphicViewInspector> mInspector;
     std::unique_ptr<QVDesignCommands<QVLabel>> mDesigns;
-    // The design the editor was loaded from, and the one the viewer's
-    // poses were set for: a task that brings another design is noticed.
-    std::shared_ptr<QVLabel> mEditorDesign;
+    // The design the viewer's poses were set for: a task that brings
+    // another design is noticed.
     std::shared_ptr<QVLabel> mPosesDesign;
-    bool mEditorInited = false;
-    bool mViewerInited = false;
-    bool mEditorLoaded = false;
-    bool mFormatUpdating = false;
-    quint64 mPreferencesObserver = 0;
 };

@@ -28,20 +28,11 @@ QVDesignCommands<QVLabel> &QVDocumentLabel::designs()
 {
     if (!mDesigns) {
         QVDesignCommands<QVLabel>::Hooks hooks;
-        hooks.stopEditor = [this] {
-            labelGraphicView().cursorTimerStop();
-            labelGraphicView().endEditing();
-            labelGraphicView().clearSelectionWithoutUndo();
-        };
-        hooks.endCanvasEditing = [this] {
-            labelGraphicView().endEditing();
-            labelGraphicView().clearSelectionWithoutUndo();
-        };
-        hooks.saveEditor = [this] { labelEditorSave(); };
+        setEditorHooks(hooks);
         hooks.reload = [this] {
             if (mDocument.qvDisplayType() == QVDisplayType::LabelEditor)
-                labelEditorLoad();
-            labelViewerUpdate();
+                editorLoad();
+            viewerUpdate();
             mController->graphicsDidChange();
         };
         hooks.didUse = [this] {
@@ -49,10 +40,6 @@ QVDesignCommands<QVLabel> &QVDocumentLabel::designs()
             labelViewerGraphicView().setPoseNumber(1);
             labelViewerGraphicView().setPoseStart(1);
             mPosesDesign = mDocument.listDocument().list().currentLabel();
-        };
-        hooks.didStore = [this] {
-            if (mInspector)
-                mInspector->update();
         };
         mDesigns = std::make_unique<QVDesignCommands<QVLabel>>(mDocument, *this, std::move(hooks));
     }

@@ -1,10 +1,9 @@
 #pragma once
 // The document's record-sheet side: the sheet viewer (display type 5) and
-// the sheet editor (type 6) of one document window, their pages built in
-// code, and the controller of the sheet design (QVDesignController, kind
-// Sheet), which it makes and gives the window. The editor's bar, the
-// viewer's page controls and the pages' menu commands are the label
-// side's, over the sheet's views.
+// the sheet editor (type 6) of one document window, the pages and the life
+// cycle the designs' sides share (QVDesignSide) over the sheet's views, and
+// what is the sheets' own: whole-page formats, the orientation of the
+// print settings, the editor's list block, printing sheets.
 //
 // - Entering type 6 copies the current sheet into the editor; a sheet
 //   without list block gets one over the printable area, marked changed
@@ -20,22 +19,17 @@
 //   through design family 5.
 
 #include "designs/QVDesignCommands.h"
+#include "designs/QVDesignSide.h"
 
 #include <QComboBox>
 #include <QList>
-#include <QObject>
-#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 
 #include <memory>
 
-class QPushButton;
-class QVDesignController;
-class QVDesignEditorBar;
 class QVDocumentHost;
 class QVLabelGraphic;
-class QVDocumentChange;
 class QVGraphicViewInspector;
 class QVSheetEditorGraphicScrollView;
 class QVSheetEditorGraphicView;
@@ -43,15 +37,12 @@ class QVSheetViewerGraphicScrollView;
 class QVSheetViewerGraphicView;
 class QVSheet;
 using QVSheetPtr = std::shared_ptr<QVSheet>;
-class QVSplitView;
-class QVViewerPageControls;
 
-class QVDocumentSheet : public QObject
+class QVDocumentSheet : public QVDesignSide
 {
     Q_OBJECT
 public:
     explicit QVDocumentSheet(QVDocumentHost &document);
-    ~QVDocumentSheet() override;
 
     // Installs the factories of display types 5 and 6.
     static void installPages();
@@ -61,8 +52,6 @@ public:
     // The sheet side of a document window; null before its pages exist.
     static QVDocumentSheet *of(const QVDocumentHost &document);
 
-    QVDocumentHost &document() const { return mDocument; }
-    QVDesignController &controller() const { return *mController; }
     QVSheetEditorGraphicView &sheetGraphicView() const { return *mSheetGraphicView; }
     QVSheetEditorGraphicScrollView &sheetGraphicScrollView() const { return *mSheetGraphicScrollView; }
     QVSheetViewerGraphicView &sheetViewerGraphicView() const { return *mSheetViewerGraphicView; }
@@ -70,35 +59,21 @@ public:
     {
         return *mSheetViewerGraphicScrollView;
     }
-    QWidget *editorPage() const { return mEditorPage; }
-    QWidget *viewerPage() const { return mViewerPage; }
-    QWidget *sheetEditorSubView1() const { return mSheetEditorSubView1; }
-    QVDesignEditorBar &editorBar() const { return *mBar; }
+    QWidget *sheetEditorSubView1() const { return inspectorPlace(); }
     // The editor bar's page pop-up (the stored page formats, the sheet's
     // selected) and its orientation button, which shows the orientation of
     // the sheet's print settings and is never enabled: the print settings
     // turn the sheet.
-    QComboBox *sheetFormatPopUpButton() const { return mSheetFormatPopUpButton; }
-    QToolButton *sheetOrientationButton() const { return mSheetOrientationButton; }
-    void updateSheetFormatPopUpButton();
-    void updateSheetOrientationButton();
-    QVViewerPageControls &pageControls() const { return *mPageControls; }
-    // The inspector under the editor; null before the editor was shown.
-    QVGraphicViewInspector *inspector() const { return mInspector.get(); }
+    QComboBox *sheetFormatPopUpButton() const { return formatPopUpButton(); }
+    QToolButton *sheetOrientationButton() const { return orientationButton(); }
+    void updateOrientationButton() override;
 
-    // --- life cycle (the display switch sends them)
-    void sheetEditorLoad();
-    void sheetEditorSave();
-    void sheetEditorRecord();
-    void sheetEditorRelease();
     // The list block reloaded and the canvas redrawn, in type 6.
     void sheetEditorUpdate();
-    void sheetViewerLoad();
-    // The viewer cut again at its page, when shown.
-    void sheetViewerUpdate();
     // Both views take the page of the sheet's print settings again.
     void adjustSheetGraphicViewFromFormat();
-    void sheetGrapicViewSelectionDidChange();
+    // The buttons, and the inspector, follow the canvas's selection.
+    void editorSelectionDidChange() override;
     void printDocument();
     // Sets one option (QVSheetListOptions::Option, as an int) of the list
     // parameters of every unlocked graphic of `graphics` that has them, in
@@ -129,38 +104,24 @@ public:
     void deleteCurrentSheet();
     bool canDeleteCurrentSheet() const;
 
+protected:
+    // The stored formats of a whole page.
+    void fillFormatPopUp(QComboBox &popUp) override;
+    void loadEditor() override;
+    void editorDidLoad() override;
+    void loadViewer() override;
+    // The editor's list block follows the list too.
+    void listDidChange() override;
+    std::unique_ptr<QVGraphicViewInspector> makeInspector() override;
+    QVDesignFamily designFamily() override;
+
 private:
     // The design commands, made on first use.
     QVDesignCommands<QVSheet> &designs();
-    void buildEditorPage();
-    void buildViewerPage();
-    void sheetEditorInit();
-    void documentDidChange(const QVDocumentChange &change);
-    void editorPreferencesDidChange();
-    // The current sheet is another than the editor's: the editor follows.
-    void currentSheetMayHaveChanged();
 
-    QVDocumentHost &mDocument;
-    QVDesignController *mController = nullptr; // a child
-    QPointer<QWidget> mEditorPage;
-    QPointer<QWidget> mViewerPage;
-    QVSplitView *mEditorSplit = nullptr;
     QVSheetEditorGraphicView *mSheetGraphicView = nullptr;
     QVSheetEditorGraphicScrollView *mSheetGraphicScrollView = nullptr;
-    QWidget *mSheetEditorSubView1 = nullptr;
-    QVDesignEditorBar *mBar = nullptr;
-    QPointer<QComboBox> mSheetFormatPopUpButton;
-    QPointer<QToolButton> mSheetOrientationButton;
-    bool mFormatUpdating = false;
     QVSheetViewerGraphicView *mSheetViewerGraphicView = nullptr;
     QVSheetViewerGraphicScrollView *mSheetViewerGraphicScrollView = nullptr;
-    QVViewerPageControls *mPageControls = nullptr;
-    std::unique_ptr<QVGraphicViewInspector> mInspector;
     std::unique_ptr<QVDesignCommands<QVSheet>> mDesigns;
-    bool mSheetEditorInited = false;
-    bool mSheetViewerInited = false;
-    bool mSheetEditorLoaded = false;
-    // The sheet the loaded editor works on.
-    std::shared_ptr<QVSheet> mEditorDesign;
-    quint64 mPreferencesObserver = 0;
 };

@@ -16,28 +16,15 @@ QVDesignCommands<QVSheet> &QVDocumentSheet::designs()
 {
     if (!mDesigns) {
         QVDesignCommands<QVSheet>::Hooks hooks;
-        hooks.stopEditor = [this] {
-            sheetGraphicView().cursorTimerStop();
-            sheetGraphicView().endEditing();
-            sheetGraphicView().clearSelectionWithoutUndo();
-        };
-        hooks.endCanvasEditing = [this] {
-            sheetGraphicView().endEditing();
-            sheetGraphicView().clearSelectionWithoutUndo();
-        };
-        hooks.saveEditor = [this] { sheetEditorSave(); };
+        setEditorHooks(hooks);
         hooks.reload = [this] {
             // Loading the editor takes the page too; otherwise the views
             // take the new design's page, the viewer its pages.
             if (mDocument.qvDisplayType() == QVDisplayType::SheetEditor)
-                sheetEditorLoad();
+                editorLoad();
             else
                 adjustSheetGraphicViewFromFormat();
             mController->graphicsDidChange();
-        };
-        hooks.didStore = [this] {
-            if (mInspector)
-                mInspector->update();
         };
         mDesigns = std::make_unique<QVDesignCommands<QVSheet>>(mDocument, *this, std::move(hooks));
     }

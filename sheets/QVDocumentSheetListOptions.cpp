@@ -21,7 +21,7 @@ void QVDocumentSheet::listOptionInGraphics(QVDocumentHost &document, int option,
     // The sheet editor's buttons and menus, when the window has them.
     const auto refresh = [host = QPointer<QVDocumentHost>(&document)] {
         if (QVDocumentSheet *side = host ? of(*host) : nullptr)
-            side->sheetGrapicViewSelectionDidChange();
+            side->editorSelectionDidChange();
     };
     // One step: the buttons follow the block again when it is undone.
     undo.beginUndoGrouping();

@@ -5,11 +5,11 @@
 // those views register their page with the window (QVDocument::
 // registerDisplayPage); a type without a page cannot be chosen.
 //
-// Entering the type shows the page and runs `enter` (listEditorUpdate,
-// labelViewerLoad, ...); leaving it runs `leave` with the save flag
-// (labelEditorSave, emptying the editor's graphics, ...). An editor type
-// (2, 4, 6) has a lower pane of a fixed height in `lowerSplit`, shown while
-// the display mode shows the editor pane.
+// Entering the type shows the page and runs `enter` (listEditorUpdate, a
+// design side's viewerLoad, ...); leaving it runs `leave` with the save
+// flag (a design side's editorSave, emptying the editor's graphics, ...).
+// An editor type (2, 4, 6) has a lower pane of a fixed height in
+// `lowerSplit`, shown while the display mode shows the editor pane.
 
 #include "document/QVMenuValidation.h"
 

@@ -486,7 +486,7 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
     // corner's diagonal leaves the shape 0.29 × 30 points in.
     w.canvas().clearSelection();
     w.settle();
-    w.side().labelEditorSave();
+    w.side().editorSave();
     const auto saved = std::dynamic_pointer_cast<QVLabelRectangleRounded>(
         w.list().currentLabel()->designGraphics()->first());
     ASSERT_TRUE(saved);
@@ -543,7 +543,7 @@ TEST(QVLabelEditor, TheCornersDrawnDeselectedAreTheRadiusDragged)
     // a pixel a point.
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
         GTEST_SKIP() << "poppler-utils are not installed";
-    w.side().labelEditorSave();
+    w.side().editorSave();
     w.showViewer();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("labels.pdf"));
