@@ -13,20 +13,6 @@
 
 #include <cmath>
 
-void QVLabelGraphicView::paintDesignBackground(QPainter &painter, const QVDesign &design,
-                                               const QPainterPath &outline, const QRectF &imageArea,
-                                               const QTransform &turn)
-{
-    QVDesignPainting::paintBackground(painter, design, outline, imageArea, turn);
-}
-
-void QVLabelGraphicView::paintDesignFrame(QPainter &painter, const QVDesign &design,
-                                          const QPainterPath &outline, const QRectF &frameArea,
-                                          const QTransform &turn)
-{
-    QVDesignPainting::paintFrame(painter, design, outline, frameArea, turn);
-}
-
 void QVLabelGraphicView::paintGrid(QPainter &painter, const QRectF &area, qreal step, const QColor &color)
 {
     if (step <= 0)

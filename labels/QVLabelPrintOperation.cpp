@@ -30,9 +30,7 @@ QVPrintJob::PagePainter labelPagePainter(QVLabelViewerGraphicView &view, const Q
         const QRectF paper = printer.paperRect(QPrinter::Point);
         const QRect pixels = printer.paperRect(QPrinter::DevicePixel).toRect();
         painter.scale(pixels.width() / paper.width(), pixels.height() / paper.height());
-        const QList<QVLabelViewerGraphicLabelView> cells = viewer->cellsForPage(page);
-        QVLabelViewerGraphicView::paintPage(painter, viewer->pageSize(), cells, viewer->design(),
-                                            {false, {}});
+        viewer->renderer().paintPage(painter, page);
         return true;
     };
 }

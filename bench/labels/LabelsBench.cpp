@@ -107,8 +107,7 @@ void paintPage(Pages &p, qint64 page, QImage &image)
     p.viewer->setPageIndex(page);
     p.viewer->loadPage();
     QPainter painter(&image);
-    QVLabelViewerGraphicView::paintPage(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(),
-                                        {});
+    QVLabelPageRenderer::paintCells(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(), {});
 }
 
 void BM_PageOfRows(benchmark::State &state)
@@ -320,8 +319,7 @@ struct Addresses
     {
         viewer->loadPage();
         QPainter painter(&image);
-        QVLabelViewerGraphicView::paintPage(painter, viewer->pageSize(), viewer->labelViews(), label.get(),
-                                            {});
+        QVLabelPageRenderer::paintCells(painter, viewer->pageSize(), viewer->labelViews(), label.get(), {});
     }
 };
 
