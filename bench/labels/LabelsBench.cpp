@@ -138,10 +138,10 @@ double printPages(qint64 count)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("labels.pdf")));
-    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, p.viewer->renderer());
     QElapsedTimer timer;
     timer.start();
-    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, count);
+    QVLabelPrintOperation::printLabelPages(p.viewer->renderer(), printer, 1, count);
     return seconds(timer) / double(count);
 }
 
@@ -170,10 +170,10 @@ std::pair<double, qint64> printRich(Pages &p, const QString &path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, p.viewer->renderer());
     QElapsedTimer timer;
     timer.start();
-    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
+    QVLabelPrintOperation::printLabelPages(p.viewer->renderer(), printer, 1, richPages());
     const double elapsed = seconds(timer);
     return {elapsed, QFileInfo(path).size()};
 }

@@ -212,8 +212,8 @@ TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVLabelPrintOperation::configureLabelPrinter(printer, w.viewer());
-        EXPECT_TRUE(QVLabelPrintOperation::printLabelPages(w.viewer(), printer));
+        QVLabelPrintOperation::configureLabelPrinter(printer, w.viewer().renderer(), w.viewer().document());
+        EXPECT_TRUE(QVLabelPrintOperation::printLabelPages(w.viewer().renderer(), printer));
         return w.viewer().pageNumber();
     };
     QTemporaryDir dir;
