@@ -210,12 +210,6 @@ public:
     // Every drawing step of the canvas over `area` (points), in any painter
     // already in points.
     virtual void paintCanvas(QPainter &painter, const QRectF &area);
-    // The label's background and frame in `outline`, for the editor and
-    // the viewer's cells.
-    static void paintDesignBackground(QPainter &painter, const QVDesign &design, const QPainterPath &outline,
-                                      const QRectF &imageArea, const QTransform &turn = QTransform());
-    static void paintDesignFrame(QPainter &painter, const QVDesign &design, const QPainterPath &outline,
-                                 const QRectF &frameArea, const QTransform &turn = QTransform());
     static void paintGrid(QPainter &painter, const QRectF &area, qreal step, const QColor &color);
 
     // --- mouse tracking

@@ -157,6 +157,17 @@ void QVLabelGroup::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount,
     }
 }
 
+void QVLabelGroup::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                                     QVMergeContext *document)
+{
+    for (const QVLabelGraphicPtr &child : std::as_const(mGraphics)) {
+        if (const auto text = std::dynamic_pointer_cast<QVLabelText>(child))
+            text->adjustTextStorage(list, row, pageCount, pageIndex, document);
+        else if (const auto group = std::dynamic_pointer_cast<QVLabelGroup>(child))
+            group->adjustTextStorage(list, row, pageCount, pageIndex, document);
+    }
+}
+
 bool QVLabelGroup::isInvisible() const
 {
     if (QVLabelGraphic::isInvisible() && std::all_of(mGraphics.begin(), mGraphics.end(),

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QVList;
+class QVMergeContext;
 
 class QVLabelGroup : public QVLabelGraphic
 {
@@ -46,6 +47,8 @@ public:
     QVLabelGraphicPtr listGraphic() const;
     // Merges a row and a page into every text and group inside.
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
+    void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                           QVMergeContext *document);
 
     bool isInvisible() const override;
     bool canFill() const override { return false; }

@@ -21,6 +21,7 @@
 
 class QVDesign;
 class QVList;
+class QVMergeContext;
 
 class QVLabelText : public QVLabelGraphic, public QVLabelTextViewOwner
 {
@@ -117,6 +118,11 @@ public:
     // negative) and a page (the first being 1) of `pageCount` pages; the
     // document's values come from the canvas's document. No undo.
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
+    // The same with the document's values from `document`, whatever canvas
+    // the text is on (the label pages merge copies on none); none gives no
+    // document's values.
+    void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                           QVMergeContext *document);
     // Makes a merged text show every line in its box, however long the
     // row's values and whatever font the system sets it in: smaller, then
     // paragraphs cut to one line with "…" (QVLabelTextLayout::fittedText).

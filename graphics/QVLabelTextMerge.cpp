@@ -64,9 +64,14 @@ QString QVLabelText::columnTokenValue(QVList *list, const QString &identifier, q
 
 void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex)
 {
+    adjustTextStorage(list, row, pageCount, pageIndex, mGraphicView ? mGraphicView->mergeContext() : nullptr);
+}
+
+void QVLabelText::adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                                    QVMergeContext *document)
+{
     if (mContents.string.isEmpty())
         return;
-    QVMergeContext *document = mGraphicView ? mGraphicView->mergeContext() : nullptr;
     QVLabelTextFunctions &functions = QVLabelTextFunctions::sharedManager();
     // One pass: the runs that are not tokens are kept as they are.
     QVAttributedString merged;

@@ -605,8 +605,7 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
 {
     const QStringList fields = fieldsNamingNoColumn();
     if (fields.isEmpty() || mLabelViewerGraphicView->pageNumber() == 0) {
-        QVLabelPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView,
-                                                         &mDocument.listDocument().editableList(),
+        QVLabelPrintOperation::print_op_labelgraphicview(mLabelViewerGraphicView->renderer(), &mDocument,
                                                          &mDocument.mainWindow(), std::move(done));
         return;
     }
@@ -630,9 +629,9 @@ void QVDocumentLabel::printDocument(std::function<void(bool)> done)
     QPointer<QVDocumentLabel> self(this);
     mDocument.sheetPresenter().beginAlert(alert, [self, done = std::move(done)](int code) {
         if (self && code == QVAlert::DefaultReturn) {
-            QVLabelPrintOperation::print_op_labelgraphicview(self->mLabelViewerGraphicView,
-                                                             &self->mDocument.listDocument().editableList(),
-                                                             &self->mDocument.mainWindow(), done);
+            QVLabelPrintOperation::print_op_labelgraphicview(self->mLabelViewerGraphicView->renderer(),
+                                                             &self->mDocument, &self->mDocument.mainWindow(),
+                                                             done);
             return;
         }
         if (self && code == QVAlert::OtherReturn)

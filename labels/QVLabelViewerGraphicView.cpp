@@ -24,20 +24,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-QTransform QVLabelViewerGraphicLabelView::affineTransform() const
-{
-    if (orientation != 1)
-        return {};
-    // In the cell's own coordinates: the design, laid out with the cell's
-    // width and height exchanged, turned about the cell's centre.
-    const QPointF c(frame.width() / 2, frame.height() / 2);
-    QTransform t;
-    t.translate(c.x(), c.y());
-    t.rotate(-90);
-    t.translate(-c.y(), -c.x());
-    return t;
-}
-
 QVLabelViewerGraphicView::QVLabelViewerGraphicView(QWidget *parent) : QVGraphicView(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -82,18 +68,31 @@ const QVLabel *QVLabelViewerGraphicView::design() const
     return nullptr;
 }
 
+void QVLabelViewerGraphicView::setDesignSource(std::function<const QVLabel *()> source)
+{
+    mDesignSource = std::move(source);
+    configureRenderer();
+}
+
+void QVLabelViewerGraphicView::setList(QVList *list)
+{
+    mList = list;
+    configureRenderer();
+}
+
+void QVLabelViewerGraphicView::configureRenderer()
+{
+    mRenderer.setMergeContext(mergeContext());
+    mRenderer.setList(mList);
+    mRenderer.setDesignSource(mDesignSource);
+}
+
 void QVLabelViewerGraphicView::setLabelFormatInLabelOrientation(const std::optional<QVariantMap> &format,
                                                                 quint32 orientation)
 {
-    mLabelFormat = format;
-    mLabelOrientation = orientation;
+    mRenderer.setLabelFormat(format, orientation);
     updateContentSize();
     update();
-}
-
-QSizeF QVLabelViewerGraphicView::pageSize() const
-{
-    return mLabelFormat ? QVFormats::pageSize(*mLabelFormat) : QSizeF();
 }
 
 void QVLabelViewerGraphicView::updateContentSize()
@@ -105,22 +104,20 @@ void QVLabelViewerGraphicView::updateContentSize()
 void QVLabelViewerGraphicView::load(qint64 page)
 {
     mLabelViews.clear();
-    if (!mLabelFormat) {
+    configureRenderer();
+    if (!mRenderer.labelFormat()) {
         emit pageItemsDidChange(0, 0);
         return;
     }
     if (mRowsSource)
-        mLabelRows = mRowsSource();
+        mRenderer.setRows(mRowsSource());
     else if (QVDocumentHost *doc = document())
-        mLabelRows = doc->listDocument().rowsForLabels();
+        mRenderer.setRows(doc->listDocument().rowsForLabels());
     else
-        mLabelRows = QVIntegerArray();
-    const QVLabelPageFormat format = QVLabelPageFormat::fromFormat(*mLabelFormat);
-    if (mLabelRows.numberOfItems() > 0)
-        mLabelFormatLabelNumber = format.perPage();
-    mPagination = QVLabelViewerLayout::paginate(mLabelRows.numberOfItems(), mLabelPoseNumber, mLabelPoseStart,
-                                                format.perPage(), page);
-    if (mPagination.pageNumber == 0) {
+        mRenderer.setRows(QVIntegerArray());
+    if (mRenderer.rows().numberOfItems() > 0)
+        mLabelFormatLabelNumber = QVLabelPageFormat::fromFormat(*mRenderer.labelFormat()).perPage();
+    if (mRenderer.paginate(page).pageNumber == 0) {
         report();
         update();
         return;
@@ -130,115 +127,30 @@ void QVLabelViewerGraphicView::load(qint64 page)
 
 void QVLabelViewerGraphicView::setPageIndex(qint64 index)
 {
-    if (mPagination.pageNumber == 0)
-        return;
-    mPagination.pageIndex = std::clamp<qint64>(index, 1, mPagination.pageNumber);
+    mRenderer.setPageIndex(index);
 }
 
-QList<QVLabelViewerGraphicLabelView> QVLabelViewerGraphicView::cellsForPage(qint64 page)
+QList<QVLabelViewerGraphicLabelView> QVLabelViewerGraphicView::cellsForPage(qint64 page) const
 {
-    QList<QVLabelViewerGraphicLabelView> cells;
-    if (!mLabelFormat)
-        return cells;
-    const QVLabelPageFormat format = QVLabelPageFormat::fromFormat(*mLabelFormat);
-    const QList<QVLabelCell> layout = QVLabelViewerLayout::layoutPage(format, mPagination, page);
-    const QVLabel *label = design();
-    QVList *list = mList ? mList : (document() ? &document()->listDocument().editableList() : nullptr);
-    cells.reserve(layout.size());
-    for (const QVLabelCell &place : layout) {
-        QVLabelViewerGraphicLabelView cell;
-        cell.frame = place.frame;
-        cell.labelNumber = place.labelNumber;
-        if (place.slot >= 0) {
-            cell.row = mLabelRows.intAtLocation(quint32(place.slot));
-            cell.outline = QVLabelGeometry::outline(format.form, place.frame);
-            cell.orientation = mLabelOrientation;
-            if (label && label->labelGraphics()) {
-                for (const QVCodingPtr &item : *label->labelGraphics()) {
-                    const auto graphic = std::dynamic_pointer_cast<QVLabelGraphic>(item);
-                    if (!graphic)
-                        continue;
-                    QVLabelGraphicPtr copy = graphic->mutableCopyGraphic();
-                    // The copies know the page, so that file and task names
-                    // print.
-                    copy->setGraphicView(this);
-                    if (auto *text = dynamic_cast<QVLabelText *>(copy.get()))
-                        text->adjustTextStorage(list, cell.row, qint32(mPagination.pageNumber), qint32(page));
-                    else if (auto *group = dynamic_cast<QVLabelGroup *>(copy.get()))
-                        group->adjustTextStorage(list, cell.row, qint32(mPagination.pageNumber),
-                                                 qint32(page));
-                    // A row's long values wrap into more lines than the
-                    // design's box was drawn for: none of them is lost.
-                    QVLabelText::fitContentsToBounds(*copy);
-                    cell.graphics.append(copy);
-                }
-            }
-        }
-        cells.append(cell);
-    }
-    return cells;
+    return mRenderer.cellsForPage(page);
 }
 
 void QVLabelViewerGraphicView::loadPage()
 {
     mLabelViews.clear();
-    if (!mLabelFormat)
+    if (!mRenderer.labelFormat())
         return;
-    mLabelViews = cellsForPage(mPagination.pageIndex);
+    mLabelViews = mRenderer.cellsForPage(mRenderer.pagination().pageIndex);
     report();
     update();
 }
 
 void QVLabelViewerGraphicView::report()
 {
-    emit pageItemsDidChange(mPagination.pageNumber, mPagination.pageIndex);
+    emit pageItemsDidChange(mRenderer.pageCount(), mRenderer.pagination().pageIndex);
 }
 
 // --- drawing
-
-void QVLabelViewerGraphicView::paintCell(QPainter &painter, const QVLabelViewerGraphicLabelView &cell,
-                                         const QVDesign *design, const PaintOptions &options)
-{
-    if (cell.isEmpty())
-        return;
-    painter.save();
-    painter.translate(cell.frame.topLeft());
-    const QTransform turn = cell.affineTransform();
-    const QPainterPath outline = cell.outline.translated(-cell.frame.topLeft());
-    const QSizeF size = cell.frame.size();
-    const QRectF designArea(QPointF(0, 0), cell.orientation == 1 ? size.transposed() : size);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(outline, Qt::IntersectClip);
-    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-    if (design)
-        QVLabelGraphicView::paintDesignBackground(painter, *design, outline, designArea, turn);
-    painter.setTransform(turn, true);
-    for (qsizetype i = cell.graphics.size() - 1; i >= 0; --i) {
-        painter.save();
-        cell.graphics[i]->drawInViewIsSelected(painter, nullptr, false);
-        painter.restore();
-    }
-    painter.restore();
-    if (design)
-        QVLabelGraphicView::paintDesignFrame(painter, *design, outline, designArea, turn);
-    if (options.border) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(options.borderColor, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(outline);
-    }
-    painter.restore();
-}
-
-void QVLabelViewerGraphicView::paintPage(QPainter &painter, const QSizeF &pageSize,
-                                         const QList<QVLabelViewerGraphicLabelView> &cells,
-                                         const QVDesign *design, const PaintOptions &options)
-{
-    painter.fillRect(QRectF(QPointF(0, 0), pageSize), Qt::white);
-    for (const QVLabelViewerGraphicLabelView &cell : cells)
-        paintCell(painter, cell, design, options);
-}
 
 void QVLabelViewerGraphicView::paintEvent(QPaintEvent *event)
 {
@@ -250,7 +162,7 @@ void QVLabelViewerGraphicView::paintEvent(QPaintEvent *event)
         return;
     // A faint shadow under the sheet.
     painter.fillRect(QRectF(QPointF(3, 3), page), QColor(0, 0, 0, 40));
-    paintPage(painter, page, mLabelViews, design(), {borderDraw(), borderColor()});
+    QVLabelPageRenderer::paintCells(painter, page, mLabelViews, design(), {borderDraw(), borderColor()});
 }
 
 // --- zoom and scrolling

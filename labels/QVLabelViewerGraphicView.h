@@ -1,16 +1,17 @@
 #pragma once
 // The label viewer (display type 3): one page of labels at a time, each
-// label the current design filled with one row's values. The pages are
-// arithmetic (QVLabelViewerLayout): the viewer keeps the rows to print,
-// the pagination and the cells of the page shown, nothing per row. The
-// cells are light records the page paints and hit-tests, not widgets. One
-// page painter serves the screen, printing and tests.
+// label the current design filled with one row's values. The viewer keeps
+// what the screen adds to the pages: the page shown and its cells (light
+// records it paints and hit-tests, not widgets), the zoom, the scrolling
+// and the contour. What the pages are and how they paint is its page
+// renderer's (QVLabelPageRenderer), which printing and tests use as well.
 //
 // The viewer edits nothing: it selects, moves and creates nothing and
 // registers no undo step.
 
 #include "graphics/QVGraphicView.h"
 #include "graphics/QVLabelGraphic.h"
+#include "labels/QVLabelPageRenderer.h"
 #include "labels/QVLabelViewerLayout.h"
 #include "values/QVIntegerArray.h"
 
@@ -25,21 +26,6 @@ class QVDesign;
 class QVLabelGraphicScrollView;
 class QVLabel;
 class QVList;
-
-// One label position of a page: where it lies, which row it shows and the
-// design's graphics merged with that row. An empty cell has no graphics.
-struct QVLabelViewerGraphicLabelView
-{
-    QRectF frame;
-    quint32 labelNumber = 0; // 1-based on the page, across then down
-    qint32 row = -1;         // the stored row, -1 for an empty cell
-    QPainterPath outline;    // the label's shape in the frame; empty for an empty cell
-    quint32 orientation = 0;
-    QList<QVLabelGraphicPtr> graphics; // front to back
-    bool isEmpty() const { return row < 0; }
-    // The turn of a label of orientation 1 about the cell's centre.
-    QTransform affineTransform() const;
-};
 
 class QVLabelViewerGraphicView : public QVGraphicView
 {
@@ -65,19 +51,21 @@ public:
     // --- configuration
     // The design whose graphics fill the labels (the list's current label
     // when none is given).
-    void setDesignSource(std::function<const QVLabel *()> source) { mDesignSource = std::move(source); }
+    void setDesignSource(std::function<const QVLabel *()> source);
     const QVLabel *design() const;
     void setLabelFormatInLabelOrientation(const std::optional<QVariantMap> &format, quint32 orientation);
-    const std::optional<QVariantMap> &labelFormat() const { return mLabelFormat; }
-    quint32 labelOrientation() const { return mLabelOrientation; }
-    quint32 poseNumber() const { return mLabelPoseNumber; }
-    void setPoseNumber(quint32 number) { mLabelPoseNumber = number ? number : 1; }
-    quint32 poseStart() const { return mLabelPoseStart; }
-    void setPoseStart(quint32 start) { mLabelPoseStart = start ? start : 1; }
+    const std::optional<QVariantMap> &labelFormat() const { return mRenderer.labelFormat(); }
+    quint32 labelOrientation() const { return mRenderer.labelOrientation(); }
+    quint32 poseNumber() const { return mRenderer.poseNumber(); }
+    void setPoseNumber(quint32 number) { mRenderer.setPoseNumber(number); }
+    quint32 poseStart() const { return mRenderer.poseStart(); }
+    void setPoseStart(quint32 start) { mRenderer.setPoseStart(start); }
     // The rows to print; by default the document's rowsForLabels.
     void setRowsSource(std::function<QVIntegerArray()> source) { mRowsSource = std::move(source); }
     // The list the tokens read; by default the document's.
-    void setList(QVList *list) { mList = list; }
+    void setList(QVList *list);
+    // The pages of the last load: what printing copies to print them.
+    const QVLabelPageRenderer &renderer() const { return mRenderer; }
 
     // --- loading and paging
     // Reads the rows again, paginates, brings `page` into range, lays it out.
@@ -85,32 +73,19 @@ public:
     void load() { load(1); }
     // Lays out the page of pageIndex from the rows of the last load.
     void loadPage();
-    qint64 pageIndex() const { return mPagination.pageIndex; }
+    qint64 pageIndex() const { return mRenderer.pagination().pageIndex; }
     // Nothing outside 1 … page count.
     void setPageIndex(qint64 index);
-    qint64 pageNumber() const { return mPagination.pageNumber; }
+    qint64 pageNumber() const { return mRenderer.pageCount(); }
     // Labels per page at the last load.
     quint32 labelNumber() const { return mLabelFormatLabelNumber; }
-    const QVLabelPagination &pagination() const { return mPagination; }
+    const QVLabelPagination &pagination() const { return mRenderer.pagination(); }
     const QList<QVLabelViewerGraphicLabelView> &labelViews() const { return mLabelViews; }
-    qint64 rowCount() const { return mLabelRows.numberOfItems(); }
+    qint64 rowCount() const { return mRenderer.rows().numberOfItems(); }
 
-    // The cells of any page of the last load, filled (printing lays its
-    // pages out through it, one at a time).
-    QList<QVLabelViewerGraphicLabelView> cellsForPage(qint64 page);
-    QSizeF pageSize() const;
-
-    // --- drawing: the one page painter
-    struct PaintOptions
-    {
-        bool border = false;
-        QColor borderColor{Qt::blue};
-    };
-    static void paintPage(QPainter &painter, const QSizeF &pageSize,
-                          const QList<QVLabelViewerGraphicLabelView> &cells, const QVDesign *design,
-                          const PaintOptions &options);
-    static void paintCell(QPainter &painter, const QVLabelViewerGraphicLabelView &cell,
-                          const QVDesign *design, const PaintOptions &options);
+    // The cells of any page of the last load, filled.
+    QList<QVLabelViewerGraphicLabelView> cellsForPage(qint64 page) const;
+    QSizeF pageSize() const { return mRenderer.pageSize(); }
 
     // --- zoom and scrolling, in the scroll view that holds the viewer
     qint16 scale() const override { return qint16(mScale); }
@@ -141,17 +116,15 @@ protected:
 private:
     void report();
     void updateContentSize();
+    // The renderer's list document, list and design: the document's unless
+    // others were set.
+    void configureRenderer();
 
     std::function<const QVLabel *()> mDesignSource;
     std::function<QVIntegerArray()> mRowsSource;
     QVList *mList = nullptr; // not owned
-    std::optional<QVariantMap> mLabelFormat;
-    quint32 mLabelOrientation = 0;
-    quint32 mLabelPoseNumber = 1;
-    quint32 mLabelPoseStart = 1;
     quint32 mLabelFormatLabelNumber = 0;
-    QVIntegerArray mLabelRows;
-    QVLabelPagination mPagination;
+    QVLabelPageRenderer mRenderer;
     QList<QVLabelViewerGraphicLabelView> mLabelViews;
     int mScale = 100;
 };

@@ -2,6 +2,8 @@
 
 #include "model/QVFormats.h"
 
+#include <algorithm>
+
 QVLabelPageFormat QVLabelPageFormat::fromFormat(const QVariantMap &format)
 {
     QVLabelPageFormat f;
@@ -69,6 +71,18 @@ QList<QVLabelCell> layoutPage(const QVLabelPageFormat &format, const QVLabelPagi
         y += format.label.height() + format.space.height();
     }
     return cells;
+}
+
+qint64 firstSlotOfPage(const QVLabelPagination &pagination, qint64 pageIndex)
+{
+    if (pagination.pageNumber == 0 || pageIndex < 1 || pageIndex > pagination.pageNumber)
+        return -1;
+    // The positions before the pose start stay empty.
+    const qint64 first =
+        std::max((pageIndex - 1) * qint64(pagination.perPage), qint64(pagination.poseStart) - 1);
+    if (first >= pageIndex * qint64(pagination.perPage) || first >= pagination.positions)
+        return -1;
+    return (first - pagination.poseStart + 1) / pagination.poseNumber;
 }
 
 } // namespace QVLabelViewerLayout

@@ -59,5 +59,9 @@ QVLabelPagination paginate(qint64 rows, quint32 poseNumber, quint32 poseStart, q
 // outside 1 … page count.
 QList<QVLabelCell> layoutPage(const QVLabelPageFormat &format, const QVLabelPagination &pagination,
                               qint64 pageIndex);
+// The row slot the first filled cell of a page shows, from the page's
+// number alone; -1 for a page outside 1 … page count or with no filled
+// cell.
+qint64 firstSlotOfPage(const QVLabelPagination &pagination, qint64 pageIndex);
 
 } // namespace QVLabelViewerLayout

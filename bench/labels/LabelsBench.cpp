@@ -107,8 +107,7 @@ void paintPage(Pages &p, qint64 page, QImage &image)
     p.viewer->setPageIndex(page);
     p.viewer->loadPage();
     QPainter painter(&image);
-    QVLabelViewerGraphicView::paintPage(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(),
-                                        {});
+    QVLabelPageRenderer::paintCells(painter, p.viewer->pageSize(), p.viewer->labelViews(), p.label.get(), {});
 }
 
 void BM_PageOfRows(benchmark::State &state)
@@ -139,10 +138,10 @@ double printPages(qint64 count)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("labels.pdf")));
-    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, p.viewer->renderer());
     QElapsedTimer timer;
     timer.start();
-    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, count);
+    QVLabelPrintOperation::printLabelPages(p.viewer->renderer(), printer, 1, count);
     return seconds(timer) / double(count);
 }
 
@@ -171,10 +170,10 @@ std::pair<double, qint64> printRich(Pages &p, const QString &path)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVLabelPrintOperation::configureLabelPrinter(printer, *p.viewer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, p.viewer->renderer());
     QElapsedTimer timer;
     timer.start();
-    QVLabelPrintOperation::printLabelPages(*p.viewer, printer, 1, richPages());
+    QVLabelPrintOperation::printLabelPages(p.viewer->renderer(), printer, 1, richPages());
     const double elapsed = seconds(timer);
     return {elapsed, QFileInfo(path).size()};
 }
@@ -320,8 +319,7 @@ struct Addresses
     {
         viewer->loadPage();
         QPainter painter(&image);
-        QVLabelViewerGraphicView::paintPage(painter, viewer->pageSize(), viewer->labelViews(), label.get(),
-                                            {});
+        QVLabelPageRenderer::paintCells(painter, viewer->pageSize(), viewer->labelViews(), label.get(), {});
     }
 };
 

@@ -133,9 +133,14 @@ void BM_LabelPrintBehindTheProgressSheet(benchmark::State &state)
     QCoreApplication::processEvents();
     QVLabelViewerGraphicView &viewer = QVDocumentLabel::of(*p.on.document)->labelViewerGraphicView();
     measure(
-        state, p, [&](QPrinter &printer) { QVLabelPrintOperation::configureLabelPrinter(printer, viewer); },
+        state, p,
         [&](QPrinter &printer) {
-            return QVLabelPrintOperation::printLabelPages(viewer, printer) ? int(viewer.pageNumber()) : 0;
+            QVLabelPrintOperation::configureLabelPrinter(printer, viewer.renderer(), viewer.document());
+        },
+        [&](QPrinter &printer) {
+            return QVLabelPrintOperation::printLabelPages(viewer.renderer(), printer)
+                       ? int(viewer.pageNumber())
+                       : 0;
         });
 }
 BENCHMARK(BM_LabelPrintBehindTheProgressSheet)->Iterations(1)->Unit(benchmark::kSecond);

@@ -140,8 +140,8 @@ inline bool printLabelsToPdf(QVLabelViewerGraphicView &viewer, const QString &pa
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    QVLabelPrintOperation::configureLabelPrinter(printer, viewer);
-    return QVLabelPrintOperation::printLabelPages(viewer, printer);
+    QVLabelPrintOperation::configureLabelPrinter(printer, viewer.renderer(), viewer.document());
+    return QVLabelPrintOperation::printLabelPages(viewer.renderer(), printer);
 }
 
 // A page of a PDF file as pixels (poppler's pdftoppm), `dpi` pixels an inch.

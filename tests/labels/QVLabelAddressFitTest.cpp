@@ -163,7 +163,7 @@ QImage viewerPixels(QVLabelViewerGraphicView &viewer)
     QImage image(page.toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    QVLabelViewerGraphicView::paintPage(painter, page, viewer.labelViews(), viewer.design(), {});
+    QVLabelPageRenderer::paintCells(painter, page, viewer.labelViews(), viewer.design(), {});
     return image;
 }
 

@@ -112,3 +112,40 @@ TEST(QVLabelViewerLayout, FormatFromItsDictionary)
     EXPECT_EQ(f.form, 0x30000u);
     EXPECT_EQ(f.page, QSizeF(595, 842));
 }
+
+TEST(QVLabelViewerLayout, FirstSlotOfAPageByArithmetic)
+{
+    struct Case
+    {
+        qint64 rows;
+        quint32 pose, start;
+        qint64 page, slot;
+    };
+    const Case cases[] = {
+        {5, 2, 3, 1, 0},   // two empty cells first
+        {5, 2, 3, 2, 3},   // the rest of row 1's poses were on page 1
+        {1, 1, 10, 1, -1}, // start beyond the first sheet: page 1 is empty
+        {1, 1, 10, 2, 0},  //
+        {16, 1, 1, 2, 8},  // an exact multiple
+        {16, 1, 1, 3, -1}, // no such page
+        {0, 1, 1, 1, -1},  // no row
+    };
+    const QVLabelPageFormat f = twoByFour();
+    for (const Case &c : cases) {
+        const QVLabelPagination p =
+            QVLabelViewerLayout::paginate(c.rows, c.pose, c.start, f.perPage(), c.page);
+        EXPECT_EQ(QVLabelViewerLayout::firstSlotOfPage(p, c.page), c.slot) << c.rows << " " << c.page;
+        // The first filled cell of the page laid out says the same.
+        qint64 laidOut = -1;
+        for (const QVLabelCell &cell : QVLabelViewerLayout::layoutPage(f, p, c.page))
+            if (cell.slot >= 0) {
+                laidOut = cell.slot;
+                break;
+            }
+        EXPECT_EQ(laidOut, c.slot) << c.rows << " " << c.page;
+    }
+    // A page far into a very long list, without walking to it.
+    const qint64 page = 1 << 30;
+    const QVLabelPagination p = QVLabelViewerLayout::paginate(2'000'000'000, 20, 1, 8, page);
+    EXPECT_EQ(QVLabelViewerLayout::firstSlotOfPage(p, page), (page - 1) * 8 / 20);
+}

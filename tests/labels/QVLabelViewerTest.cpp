@@ -131,8 +131,8 @@ TEST(QVLabelViewer, PixelsOfFilledAndEmptyCells)
     ASSERT_EQ(cells.size(), 8);
     QImage image(QSize(595, 842), QImage::Format_ARGB32);
     QPainter painter(&image);
-    QVLabelViewerGraphicView::paintPage(painter, viewer.pageSize(), cells, viewer.design(),
-                                        {viewer.borderDraw(), Qt::red});
+    QVLabelPageRenderer::paintCells(painter, viewer.pageSize(), cells, viewer.design(),
+                                    {viewer.borderDraw(), Qt::red});
     painter.end();
     const QColor cream(255, 240, 200);
     // A filled cell: the rectangle's colour inside the oval, white in its
@@ -212,8 +212,8 @@ TEST(QVLabelViewer, GradientsAndARepeatedPicturePrintSmall)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        QVLabelPrintOperation::configureLabelPrinter(printer, w.viewer());
-        EXPECT_TRUE(QVLabelPrintOperation::printLabelPages(w.viewer(), printer));
+        QVLabelPrintOperation::configureLabelPrinter(printer, w.viewer().renderer(), w.viewer().document());
+        EXPECT_TRUE(QVLabelPrintOperation::printLabelPages(w.viewer().renderer(), printer));
         return w.viewer().pageNumber();
     };
     QTemporaryDir dir;

@@ -1,0 +1,86 @@
+// The label pages without any window: a list and a built-in design made
+// here, a page renderer over them, and the pages printed through the print
+// job into a PDF file read back with poppler.
+#include "../window/MemberList.h"
+#include "LabelWindowFixture.h"
+
+#include "designs/QVPrintJob.h"
+#include "designs/QVPrintOperation.h"
+#include "document/QVListDocument.h"
+#include "graphics/QVLabelText.h"
+#include "labels/QVLabelPageRenderer.h"
+#include "labels/QVLabelPrintOperation.h"
+#include "model/QVBuiltInLabels.h"
+#include "model/QVColumn.h"
+#include "model/QVLabel.h"
+#include "model/QVList.h"
+
+#include <QApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace LabelTest;
+
+TEST(QVLabelPageRenderer, PrintsTwoPagesToAPdfWithoutAnyWindow)
+{
+    const qsizetype widgets = QApplication::allWidgets().size();
+    const std::unique_ptr<QVListDocument> document = MemberTest::makeMemberList(24 * 2 + 5);
+    const QVList &list = document->list();
+    const QVLabelPtr stored = QVBuiltInLabels::sharedManager().labelWithName(QStringLiteral("Adresse"));
+    ASSERT_TRUE(stored);
+    const QVLabelPtr design = stored->mutableCopy();
+    // The design's fields find the list's columns by their titles.
+    QVLabelText::bindColumnTokensByTitle(*design, list, QVLabelText::TokenBinding::Unbound);
+
+    QVLabelPageRenderer renderer;
+    renderer.setList(&document->editableList());
+    renderer.setDesign(design);
+    renderer.setLabelFormat(design->labelFormat(), design->labelOrientation());
+    renderer.setRows(document->rowsForLabels());
+    renderer.paginate();
+    ASSERT_EQ(renderer.pageCount(), 3);
+    EXPECT_EQ(renderer.firstRowOfPage(2), document->rowsForLabels().intAtLocation(24));
+
+    QTemporaryDir dir;
+    if (qEnvironmentVariableIsSet("QUIREL_KEEP_PDF"))
+        dir.setAutoRemove(false);
+    const QString path = dir.filePath(QStringLiteral("étiquettes.pdf"));
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    QVLabelPrintOperation::configureLabelPrinter(*printer, renderer);
+    const std::shared_ptr<QVPrintJob> job = QVLabelPrintOperation::labelPrintJob(renderer, printer, 1, 2);
+    ASSERT_TRUE(job);
+    bool printed = false;
+    QVPrintOperation::runPrintJob(job, nullptr, [&printed](bool done) { printed = done; });
+    EXPECT_TRUE(printed);
+
+    // Two pages, each with its rows' names and towns merged into the
+    // labels (a long street may wrap).
+    EXPECT_EQ(pdfPages(path), 2);
+    const auto column = [&list](const char *title) {
+        return list.columnWithIdentifier(columnNamed(list, QString::fromUtf8(title)));
+    };
+    const QVColumnPtr name = column("Nom"), postcode = column("Code postal"), town = column("Ville");
+    ASSERT_TRUE(name && postcode && town);
+    for (int page = 1; page <= 2; ++page) {
+        const QString text = pdfText(path, page);
+        EXPECT_FALSE(text.contains(QStringLiteral("Code postal"))) << page;
+        int labels = 0;
+        for (const QVLabelViewerGraphicLabelView &cell : renderer.cellsForPage(page)) {
+            if (cell.isEmpty())
+                continue;
+            ++labels;
+            const quint32 row = quint32(cell.row);
+            const QString line = postcode->objectValueAtLocation(row).toString() + u' ' +
+                                 town->objectValueAtLocation(row).toString();
+            EXPECT_TRUE(text.contains(name->objectValueAtLocation(row).toString())) << page << " " << row;
+            EXPECT_TRUE(text.contains(line)) << page << " " << line.toStdString();
+        }
+        EXPECT_EQ(labels, 24) << page;
+    }
+    // Nothing of it made a widget.
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
