@@ -47,6 +47,8 @@
 
 class QPainter;
 class QVGraphicView;
+class QVList;
+class QVMergeContext;
 class QVUndoManager;
 class QVLabelGraphic;
 using QVLabelGraphicPtr = std::shared_ptr<QVLabelGraphic>;
@@ -357,6 +359,14 @@ public:
     template <typename T> std::shared_ptr<T> mutableCopyAs() const
     {
         return std::dynamic_pointer_cast<T>(mutableCopyGraphic());
+    }
+    // A copy drawn for one row of a list (a label of a page): its texts take
+    // the row's values and the page's numbers, the document's from
+    // `document`, then show every line in their boxes. Nothing for a
+    // graphic without text.
+    virtual void mergeRow(QVList * /*list*/, qint32 /*row*/, qint32 /*pageCount*/, qint32 /*pageIndex*/,
+                          QVMergeContext * /*document*/)
+    {
     }
 
     // --- keyed archive (QVLabelGraphicArchive.cpp)

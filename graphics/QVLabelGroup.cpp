@@ -260,3 +260,10 @@ void QVLabelGroup::copyInto(QVLabelGraphic &copy, bool mutableCopy) const
     for (const QVLabelGraphicPtr &child : mGraphics)
         group.mGraphics.append(child->mutableCopyGraphic());
 }
+
+void QVLabelGroup::mergeRow(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                            QVMergeContext *document)
+{
+    adjustTextStorage(list, row, pageCount, pageIndex, document);
+    QVLabelText::fitContentsToBounds(*this);
+}

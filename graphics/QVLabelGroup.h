@@ -49,6 +49,8 @@ public:
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex);
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
                            QVMergeContext *document);
+    void mergeRow(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                  QVMergeContext *document) override;
 
     bool isInvisible() const override;
     bool canFill() const override { return false; }

@@ -123,6 +123,12 @@ public:
     // document's values.
     void adjustTextStorage(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
                            QVMergeContext *document);
+    void mergeRow(QVList *list, qint32 row, qint32 pageCount, qint32 pageIndex,
+                  QVMergeContext *document) override
+    {
+        adjustTextStorage(list, row, pageCount, pageIndex, document);
+        fitContentsToBounds(*this);
+    }
     // Makes a merged text show every line in its box, however long the
     // row's values and whatever font the system sets it in: smaller, then
     // paragraphs cut to one line with "…" (QVLabelTextLayout::fittedText).

@@ -4,8 +4,6 @@
 #include "designs/QVLabelGeometry.h"
 #include "document/QVListDocument.h"
 #include "graphics/QVLabelGraphic.h"
-#include "graphics/QVLabelGroup.h"
-#include "graphics/QVLabelText.h"
 #include "graphics/QVMergeContext.h"
 #include "model/QVFormats.h"
 #include "model/QVLabel.h"
@@ -114,15 +112,10 @@ QList<QVLabelViewerGraphicLabelView> QVLabelPageRenderer::cellsForPage(qint64 pa
                     // A copy on no canvas: the document's name and task
                     // come from the renderer's document.
                     QVLabelGraphicPtr copy = graphic->mutableCopyGraphic();
-                    if (auto *text = dynamic_cast<QVLabelText *>(copy.get()))
-                        text->adjustTextStorage(rowsList, cell.row, qint32(mPagination.pageNumber),
-                                                qint32(page), mDocument);
-                    else if (auto *group = dynamic_cast<QVLabelGroup *>(copy.get()))
-                        group->adjustTextStorage(rowsList, cell.row, qint32(mPagination.pageNumber),
-                                                 qint32(page), mDocument);
                     // A row's long values wrap into more lines than the
                     // design's box was drawn for: none of them is lost.
-                    QVLabelText::fitContentsToBounds(*copy);
+                    copy->mergeRow(rowsList, cell.row, qint32(mPagination.pageNumber), qint32(page),
+                                   mDocument);
                     cell.graphics.append(copy);
                 }
             }
