@@ -4,8 +4,8 @@
 // the format panes' list rules (delete, drag), the date token field and its
 // menus, the number pattern builder and reader, duration names, and the
 // label page preview.
-#include "services/QVDateTokenField.h"
 #include "ServicesEntries.h"
+#include "services/QVDateTokenField.h"
 #include "services/QVFormatView.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVPreferencePaneDates.h"
@@ -868,6 +868,71 @@ TEST_F(PanesTest, DurationsAddNamedFormatsAndRefuseATakenName)
     ASSERT_EQ(stored.size(), count + 2);
     EXPECT_EQ(stored.last().formatter->durationName(), QStringLiteral("Chronomètre"));
     EXPECT_EQ(stored.last().formatter->durationShowCompleteDay(), 24);
+}
+
+// The editor's units and thresholds, as a person sets them: a unit without
+// seconds empties the decimals, whose next rebuild writes none; a threshold
+// turned off writes 0; a name freed by a deletion is given again.
+TEST_F(PanesTest, DurationsUnitsThresholdsAndAFreedName)
+{
+    auto *pane = show<QVPreferencePaneDurations>("QV_Preference_Pane_Durations");
+    ASSERT_TRUE(pane);
+    const int count = int(pane->entries().size());
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    ASSERT_EQ(pane->entries().size(), count + 1);
+    EXPECT_EQ(QApplication::focusWidget(), pane->durationNameTextField());
+    const auto formatter = [pane] {
+        return qvObjectFromVariant<QVNumberFormatter>(
+            pane->entries().at(pane->selectedRow()).toMap().value(QString(QVDurations::kFormatterKey)));
+    };
+    // Two decimals with a point, then whole hours (unit 2): the rebuild that
+    // choice makes keeps them, the editor empties and disables them.
+    QLineEdit *decimals = pane->decimalNumberText();
+    decimals->setFocus();
+    decimals->selectAll();
+    QTest::keyClicks(decimals, QStringLiteral("2"));
+    QTest::keyClick(decimals, Qt::Key_Tab);
+    QComboBox *separator = pane->decimalSeparatorPopUpButton();
+    const int point = separator->findData(46);
+    separator->setCurrentIndex(point);
+    emit separator->activated(point);
+    EXPECT_EQ(formatter()->durationDecimalNumber(), 2);
+    EXPECT_EQ(formatter()->durationDecimalSeparator(), QChar(u'.'));
+    QComboBox *unit = pane->baseUnitPopUpButton();
+    const int wholeHours = unit->findData(2);
+    unit->setCurrentIndex(wholeHours);
+    emit unit->activated(wholeHours);
+    EXPECT_EQ(formatter()->durationBaseUnit(), 2);
+    EXPECT_EQ(formatter()->durationDecimalNumber(), 2);
+    EXPECT_TRUE(decimals->text().isEmpty());
+    EXPECT_FALSE(decimals->isEnabled());
+    EXPECT_FALSE(separator->isEnabled());
+    EXPECT_EQ(separator->currentIndex(), 0);
+    // The next rebuild writes no decimals and the first item's separator.
+    clickBox(pane->showCompleteDayButton());
+    EXPECT_EQ(formatter()->durationDecimalNumber(), 0);
+    EXPECT_EQ(formatter()->durationShowCompleteDay(), 24);
+    // Turned off, the threshold is written as 0.
+    clickBox(pane->showCompleteDayButton());
+    EXPECT_EQ(formatter()->durationShowCompleteDay(), 0);
+    // The editor, read again from it, shows the box off and no threshold.
+    EXPECT_FALSE(pane->showCompleteDayButton()->isChecked());
+    EXPECT_TRUE(pane->showCompleteDayText()->text().isEmpty());
+    // The entry renamed to its own name is accepted.
+    EXPECT_TRUE(pane->nameShouldEndEditing());
+
+    // Deleted, its plain name is given to the next one added.
+    const QString plain = text("Sans nom");
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(pane->rowValue(pane->entries().at(count + 1).toMap()).toString(),
+              plain + QStringLiteral(" - 1"));
+    pane->selectRow(count);
+    keys.modifiers = Qt::AltModifier;
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    keys.modifiers = {};
+    ASSERT_EQ(pane->entries().size(), count + 1);
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(pane->rowValue(pane->entries().last().toMap()).toString(), plain);
 }
 
 TEST_F(PanesTest, FormatsRecomputeATypedCountAndStoreIt)
