@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <atomic>
 #include <optional>
 
 namespace {
@@ -363,10 +364,22 @@ QVBundle::Language QVBundle::language() const
     return OtherLanguage;
 }
 
+namespace {
+
+std::atomic<quint64> gLanguageGeneration{0};
+
+} // namespace
+
+quint64 QVBundle::languageGeneration()
+{
+    return gLanguageGeneration.load(std::memory_order_acquire);
+}
+
 void QVBundle::setLanguageFolder(const QString &languageFolder)
 {
     QMutexLocker lock(&mMutex);
     mForcedLanguageFolder = folderForName(languageFolder);
+    gLanguageGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void QVBundle::reset()
@@ -375,6 +388,7 @@ void QVBundle::reset()
     mResourcePath.clear();
     mLanguageFolder.clear();
     mTables.clear();
+    gLanguageGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // ---------------------------------------------------------------------------

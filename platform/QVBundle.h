@@ -51,6 +51,10 @@ public:
     static const QStringList &languageFolders();
     // Forgets cached tables and the language, after a setting changed.
     void reset();
+    // Grows each time the running language may have changed (forced, or
+    // the bundle reset): what is kept for one language is made again when
+    // it differs.
+    static quint64 languageGeneration();
 
     // The region's spelling of a language: "English/en_US", the words that
     // American English writes otherwise than the folder's British English,

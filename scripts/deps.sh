@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libplist-dev libuchardet-dev zlib1g-dev libarchive-dev libssl-dev
+  libplist-dev libuchardet-dev libicu-dev zlib1g-dev libarchive-dev libssl-dev
   libgtest-dev libbenchmark-dev poppler-utils
   libhunspell-dev hunspell-en-us hunspell-fr
   qt6-translations-l10n
