@@ -7,10 +7,18 @@
 // same keys at every place the list's sort does; and the process's peak
 // memory against the raw bytes of the cells.
 //
+// BM_ListIndexBuildCollated sets the index build of a text column in the
+// running language's collation against the build of the same column in the
+// folded order alone (as text indexes were sorted before they followed the
+// language), side by side in the same iterations: its counters give each
+// side's seconds and their ratio, collated over folded.
+//
 // Run with: quirel_bench --benchmark_filter=List
 #include "BenchMemory.h"
+#include "BenchRatio.h"
 #include "model/QVColumnOrder.h"
 #include "model/QVList.h"
+#include "platform/QVBundle.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
@@ -161,6 +169,32 @@ void BM_ListIndexBuildNames(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kListRows);
 }
 BENCHMARK(BM_ListIndexBuildNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// 0 the generated words, 1 the accented names, 2 the same names unaccented;
+// sorted in Spanish.
+void BM_ListIndexBuildCollated(benchmark::State &state)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("Spanish"));
+    const QVColumnPtr column = state.range(0) == 0 ? generated().texts[0] : names(state.range(0) == 1).column;
+    double collated = 0;
+    double folded = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        column->sortContenuInFoldedOrder();
+        folded += seconds(timer);
+        timer.restart();
+        column->sortContenu();
+        collated += seconds(timer);
+    }
+    report(state, collated, folded);
+    state.SetLabel(state.range(0) == 0   ? "words, collated / folded"
+                   : state.range(0) == 1 ? "accented names, collated / folded"
+                                         : "unaccented names, collated / folded");
+    state.SetItemsProcessed(state.iterations() * kListRows);
+    QVBundle::mainBundle().setLanguageFolder(QString());
+}
+BENCHMARK(BM_ListIndexBuildCollated)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // 0 between "b" and "f", 1 begins with "mu"; /2 and /3 the same on the
 // accented names.

@@ -1062,7 +1062,8 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
         if (asKept && kept[size_t(j)].indexed && column.rows.size() == target->nombre() &&
             from.size() == values.nombre() && rowsAreByRow(column.rows, target->nombre()))
             column.prepared =
-                QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)), values.index()};
+                QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)), values.index(),
+                                values.collation()};
         writes.push_back(std::move(column));
         if (progress) {
             steps.flush();

@@ -15,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVNotificationCenter.h"
 #include "table/QVTableView.h"
+#include "values/QVTextCollation.h"
 #include "values/QVTextFolding.h"
 #include "window/QVDocumentHost.h"
 
@@ -57,7 +58,13 @@ int taskSSCompareTitles(const taskSSRowKeys &a, const taskSSRowKeys &b, int dire
     // A missing title goes first whatever the order.
     if (a.hasTitle != b.hasTitle)
         return a.hasTitle ? 1 : -1;
-    return direction * taskSSSign(QString::compare(a.title, b.title, Qt::CaseInsensitive));
+    // Titles as a reader of the running language orders them (Código
+    // postal before Cuota in Spanish), spellings it weighs alike by their
+    // characters.
+    int result = QVTextCollation::running().compare(a.title, b.title);
+    if (result == 0)
+        result = taskSSSign(QString::compare(a.title, b.title, Qt::CaseInsensitive));
+    return direction * result;
 }
 
 // Present values (rank, masks, position) before absent ones, whatever the

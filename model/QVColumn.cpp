@@ -8,6 +8,7 @@
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
 #include "values/QVTextFolding.h"
 
 #include <QDateTime>
@@ -113,8 +114,11 @@ void QVColumn::setTitre(const QString &title)
 
 int QVColumn::compareWithName(const QVColumn &other) const
 {
-    const int result = QString::localeAwareCompare(mFoldedTitre, other.mFoldedTitre);
-    return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    const int result = QVTextCollation::running().compare(mTitre, other.mTitre);
+    if (result != 0)
+        return result;
+    const int folded = mFoldedTitre.compare(other.mFoldedTitre);
+    return folded < 0 ? -1 : (folded > 0 ? 1 : 0);
 }
 
 void QVColumn::setContenu(std::unique_ptr<QVContaining> contents)
@@ -378,7 +382,11 @@ void QVColumn::initWithCoder(QVKeyedUnarchiver &coder)
                 mSortedIndex.setIntAtLocation(entries[mNombre - 1] & ~1, mNombre - 1);
             if (usable) {
                 forgetPositions();
-                mIndexDeferred.store(false, std::memory_order_release);
+                // A text index was sorted in the collation of whoever wrote
+                // it, or in the folded order alone by older writers: it is
+                // sorted again, in the running language's, when first read.
+                // Numbers and dates have one order everywhere.
+                mIndexDeferred.store(mType == Text, std::memory_order_release);
             }
         }
         if (!usable)

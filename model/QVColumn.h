@@ -4,7 +4,9 @@
 // up to date, so that sorting, searching and breaks never sort from scratch.
 //
 // The index holds one entry per stored row: (row << 1) | tie, read in
-// ascending value order (QVColumnOrder); the tie bit says the entry's value
+// ascending value order (QVColumnOrder: texts in the running language's
+// collation, kept with the index and followed when the language changes,
+// the index then sorted again when first read); the tie bit says the entry's value
 // equals the next entry's, and the last entry never has it. An inverse table
 // gives each stored row's position in the index in constant time; it is made
 // when first asked for (a cell edit, a search by range), not with the index,
@@ -42,6 +44,7 @@ class QVDoubleArray;
 class QVNumberFormatter;
 class QVProgress;
 class QVStringArray;
+class QVTextCollation;
 class QV_DateSearch;
 
 class QVColumn : public QVCoding
@@ -89,7 +92,7 @@ public:
     void setContentType(quint32 contentType) { mContentType = contentType; }
     quint32 nombre() const { return mNombre; }
     bool isEqual(const QVColumn &other) const { return mIdentifier == other.mIdentifier; }
-    // Titles, case ignored, by the locale.
+    // Titles in the running language's collation (case ignored).
     int compareWithName(const QVColumn &other) const;
 
     const QVContaining *contenu() const { return mContenu.get(); }
@@ -160,6 +163,8 @@ public:
     {
         std::shared_ptr<QVContaining> contents;
         QVIntegerArray index;
+        // The collation a text index is in.
+        const QVTextCollation *collation = nullptr;
     };
     // `count` empty values of the column's kind.
     std::unique_ptr<QVContaining> emptyValues(quint32 count) const
@@ -240,6 +245,13 @@ public:
 
     // Rebuilds the whole index from the values.
     void sortContenu();
+    // The same, texts in the folded order alone, without the collation, as
+    // indexes were sorted before they followed the language: for measuring
+    // the one against the other. The index is sorted again when next read.
+    void sortContenuInFoldedOrder();
+    // The collation the index of a text column is in (nothing before the
+    // first sort).
+    const QVTextCollation *collation() const { return mCollation; }
     // Takes a value array of nombre() values and rebuilds the index from it.
     void changeContenu(std::unique_ptr<QVContaining> contents);
 
@@ -261,10 +273,11 @@ public:
     // The index positions of the values equal to `value` (nothing: the empty
     // value); when none is equal, length 0 at the place it would go.
     QVRange findValueInIndex(const QVariant &value) const;
-    // From range.location, the number of consecutive entries whose text
-    // begins with `text`, case ignored, in decomposed form: a letter of
-    // `text` also begins its accented forms, which the caller tells apart
-    // with QVColumnOrder::beginsWith (text columns only).
+    // From range.location (where `text` goes), the entries up to where the
+    // texts that begin with `text` end in the order: they hold every text
+    // that begins with it, case ignored, and may hold others alike in their
+    // letters (Pérez after "Pe"), which the caller tells apart with
+    // QVColumnOrder::beginsWith (text columns only).
     QVRange findBeginsWithFromRange(const QString &text, QVRange range) const;
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.
@@ -374,17 +387,26 @@ private:
     // from several threads at once.
     const QVIntegerArray &readyIndex() const
     {
-        if (mIndexDeferred.load(std::memory_order_acquire)) [[unlikely]]
+        if (mIndexDeferred.load(std::memory_order_acquire) || collationChanged()) [[unlikely]]
             makeDeferredIndex();
         return mSortedIndex;
     }
     void makeDeferredIndex() const;
+    // Whether a text index is in another collation than the running
+    // language's: it waits to be sorted again, as a deferred one does.
+    bool collationChanged() const;
+    // The collation the index is in, the running language's before any.
+    const QVTextCollation &textCollation() const;
     // Whether changes of cells and rows must keep the index in step: not
     // while appending, nor while the index waits to be made from the cells.
-    bool indexFollowsCells() const { return !mAppending && !mIndexDeferred.load(std::memory_order_relaxed); }
+    bool indexFollowsCells() const
+    {
+        return !mAppending && !mIndexDeferred.load(std::memory_order_relaxed) && !collationChanged();
+    }
     void placeRowInIndex(quint32 row, qint32 b);
     void rebuildIndex(SortingRoom *room = nullptr);
-    void sortIndexEntries(SortingRoom *room);
+    // With no collation, texts in the folded order alone.
+    void sortIndexEntries(SortingRoom *room, const QVTextCollation *collation);
     // The inverse table, made from the index when it is not at hand. Const
     // readers may ask from several threads at once.
     const std::vector<qint32> &readyPositions() const;
@@ -403,6 +425,9 @@ private:
     QVDoubleArray *mDoubles = nullptr;
     QVDateArray *mDates = nullptr;
     QVIntegerArray mSortedIndex; // read through readyIndex()
+    // The order of a text index (numbers and dates need none); the running
+    // language's when the index was last sorted.
+    const QVTextCollation *mCollation = nullptr;
     mutable std::atomic<bool> mIndexDeferred{false};
     mutable std::mutex mIndexMaking;
     mutable std::vector<qint32> mPositions; // stored row -> index position, once made

@@ -173,6 +173,8 @@ QVColumn::Cells QVColumn::cellsWithValuesAtLocations(const std::vector<quint32> 
     }
 
     QVColumn shadow(ShadowTag{}, mType, std::move(contents));
+    // Rows merged among this column's entries are placed in their order.
+    shadow.mCollation = &textCollation();
     if (rows.size() > n / kRowsMergedPerRebuild) {
         shadow.rebuildIndex();
     } else {
@@ -193,7 +195,7 @@ QVColumn::Cells QVColumn::cellsWithValuesAtLocations(const std::vector<quint32> 
         }
         shadow.mergeFreshRows(kept, rows);
     }
-    return {std::move(shadow.mContenu), std::move(shadow.mSortedIndex)};
+    return {std::move(shadow.mContenu), std::move(shadow.mSortedIndex), shadow.mCollation};
 }
 
 bool QVColumn::exchangeCells(Cells &cells)
@@ -209,6 +211,8 @@ bool QVColumn::exchangeCells(Cells &cells)
     QVIntegerArray ownIndex = std::move(mSortedIndex);
     mSortedIndex = std::move(cells.index);
     cells.index = std::move(ownIndex);
+    // An index in a collation the language has left is sorted again when read.
+    std::swap(mCollation, cells.collation);
     forgetPositions();
     mIndexDeferred.store(false, std::memory_order_release);
     return true;

@@ -9,6 +9,7 @@
 #include "values/QVDoubleArray.h"
 #include "values/QVSign.h"
 #include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
 
 #include <QDateTime>
 
@@ -155,31 +156,157 @@ void sortRunByKey(KeyedRow *items, KeyedRow *scratch, std::size_t n, int slices)
     });
 }
 
-// Three units of a text's key (QVColumnOrder) from `offset`, each one more
-// than its unit and 0 past the end: keys order as the texts do, a text that
-// ends before another that goes on, and a key whose last unit is 0 belongs
-// to a text that has ended. `plain` is a plain beginning of the text
-// (QVColumnOrder::plainBeginning): the key's units there are the text's own,
-// folded, and only what follows it is decomposed.
-constexpr unsigned kUnitsPerChunk = 3;
-constexpr std::uint64_t kLastUnitMask = 0x1FFFF;
+// The longest plain beginning a row keeps, so that it fits in a byte; the
+// byte's last value marks a text whose key is kept aside.
+constexpr std::size_t kMostPlainBeginning = 254;
+constexpr quint8 kKeyKeptAside = 255;
 
-std::uint64_t chunkKey(const char16_t *text, quint32 length, quint32 plain, quint32 offset)
+// How the rows of a text column are sorted: by chunks of their texts' keys,
+// read as the sort needs them; chunks order as the texts do, a text that
+// ends before another that goes on, and a chunk whose last unit is 0
+// belongs to a text whose key has ended.
+//
+// The folded order alone (QVColumnOrder): three units of the folded key a
+// chunk, each one more than its unit and 0 past the end. `plain` is a plain
+// beginning of the text (QVColumnOrder::plainBeginning): the key's units
+// there are the text's own, folded, and only what follows is decomposed.
+// Texts whose keys end alike are equal.
+struct FoldedKeys
 {
-    std::array<char16_t, kUnitsPerChunk> units{};
-    const std::size_t count =
-        QVColumnOrder::keyUnitsFrom(text, length, plain, offset, units.data(), kUnitsPerChunk);
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < kUnitsPerChunk; ++i) {
-        key <<= 17;
-        if (i < count)
-            key |= std::uint64_t(units[i]) + 1;
-    }
-    return key;
-}
+    static constexpr unsigned kUnitsPerChunk = 3;
+    static constexpr std::uint64_t kLastUnitMask = 0x1FFFF;
+    static constexpr bool kEndedKeysAreEqual = true;
 
-// The longest plain beginning a row keeps, so that it fits in a byte.
-constexpr std::size_t kMostPlainBeginning = 255;
+    const QVStringArray &strings;
+    quint8 *plainOfRow;
+
+    std::uint64_t chunk(quint32 row, quint32 offset) const
+    {
+        quint32 length = 0;
+        const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
+        std::array<char16_t, kUnitsPerChunk> units{};
+        const std::size_t count =
+            QVColumnOrder::keyUnitsFrom(text, length, plainOfRow[row], offset, units.data(), kUnitsPerChunk);
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < kUnitsPerChunk; ++i) {
+            key <<= 17;
+            if (i < count)
+                key |= std::uint64_t(units[i]) + 1;
+        }
+        return key;
+    }
+    // Notes a row's plain beginning and answers its first chunk; one slice
+    // of rows at a time, side by side.
+    std::uint64_t first(quint32 row, int)
+    {
+        quint32 length = 0;
+        const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
+        plainOfRow[row] = quint8(QVColumnOrder::plainBeginning(text, length, kMostPlainBeginning));
+        return chunk(row, 0);
+    }
+    void firstDone() {}
+    int compare(quint32 a, quint32 b) const
+    {
+        return QVColumnOrder::compareFolded(strings.stringViewAtLocation(a), strings.stringViewAtLocation(b));
+    }
+};
+
+// The collation: two weights a chunk (QVTextCollation; weights are never
+// 0, 0 stands past the end). Most texts' keys are read from the
+// collation's table as the sort needs them; the key of a text the table
+// cannot weigh is made once, by the library, and kept aside. Texts whose
+// keys end alike are put in the folded order, equal when it says so.
+struct CollatedKeys
+{
+    static constexpr unsigned kUnitsPerChunk = 2;
+    static constexpr std::uint64_t kLastUnitMask = 0xFFFFFFFF;
+    static constexpr bool kEndedKeysAreEqual = false;
+
+    const QVTextCollation &collation;
+    const QVStringArray &strings;
+    quint8 *plainOfRow;
+    // The keys kept aside, by slice while the first chunks are read, then
+    // found by row.
+    struct Aside
+    {
+        std::vector<std::uint32_t> units;
+        std::vector<std::pair<quint32, std::uint32_t>> rows; // row, first unit
+    };
+    std::vector<Aside> aside;
+    std::unordered_map<quint32, std::pair<const std::uint32_t *, std::uint32_t>> keptAside;
+
+    CollatedKeys(const QVTextCollation &collation, const QVStringArray &strings, quint8 *plainOfRow, int slices)
+        : collation(collation), strings(strings), plainOfRow(plainOfRow), aside(std::size_t(std::max(slices, 1)))
+    {
+    }
+
+    std::uint64_t chunk(quint32 row, quint32 offset) const
+    {
+        std::array<std::uint32_t, kUnitsPerChunk> units{};
+        std::size_t count = 0;
+        if (plainOfRow[row] == kKeyKeptAside) {
+            const auto &[key, length] = keptAside.at(row);
+            for (; count < kUnitsPerChunk && offset + count < length; ++count)
+                units[count] = key[offset + count];
+        } else {
+            quint32 length = 0;
+            const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
+            count = collation.keyUnitsFrom(text, length, plainOfRow[row], offset, units.data(), kUnitsPerChunk);
+        }
+        return count == 0 ? 0 : (std::uint64_t(units[0]) << 32) | (count > 1 ? units[1] : 0);
+    }
+    std::uint64_t first(quint32 row, int slice)
+    {
+        quint32 length = 0;
+        const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
+        const std::size_t plain = collation.plainBeginning(text, length, kMostPlainBeginning);
+        if (plain == length || collation.readsFromTable(text, length)) {
+            plainOfRow[row] = quint8(plain);
+            std::array<std::uint32_t, kUnitsPerChunk> units{};
+            const std::size_t count = collation.keyUnitsFrom(text, length, plain, 0, units.data(), kUnitsPerChunk);
+            return count == 0 ? 0 : (std::uint64_t(units[0]) << 32) | (count > 1 ? units[1] : 0);
+        }
+        Aside &own = aside[std::size_t(slice)];
+        const std::uint32_t at = std::uint32_t(own.units.size());
+        collation.appendKey(text, length, own.units);
+        own.units.push_back(0);
+        own.rows.emplace_back(row, at);
+        plainOfRow[row] = kKeyKeptAside;
+        const std::uint32_t *key = own.units.data() + at;
+        return (std::uint64_t(key[0]) << 32) | key[1];
+    }
+    void firstDone()
+    {
+        for (const Aside &own : aside)
+            for (const auto &[row, at] : own.rows) {
+                const std::uint32_t *key = own.units.data() + at;
+                std::uint32_t length = 0;
+                while (key[length] != 0)
+                    ++length;
+                keptAside.emplace(row, std::make_pair(key, length));
+            }
+    }
+    int compare(quint32 a, quint32 b) const
+    {
+        return QVColumnOrder::compareText(collation, strings.stringViewAtLocation(a),
+                                          strings.stringViewAtLocation(b));
+    }
+};
+
+// Puts the rows of a run whose keys ended alike in the folded order, rows
+// of equal texts by row, each tied to the next equal one.
+void orderByFoldedTexts(const QVStringArray &strings, KeyedRow *first, KeyedRow *last)
+{
+    const auto fold = [&](quint32 a, quint32 b) {
+        return QVColumnOrder::compareFolded(strings.stringViewAtLocation(a), strings.stringViewAtLocation(b));
+    };
+    std::sort(first, last, [&](const KeyedRow &a, const KeyedRow &b) {
+        const int c = fold(a.row, b.row);
+        return c != 0 ? c < 0 : a.row < b.row;
+    });
+    for (KeyedRow *k = first; k < last; ++k)
+        k->tie = k + 1 < last && fold(k->row, k[1].row) == 0 ? 1 : 0;
+}
 
 // Rows a thread numbers the texts of, at least, when a column is indexed
 // by its distinct texts.
@@ -192,7 +319,9 @@ constexpr quint64 kDistinctSliceRows = 1 << 17;
 // general build places them. False, having written nothing, for a short
 // column or one of many distinct texts, which the general build takes.
 // `entriesRoom()` gives the entries to write, once the rows are ranked.
-bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
+// With a collation, the distinct texts are weighed once each and put in
+// order by their keys; without, in the folded order alone.
+bool indexByDistinctTexts(const QVStringArray &strings, quint32 n, const QVTextCollation *collation,
                           const std::function<qint32 *()> &entriesRoom, void *room, std::size_t roomBytes)
 {
     constexpr quint32 kMinimumRows = 4096;
@@ -265,8 +394,27 @@ bool indexByDistinctTexts(const QVStringArray &strings, quint32 n,
         for (std::size_t row = sliceBegin(k); row < sliceBegin(k + 1); ++row)
             idOfRow[row] = shared[idOfRow[row]];
     });
+    std::vector<std::uint32_t> keyUnits;
+    std::vector<std::size_t> keyAt;
+    if (collation) {
+        keyAt.reserve(texts.size() + 1);
+        for (const std::u16string_view text : texts) {
+            keyAt.push_back(keyUnits.size());
+            collation->appendKey(text.data(), text.size(), keyUnits);
+        }
+        keyAt.push_back(keyUnits.size());
+    }
     const auto compare = [&](quint32 a, quint32 b) {
-        return QVColumnOrder::compareText(texts[a].data(), texts[a].size(), texts[b].data(), texts[b].size());
+        if (collation) {
+            const std::uint32_t *ka = keyUnits.data() + keyAt[a];
+            const std::uint32_t *kb = keyUnits.data() + keyAt[b];
+            const std::size_t la = keyAt[a + 1] - keyAt[a];
+            const std::size_t lb = keyAt[b + 1] - keyAt[b];
+            const auto [x, y] = std::mismatch(ka, ka + la, kb, kb + lb);
+            if (x != ka + la || y != kb + lb)
+                return x == ka + la ? -1 : (y == kb + lb ? 1 : (*x < *y ? -1 : 1));
+        }
+        return QVColumnOrder::compareFolded(texts[a].data(), texts[a].size(), texts[b].data(), texts[b].size());
     };
     std::vector<quint32> order(texts.size());
     for (quint32 k = 0; k < order.size(); ++k)
@@ -336,15 +484,15 @@ void QVColumn::probeOfValue(const QVariant &value, Probe &probe) const
 int QVColumn::compareProbeWithRow(const Probe &probe, quint32 row) const
 {
     if (mType == Text)
-        return QVColumnOrder::compareText(probe.text, mStrings->stringViewAtLocation(row));
+        return QVColumnOrder::compareText(textCollation(), probe.text, mStrings->stringViewAtLocation(row));
     return QVColumnOrder::compareKeys(probe.key, keyOfRow(row));
 }
 
 int QVColumn::compareRows(quint32 a, quint32 b) const
 {
     if (mType == Text)
-        return qvSign(
-            QVColumnOrder::compareText(mStrings->stringViewAtLocation(a), mStrings->stringViewAtLocation(b)));
+        return qvSign(QVColumnOrder::compareText(textCollation(), mStrings->stringViewAtLocation(a),
+                                                 mStrings->stringViewAtLocation(b)));
     return QVColumnOrder::compareKeys(keyOfRow(a), keyOfRow(b));
 }
 
@@ -424,6 +572,8 @@ void QVColumn::placeRowInIndex(quint32 row, qint32 b)
 
 const std::vector<qint32> &QVColumn::readyPositions() const
 {
+    // An index sorted again forgets its positions.
+    readyIndex();
     if (mPositionsMade.load(std::memory_order_acquire))
         return mPositions;
     const std::lock_guard<std::mutex> lock(mPositionsMaking);
@@ -447,7 +597,7 @@ void QVColumn::makeDeferredIndex() const
     const std::lock_guard<std::mutex> lock(mIndexMaking);
     // Columns live in shared pointers to non-const objects: the deferred
     // sort is part of reading, as making the inverse table is.
-    if (mIndexDeferred.load(std::memory_order_relaxed))
+    if (mIndexDeferred.load(std::memory_order_relaxed) || collationChanged())
         const_cast<QVColumn *>(this)->rebuildIndex();
 }
 
@@ -465,6 +615,103 @@ void QVColumn::forgetPositions()
     mPositionsMade.store(false, std::memory_order_relaxed);
     std::vector<qint32>().swap(mPositions);
 }
+
+namespace {
+
+// Sorts the rows of a text column by the units of their keys (the Keys
+// above), read from the texts as the sort needs them; short runs by
+// comparing the texts. Long columns are passed over in slices side by side.
+template <typename Keys>
+void sortTextRows(Keys &keys, const QVStringArray &strings, KeyedRow *items, KeyedRow *scratch, quint32 n,
+                  int slices)
+{
+    slices = std::max(slices, 1);
+    QVParallel::forEach(slices, [&](int k) {
+        const std::size_t from = std::size_t(n) * std::size_t(k) / std::size_t(slices);
+        const std::size_t to = std::size_t(n) * std::size_t(k + 1) / std::size_t(slices);
+        for (std::size_t row = from; row < to; ++row)
+            items[row] = {keys.first(quint32(row), k), quint32(row), 0};
+    });
+    keys.firstDone();
+    struct Run
+    {
+        quint32 begin;
+        quint32 end;
+        quint32 offset; // units already known equal
+    };
+    constexpr quint32 kShortRun = 24;
+    // Sorts a run by its next units, pushing the runs of equal beginnings
+    // it leaves on `runs`; a short run by comparison.
+    const auto sortRun = [&](const Run &run, std::vector<Run> &runs) {
+        KeyedRow *first = items + run.begin;
+        KeyedRow *last = items + run.end;
+        if (run.end - run.begin < kShortRun) {
+            std::sort(first, last, [&](const KeyedRow &a, const KeyedRow &b) {
+                const int c = keys.compare(a.row, b.row);
+                return c != 0 ? c < 0 : a.row < b.row;
+            });
+            for (KeyedRow *k = first; k + 1 < last; ++k)
+                k->tie = keys.compare(k->row, k[1].row) == 0 ? 1 : 0;
+            return;
+        }
+        const int runSlices = sortSlicesFor(run.end - run.begin);
+        // The whole column's first units came with its rows.
+        if (run.offset > 0) {
+            forEachSliceOfRows(run.end - run.begin, runSlices, [&](std::size_t from, std::size_t to) {
+                for (KeyedRow *k = first + from; k < first + to; ++k)
+                    k->key = keys.chunk(k->row, run.offset);
+            });
+        }
+        sortRunByKey(first, scratch + run.begin, run.end - run.begin, runSlices);
+        for (KeyedRow *k = first; k < last;) {
+            KeyedRow *same = k + 1;
+            while (same < last && same->key == k->key)
+                ++same;
+            if (same - k > 1) {
+                if ((k->key & Keys::kLastUnitMask) == 0) { // keys that ended alike
+                    if constexpr (Keys::kEndedKeysAreEqual) {
+                        for (KeyedRow *t = k; t + 1 < same; ++t)
+                            t->tie = 1;
+                    } else {
+                        orderByFoldedTexts(strings, k, same);
+                    }
+                } else {
+                    runs.push_back({quint32(k - items), quint32(same - items), run.offset + Keys::kUnitsPerChunk});
+                }
+            }
+            k = same;
+        }
+    };
+    // Long runs are sorted one after another, each in slices side by side;
+    // the shorter runs they leave are disjoint, and sorted side by side,
+    // each whole by one thread. Either way a run ends sorted alike.
+    std::vector<Run> runs;
+    std::vector<Run> shortRuns;
+    if (n > 1)
+        runs.push_back({0, n, 0});
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        if (run.end - run.begin < kParallelSortRows && slices > 1)
+            shortRuns.push_back(run);
+        else
+            sortRun(run, runs);
+    }
+    std::atomic<std::size_t> nextRun{0};
+    QVParallel::forEach(shortRuns.size() > 1 ? slices : 1, [&](int) {
+        std::vector<Run> own;
+        for (std::size_t k = nextRun++; k < shortRuns.size(); k = nextRun++) {
+            own.push_back(shortRuns[k]);
+            while (!own.empty()) {
+                const Run run = own.back();
+                own.pop_back();
+                sortRun(run, own);
+            }
+        }
+    });
+}
+
+} // namespace
 
 // One sort of all the rows in the column's order, equal values by row, with
 // the tie bits found on the way. Numbers and dates: a radix sort of their
@@ -489,13 +736,35 @@ void QVColumn::SortingRoom::reserve(std::size_t bytes)
 
 void QVColumn::rebuildIndex(SortingRoom *room)
 {
-    sortIndexEntries(room);
+    mCollation = &QVTextCollation::running();
+    sortIndexEntries(room, mCollation);
     forgetPositions();
     // Last, so that a reader that sees the index made sees all of it.
     mIndexDeferred.store(false, std::memory_order_release);
 }
 
-void QVColumn::sortIndexEntries(SortingRoom *room)
+void QVColumn::sortContenuInFoldedOrder()
+{
+    if (mAppending)
+        return;
+    sortIndexEntries(nullptr, nullptr);
+    forgetPositions();
+    // Read again, the index is sorted in the running language's collation.
+    mCollation = nullptr;
+    mIndexDeferred.store(false, std::memory_order_release);
+}
+
+const QVTextCollation &QVColumn::textCollation() const
+{
+    return mCollation ? *mCollation : QVTextCollation::running();
+}
+
+bool QVColumn::collationChanged() const
+{
+    return mType == Text && mCollation != &QVTextCollation::running();
+}
+
+void QVColumn::sortIndexEntries(SortingRoom *room, const QVTextCollation *collation)
 {
     const quint32 n = mNombre;
     // The entries are made once the sort is done and its scratch room gone,
@@ -504,7 +773,7 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
         mSortedIndex.setLength(n);
         return static_cast<qint32 *>(mSortedIndex.pointerToLocation(0));
     };
-    if (mType == Text && indexByDistinctTexts(*mStrings, n, entriesRoom, room ? room->mItems : nullptr,
+    if (mType == Text && indexByDistinctTexts(*mStrings, n, collation, entriesRoom, room ? room->mItems : nullptr,
                                               room ? room->mBytes : 0))
         return;
     // The rows and their keys lie in the caller's room, or in room of their
@@ -534,104 +803,17 @@ void QVColumn::sortIndexEntries(SortingRoom *room)
     // Long columns are sorted and passed over in slices side by side.
     const int slices = sortSlicesFor(n);
     if (mType == Text) {
-        // Rows are sorted by the units of their texts' keys, read from the
-        // texts as the sort needs them; short runs by comparing the texts.
-        const auto compareFull = [&](quint32 a, quint32 b) {
-            quint32 la = 0;
-            quint32 lb = 0;
-            const char16_t *ta = mStrings->charactersAtLocationIoLength(a, &la);
-            const char16_t *tb = mStrings->charactersAtLocationIoLength(b, &lb);
-            return QVColumnOrder::compareText(ta, la, tb, lb);
-        };
         // The plain beginning of each row's text, found with the first units
         // of its key in the one pass that reads every text: most texts are
         // plain all along, and their keys are then read as they stand.
         const LargeRoom<quint8> plainOfRow = largeRoom<quint8>(n);
-        forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
-            for (std::size_t row = from; row < to; ++row) {
-                quint32 length = 0;
-                const char16_t *text = mStrings->charactersAtLocationIoLength(quint32(row), &length);
-                const quint8 plain = quint8(QVColumnOrder::plainBeginning(text, length, kMostPlainBeginning));
-                plainOfRow[row] = plain;
-                items[row] = {chunkKey(text, length, plain, 0), quint32(row), 0};
-            }
-        });
-        struct Run
-        {
-            quint32 begin;
-            quint32 end;
-            quint32 offset; // units already known equal
-        };
-        constexpr quint32 kShortRun = 24;
-        // Sorts a run by its next units, pushing the runs of equal
-        // beginnings it leaves on `runs`; a short run by comparison.
-        const auto sortRun = [&](const Run &run, std::vector<Run> &runs) {
-            KeyedRow *first = items.get() + run.begin;
-            KeyedRow *last = items.get() + run.end;
-            if (run.end - run.begin < kShortRun) {
-                std::sort(first, last, [&](const KeyedRow &a, const KeyedRow &b) {
-                    const int c = compareFull(a.row, b.row);
-                    return c != 0 ? c < 0 : a.row < b.row;
-                });
-                for (KeyedRow *k = first; k + 1 < last; ++k)
-                    k->tie = compareFull(k->row, k[1].row) == 0 ? 1 : 0;
-                return;
-            }
-            const int slices = sortSlicesFor(run.end - run.begin);
-            // The whole column's first units came with its rows.
-            if (run.offset > 0) {
-                forEachSliceOfRows(run.end - run.begin, slices, [&](std::size_t from, std::size_t to) {
-                    for (KeyedRow *k = first + from; k < first + to; ++k) {
-                        quint32 length = 0;
-                        const char16_t *text = mStrings->charactersAtLocationIoLength(k->row, &length);
-                        k->key = chunkKey(text, length, plainOfRow[k->row], run.offset);
-                    }
-                });
-            }
-            sortRunByKey(first, scratch.get() + run.begin, run.end - run.begin, slices);
-            for (KeyedRow *k = first; k < last;) {
-                KeyedRow *same = k + 1;
-                while (same < last && same->key == k->key)
-                    ++same;
-                if (same - k > 1) {
-                    if ((k->key & kLastUnitMask) == 0) { // texts that ended: all equal
-                        for (KeyedRow *t = k; t + 1 < same; ++t)
-                            t->tie = 1;
-                    } else {
-                        runs.push_back({quint32(k - items.get()), quint32(same - items.get()),
-                                        run.offset + kUnitsPerChunk});
-                    }
-                }
-                k = same;
-            }
-        };
-        // Long runs are sorted one after another, each in slices side by
-        // side; the shorter runs they leave are disjoint, and sorted side by
-        // side, each whole by one thread. Either way a run ends sorted alike.
-        std::vector<Run> runs;
-        std::vector<Run> shortRuns;
-        if (n > 1)
-            runs.push_back({0, n, 0});
-        while (!runs.empty()) {
-            const Run run = runs.back();
-            runs.pop_back();
-            if (run.end - run.begin < kParallelSortRows && slices > 1)
-                shortRuns.push_back(run);
-            else
-                sortRun(run, runs);
+        if (collation) {
+            CollatedKeys keys(*collation, *mStrings, plainOfRow.get(), slices);
+            sortTextRows(keys, *mStrings, items.get(), scratch.get(), n, slices);
+        } else {
+            FoldedKeys keys{*mStrings, plainOfRow.get()};
+            sortTextRows(keys, *mStrings, items.get(), scratch.get(), n, slices);
         }
-        std::atomic<std::size_t> nextRun{0};
-        QVParallel::forEach(shortRuns.size() > 1 ? slices : 1, [&](int) {
-            std::vector<Run> own;
-            for (std::size_t k = nextRun++; k < shortRuns.size(); k = nextRun++) {
-                own.push_back(shortRuns[k]);
-                while (!own.empty()) {
-                    const Run run = own.back();
-                    own.pop_back();
-                    sortRun(run, own);
-                }
-            }
-        });
     } else {
         forEachSliceOfRows(n, slices, [&](std::size_t from, std::size_t to) {
             for (std::size_t row = from; row < to; ++row)
@@ -809,7 +991,7 @@ bool QVColumn::isIndexConsistent() const
             if (k + kAhead < n)
                 mStrings->prefetchRecord(quint32(entries[k + kAhead]) >> 1);
             const QStringView next = mStrings->stringViewAtLocation(quint32(entries[k]) >> 1);
-            const int c = QVColumnOrder::compareText(previous, next);
+            const int c = QVColumnOrder::compareText(textCollation(), previous, next);
             if (c > 0 || (c == 0) != bool(entries[k - 1] & 1) || (c == 0 && entries[k - 1] > entries[k]))
                 return false;
             previous = next;

@@ -407,7 +407,7 @@ std::size_t decomposedKeyUnitsFrom(const char16_t *text, std::size_t length, std
     return made;
 }
 
-int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
+int compareFolded(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength)
 {
     const std::size_t common = aLength < bLength ? aLength : bLength;
     const std::size_t i = unitsFoldingAlike(a, b, common, plainFold);

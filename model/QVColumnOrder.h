@@ -6,12 +6,16 @@
 // Numbers: empty (NaN) first, then -infinity, the finite values, +infinity;
 // two empties are equal and so are 0 and -0. Dates: the empty (null) date
 // first, then instants in time order; a NaN instant counts as empty. Texts:
-// the canonically decomposed text (é is e followed by its accent), case
-// folded character by character, compared unit by unit, the shorter first
-// where one begins the other. Accents count and the locale does not: an
-// accented letter sorts right after its plain letter (Alvarez, Azur,
-// Álvarez, Bravo; Munoz, Muñoz, Muro), never after z, and a precomposed
-// letter equals its decomposed spelling.
+// the running language's collation (QVTextCollation: letters first, an
+// accented letter as its letter, accents breaking the ties, case never
+// counting), then, among texts it weighs alike, the folded order: the
+// canonically decomposed text (é is e followed by its accent), case folded
+// character by character, compared unit by unit, the shorter first where
+// one begins the other. Texts are equal when both say so, which comes to
+// the folded order's equality: the same letters and accents, case ignored,
+// a precomposed letter equal to its decomposed spelling.
+
+#include "values/QVTextCollation.h"
 
 #include <QString>
 #include <QStringView>
@@ -111,15 +115,27 @@ inline std::size_t keyUnitsFrom(const char16_t *text, std::size_t length, std::s
                                          count - made);
 }
 
-int compareText(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
-inline int compareText(QStringView a, QStringView b)
+// The folded order alone: -1, 0 or 1.
+int compareFolded(const char16_t *a, std::size_t aLength, const char16_t *b, std::size_t bLength);
+inline int compareFolded(QStringView a, QStringView b)
 {
-    return compareText(reinterpret_cast<const char16_t *>(a.utf16()), std::size_t(a.size()),
-                       reinterpret_cast<const char16_t *>(b.utf16()), std::size_t(b.size()));
+    return compareFolded(reinterpret_cast<const char16_t *>(a.utf16()), std::size_t(a.size()),
+                         reinterpret_cast<const char16_t *>(b.utf16()), std::size_t(b.size()));
 }
 
-// Whether the key of `text` begins with the key of `prefix`. The texts so
-// begun stand together in the order, from where `prefix` would go.
+// The order of texts: the collation, then the folded order. -1, 0 or 1.
+inline int compareText(const QVTextCollation &collation, QStringView a, QStringView b)
+{
+    const int c = collation.compare(a, b);
+    return c != 0 ? c : compareFolded(a, b);
+}
+// The same in the running language's collation.
+inline int compareText(QStringView a, QStringView b)
+{
+    return compareText(QVTextCollation::running(), a, b);
+}
+
+// Whether the folded key of `text` begins with that of `prefix`.
 bool keyBeginsWith(QStringView text, QStringView prefix);
 // Whether `text` begins with `prefix`, case ignored and accents counted:
 // the keys begin alike and the text's next character is no accent of the

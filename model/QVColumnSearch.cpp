@@ -5,6 +5,7 @@
 #include "model/QVColumnOrder.h"
 #include "values/QVDateArray.h"
 #include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
 #include "values/QV_DateSearch.h"
 
 QVRange QVColumn::findValueInIndex(const QVariant &value) const
@@ -35,14 +36,10 @@ QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) co
 {
     if (mType != Text || text.isNull())
         return {range.location, 0};
-    const QVIntegerArray &index = readyIndex();
-    const quint32 n = index.numberOfItems();
-    const qint32 *entries = index.constData();
-    quint32 k = range.location;
-    while (k < n &&
-           QVColumnOrder::keyBeginsWith(mStrings->stringViewAtLocation(quint32(entries[k]) >> 1), text))
-        ++k;
-    return {range.location, k > range.location ? k - range.location : 0};
+    // The texts that begin with `text` lie between where it goes and where
+    // it followed by the last character of all would go.
+    const QVRange after = findValueInIndex(QVTextCollation::afterTextsBeginningWith(text));
+    return {range.location, after.location > range.location ? after.location - range.location : 0};
 }
 
 namespace {

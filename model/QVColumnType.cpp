@@ -134,6 +134,7 @@ void QVColumn::changeType(quint32 newType, const QVFormatter *oldFormatter, cons
     if (former) {
         former->index = std::exchange(mSortedIndex, QVIntegerArray());
         former->contents = std::move(kept);
+        former->collation = mCollation;
     }
     attachContents(std::move(converted));
 }
@@ -238,7 +239,7 @@ QVColumn::Cells QVColumn::convertedCells(quint32 newType, const QVFormatter *old
     // The index is that of a column of the new type beside this one.
     QVColumn shadow(ShadowTag{}, newType, std::move(converted));
     shadow.rebuildIndex();
-    return {shadow.mContenu, std::move(shadow.mSortedIndex)};
+    return {shadow.mContenu, std::move(shadow.mSortedIndex), shadow.mCollation};
 }
 
 bool QVColumn::exchangeTypedCells(quint32 &type, Cells &cells)
@@ -253,6 +254,7 @@ bool QVColumn::exchangeTypedCells(quint32 &type, Cells &cells)
     adoptContents(std::move(cells.contents));
     cells.contents = std::move(own);
     std::swap(mSortedIndex, cells.index);
+    std::swap(mCollation, cells.collation);
     forgetPositions();
     mIndexDeferred.store(false, std::memory_order_release);
     return true;

@@ -12,6 +12,7 @@
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
 
 #include <cmath>
 
@@ -67,7 +68,8 @@ class Grouping
 {
 public:
     Grouping(const QVColumn &column, quint32 type, qint64 n, bool calendar, int weekFirstDay)
-        : mType(type), mN(n), mCalendar(calendar), mWeekFirstDay(weekFirstDay)
+        : mType(type), mN(n), mCalendar(calendar), mWeekFirstDay(weekFirstDay),
+          mCollation(column.collation() ? *column.collation() : QVTextCollation::running())
     {
         mStrings = dynamic_cast<const QVStringArray *>(column.contenu());
         mNumbers = dynamic_cast<const QVDoubleArray *>(column.contenu());
@@ -111,11 +113,14 @@ public:
             // Texts the sort holds equal are in one group, and a group of
             // first characters takes the texts the sort puts together.
             if (mN == 0)
-                return QVColumnOrder::compareText(text, mFirstText) == 0;
+                return QVColumnOrder::compareText(mCollation, text, mFirstText) == 0;
             // A short first value does not take in the longer texts after it.
             if (mFirstLength < mN && text.size() > mFirstLength)
                 return false;
-            return QVColumnOrder::beginsWith(text, mFirstText);
+            // The first characters compared by their letters, as the sort
+            // puts them together: Pérez goes with Penalva and Pezuela under
+            // "Pe", Peña not with Penalva under "Pen" in Spanish.
+            return mCollation.lettersBeginWith(text, mFirstText);
         }
         case QVSortColumnPattern::BreakRanges:
             return numberKey(mNumbers->doubleAtLocation(row)) == mFirstNumber;
@@ -181,6 +186,7 @@ private:
     qint64 mN;
     bool mCalendar;
     int mWeekFirstDay;
+    const QVTextCollation &mCollation; // the order the column's index is in
     const QVStringArray *mStrings = nullptr;
     const QVDoubleArray *mNumbers = nullptr;
     const QVDateArray *mDates = nullptr;

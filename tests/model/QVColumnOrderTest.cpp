@@ -91,6 +91,8 @@ QString randomText(QRandomGenerator &random, int most)
 
 } // namespace
 
+// The folded order, which breaks the collation's ties and says which texts
+// are equal, puts an accented letter right after its letter.
 TEST(ColumnOrder, NamesOrderWithAccentsRightAfterTheirLetter)
 {
     // Each list in order.
@@ -104,13 +106,18 @@ TEST(ColumnOrder, NamesOrderWithAccentsRightAfterTheirLetter)
     };
     for (const QStringList &order : orders)
         for (qsizetype i = 0; i + 1 < order.size(); ++i)
-            EXPECT_LT(QVColumnOrder::compareText(order[i], order[i + 1]), 0)
+            EXPECT_LT(QVColumnOrder::compareFolded(order[i], order[i + 1]), 0)
                 << order[i].toStdString() << " before " << order[i + 1].toStdString();
     // Case does not count, composition does not either; accents do.
+    EXPECT_EQ(QVColumnOrder::compareFolded(u"ÉCIJA"_qs, u"écija"_qs), 0);
+    EXPECT_EQ(QVColumnOrder::compareFolded(u"Muñoz"_qs, u"Mun\u0303oz"_qs), 0);
+    EXPECT_NE(QVColumnOrder::compareFolded(u"Munoz"_qs, u"Muñoz"_qs), 0);
+    EXPECT_EQ(QVColumnOrder::compareFolded(QString(QChar(0x212B)), u"å"_qs), 0);
+    // The order of texts holds equal what the folded order does.
     EXPECT_EQ(QVColumnOrder::compareText(u"ÉCIJA"_qs, u"écija"_qs), 0);
     EXPECT_EQ(QVColumnOrder::compareText(u"Muñoz"_qs, u"Mun\u0303oz"_qs), 0);
     EXPECT_NE(QVColumnOrder::compareText(u"Munoz"_qs, u"Muñoz"_qs), 0);
-    EXPECT_EQ(QVColumnOrder::compareText(QString(QChar(0x212B)), u"å"_qs), 0);
+    EXPECT_NE(QVColumnOrder::compareText(u"Strasse"_qs, u"Straße"_qs), 0);
 }
 
 TEST(ColumnOrder, BeginsWithCountsAccentsOnTheLastLetter)
@@ -161,9 +168,9 @@ TEST(ColumnOrder, AgreesWithDecomposingAndFoldingWholeTexts)
                                : a.normalized(QString::NormalizationForm_C);
             break;
         }
-        ASSERT_EQ(QVColumnOrder::compareText(a, b), plainCompare(a, b))
+        ASSERT_EQ(QVColumnOrder::compareFolded(a, b), plainCompare(a, b))
             << "a=" << a.toStdString() << " b=" << b.toStdString();
-        ASSERT_EQ(QVColumnOrder::compareText(b, a), plainCompare(b, a));
+        ASSERT_EQ(QVColumnOrder::compareFolded(b, a), plainCompare(b, a));
         ASSERT_EQ(QVColumnOrder::collationKey(a), plainKey(a)) << a.toStdString();
         ASSERT_EQ(
             QVColumnOrder::isPlainText(reinterpret_cast<const char16_t *>(a.utf16()), std::size_t(a.size())),

@@ -1,0 +1,213 @@
+// The sorted index of a text column and the searches it answers follow the
+// running language's collation: checked against the plain statement of the
+// order (the toolkit's collator, then the folded order for the texts it
+// weighs alike) on tricky and random texts, in the four languages, for an
+// index sorted at once, one kept up to date cell by cell, and one of a
+// column of few distinct texts.
+#include "QVListFixtures.h"
+
+#include "model/QVColumnOrder.h"
+#include "support/RunningLanguage.h"
+#include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace QVListFixtures;
+
+namespace {
+
+struct Language
+{
+    const char *folder;
+    QLocale::Language locale;
+};
+
+const Language kLanguages[] = {{"English", QLocale::English},
+                               {"French", QLocale::French},
+                               {"Spanish", QLocale::Spanish},
+                               {"German", QLocale::German}};
+
+class CollatedOrder : public ::testing::TestWithParam<Language>
+{
+protected:
+    CollatedOrder() : mLanguage(GetParam().folder), mCollator(QLocale(GetParam().locale))
+    {
+        mCollator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    // The plain order: the collator, then the folded order.
+    int plainOrder(const QString &a, const QString &b) const
+    {
+        const int c = mCollator.compare(a, b);
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return QVColumnOrder::compareFolded(a, b);
+    }
+
+    // The index read in order agrees with the plain order, ties exactly
+    // where it holds texts equal, equal texts by row.
+    void expectIndexInPlainOrder(const QVColumn &column) const
+    {
+        ASSERT_TRUE(column.isIndexConsistent());
+        const QVIntegerArray &index = column.index();
+        for (quint32 k = 0; k + 1 < index.numberOfItems(); ++k) {
+            const quint32 row = quint32(index.intAtLocation(k)) >> 1;
+            const quint32 next = quint32(index.intAtLocation(k + 1)) >> 1;
+            const QString a = column.objectValueAtLocation(row).toString();
+            const QString b = column.objectValueAtLocation(next).toString();
+            const int c = plainOrder(a, b);
+            ASSERT_TRUE(c < 0 || (c == 0 && row < next)) << qPrintable(a) << " | " << qPrintable(b);
+            ASSERT_EQ(bool(index.intAtLocation(k) & 1), c == 0) << qPrintable(a) << " | " << qPrintable(b);
+        }
+    }
+
+    RunningLanguage mLanguage;
+    QCollator mCollator;
+};
+
+QStringList trickyTexts()
+{
+    return {u""_qs, u" "_qs, u"a"_qs, u"A"_qs, u"á"_qs, u"a\u0301"_qs, u"Álvarez"_qs, u"Alvarez"_qs,
+            u"alvarez"_qs, u"Avilés"_qs, u"Azur"_qs, u"Bravo"_qs, u"Pérez"_qs, u"Perez"_qs, u"Penalva"_qs,
+            u"Peña"_qs, u"Pen\u0303a"_qs, u"PEÑA"_qs, u"Pena"_qs, u"Pezuela"_qs, u"López"_qs, u"Lozano"_qs,
+            u"Muñoz"_qs, u"Munoz"_qs, u"Muro"_qs, u"Straße"_qs, u"Strasse"_qs, u"STRASSE"_qs, u"Cœur"_qs,
+            u"Coeur"_qs, u"Æsop"_qs, u"Aesop"_qs, u"Müller"_qs, u"Muller"_qs, u"Öz"_qs, u"Élève"_qs,
+            u"eleve"_qs, u"côte"_qs, u"coté"_qs, u"a1"_qs, u"a10"_qs, u"a2"_qs, u"10"_qs, u"2"_qs,
+            u"a b"_qs, u"a-b"_qs, u"a.b"_qs, u"O’Brien"_qs, u"Código postal"_qs, u"Cuota"_qs, u"Ωμέγα"_qs,
+            u"омега"_qs, u"\u0301"_qs, u"ǘ"_qs, u"u\u0308\u0301"_qs, u"日本"_qs, u"x\U0001F600"_qs};
+}
+
+QString randomText(std::mt19937 &random)
+{
+    static const QStringList pieces{u"a"_qs, u"A"_qs, u"e"_qs, u"é"_qs, u"É"_qs, u"e\u0301"_qs, u"n"_qs,
+                                    u"ñ"_qs, u"N"_qs, u"o"_qs, u"ö"_qs, u"œ"_qs, u"ß"_qs, u"s"_qs,
+                                    u"z"_qs, u"1"_qs, u" "_qs, u"-"_qs, u"'"_qs, u"\u0308"_qs};
+    QString text;
+    const int length = int(random() % 6);
+    for (int i = 0; i < length; ++i)
+        text += pieces[qsizetype(random() % quint32(pieces.size()))];
+    return text;
+}
+
+std::vector<qint32> rowsWhere(quint32 rows, const std::function<bool(quint32)> &keeps)
+{
+    std::vector<qint32> kept;
+    for (quint32 r = 0; r < rows; ++r)
+        if (keeps(r))
+            kept.push_back(qint32(r));
+    return kept;
+}
+
+} // namespace
+
+// Every operator the index answers keeps the rows the plain order keeps:
+// equal (case ignored, accents counted, as before), different, the four
+// comparisons, between either way round, and begins with, which still
+// counts accents on the last letter.
+TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
+{
+    std::mt19937 random(31);
+    const QStringList tricky = trickyTexts();
+    QVariantList values;
+    for (const QString &text : tricky)
+        values.append(text);
+    for (int i = 0; i < 140; ++i)
+        values.append(randomText(random));
+    const quint32 rows = quint32(values.size());
+    auto list = listWithRows(rows);
+    const QVColumnPtr column = addColumn(*list, QVColumn::Text, values);
+    expectIndexInPlainOrder(*column);
+
+    QStringList criteria = tricky;
+    criteria << u"pe"_qs << u"Pé"_qs << u"mun"_qs << u"MUÑ"_qs << u"stra"_qs << u"é"_qs << u"c"_qs;
+    for (int i = 0; i < 20; ++i)
+        criteria << randomText(random);
+    const auto text = [&](quint32 row) { return values[qsizetype(row)].toString(); };
+    for (qsizetype c = 0; c < criteria.size(); ++c) {
+        const QString a = criteria[c];
+        const QString b = criteria[(c * 7 + 3) % criteria.size()];
+        const QString &low = plainOrder(a, b) <= 0 ? a : b;
+        const QString &high = plainOrder(a, b) <= 0 ? b : a;
+        const std::vector<std::pair<qint32, std::function<bool(quint32)>>> operators{
+            {1, [&](quint32 r) { return plainOrder(text(r), a) == 0; }},
+            {2, [&](quint32 r) { return plainOrder(text(r), a) != 0; }},
+            {3, [&](quint32 r) { return plainOrder(text(r), a) < 0; }},
+            {4, [&](quint32 r) { return plainOrder(text(r), a) <= 0; }},
+            {5, [&](quint32 r) { return plainOrder(text(r), a) > 0; }},
+            {6, [&](quint32 r) { return plainOrder(text(r), a) >= 0; }},
+            {7, [&](quint32 r) { return plainOrder(text(r), low) >= 0 && plainOrder(text(r), high) <= 0; }},
+            {8, [&](quint32 r) { return plainOrder(text(r), low) < 0 || plainOrder(text(r), high) > 0; }},
+            {9, [&](quint32 r) { return QVColumnOrder::beginsWith(text(r), a); }},
+            {10, [&](quint32 r) { return !QVColumnOrder::beginsWith(text(r), a); }},
+        };
+        for (const auto &[op, keeps] : operators) {
+            const auto search = searchOf(column->identifier(), op, a, b);
+            ASSERT_EQ(searched(*list, *search), rowsWhere(rows, keeps))
+                << "operator " << op << " with " << qPrintable(a) << " / " << qPrintable(b);
+        }
+    }
+}
+
+// The index sorted at once (a long column of many texts, and one of few
+// distinct texts) and the index kept up to date cell by cell are in the
+// plain order.
+TEST_P(CollatedOrder, IndexesSortedAtOnceAndKeptUpToDateAreInThePlainOrder)
+{
+    std::mt19937 random(57);
+    const QStringList tricky = trickyTexts();
+    for (const int distinct : {0, 40}) {
+        QVariantList values;
+        const quint32 rows = 6000;
+        std::vector<QString> few;
+        for (int i = 0; i < distinct; ++i)
+            few.push_back(i < tricky.size() ? tricky[i] : randomText(random));
+        for (quint32 r = 0; r < rows; ++r) {
+            if (distinct > 0)
+                values.append(few[random() % few.size()]);
+            else
+                values.append(r % 3 == 0 ? tricky[qsizetype(random() % quint32(tricky.size()))]
+                                         : randomText(random) + randomText(random));
+        }
+        auto list = listWithRows(rows);
+        const QVColumnPtr column = addColumnSortedOnce(*list, QVColumn::Text, values);
+        expectIndexInPlainOrder(*column);
+        for (int edit = 0; edit < 300; ++edit)
+            column->setObjectValueAtLocation(tricky[qsizetype(random() % quint32(tricky.size()))],
+                                             quint32(random() % rows));
+        expectIndexInPlainOrder(*column);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CollatedOrder, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language> &info) {
+                             return std::string(info.param.folder);
+                         });
+
+// The index follows the running language: sorted in Spanish, the same
+// column read in French is in the French order (ñ among the n).
+TEST(CollatedOrderLanguage, AnIndexIsSortedAgainWhenTheLanguageChanges)
+{
+    auto list = listWithRows(3);
+    QVColumnPtr column;
+    const auto order = [&] {
+        std::vector<qint32> rows;
+        for (quint32 k = 0; k < 3; ++k)
+            rows.push_back(column->index().intAtLocation(k) >> 1);
+        return rows;
+    };
+    {
+        RunningLanguage spanish("Spanish");
+        column = addColumn(*list, QVColumn::Text, {u"Peña"_qs, u"Penz"_qs, u"Peo"_qs});
+        EXPECT_EQ(order(), (std::vector<qint32>{1, 0, 2}));
+    }
+    RunningLanguage french("French");
+    EXPECT_EQ(order(), (std::vector<qint32>{0, 1, 2}));
+    EXPECT_EQ(column->collation(), &QVTextCollation::forLanguage(2));
+    EXPECT_TRUE(column->isIndexConsistent());
+}
