@@ -297,18 +297,19 @@ TEST(LocalDays, AgreeWithTheCalendarAcrossTimeZoneChanges)
 
 } // namespace
 
-// Accented first letters group apart from their plain letter, right after
-// it, and a letter groups with its other spelling (composed or not).
-TEST(Breaks, AccentedFirstLettersFollowTheirPlainLetter)
+// Accented first letters group with their plain letter, as the collation
+// sorts them among its names, and a letter groups with its other spelling
+// (composed or not); whole texts that differ by an accent stay apart.
+TEST(Breaks, AccentedFirstLettersGroupWithTheirPlainLetter)
 {
     auto list = listWithRows(7);
     const QVColumnPtr column = addColumn(
         *list, QVColumn::Text,
         {u"Zúñiga"_qs, u"Álvarez"_qs, u"Azur"_qs, u"A\u0301balos"_qs, u"Écija"_qs, u"Eva"_qs, u"Alvarez"_qs});
     EXPECT_TRUE(breaksOf(*list, {{column->identifier(), 1, 0x30001, 1}}));
-    EXPECT_EQ(groups(*list), "6 2 | 3 1 | 5 | 4 | 0 |");
+    EXPECT_EQ(groups(*list), "3 6 1 2 | 4 5 | 0 |");
     EXPECT_TRUE(breaksOf(*list, {{column->identifier(), 1, 0x30001, 0}}));
-    EXPECT_EQ(groups(*list), "6 | 2 | 3 | 1 | 5 | 4 | 0 |");
+    EXPECT_EQ(groups(*list), "3 | 6 | 1 | 2 | 4 | 5 | 0 |");
 }
 
 TEST(Breaks, AWholeTextGroupsItsSpellingsTogether)

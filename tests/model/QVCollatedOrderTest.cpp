@@ -7,7 +7,7 @@
 #include "QVListFixtures.h"
 
 #include "model/QVColumnOrder.h"
-#include "support/RunningLanguage.h"
+#include "platform/QVBundle.h"
 #include "values/QVStringArray.h"
 #include "values/QVTextCollation.h"
 
@@ -20,20 +20,35 @@
 
 using namespace QVListFixtures;
 
-namespace {
-
-struct Language
+struct CollatedLanguage
 {
     const char *folder;
     QLocale::Language locale;
 };
 
-const Language kLanguages[] = {{"English", QLocale::English},
+namespace CollatedOrderTest {
+
+const CollatedLanguage kLanguages[] = {{"English", QLocale::English},
                                {"French", QLocale::French},
                                {"Spanish", QLocale::Spanish},
                                {"German", QLocale::German}};
 
-class CollatedOrder : public ::testing::TestWithParam<Language>
+// The running language for one scope.
+class CollatingIn
+{
+public:
+    explicit CollatingIn(const char *folder)
+    {
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
+    }
+    ~CollatingIn() { QVBundle::mainBundle().setLanguageFolder(QString()); }
+    CollatingIn(const CollatingIn &) = delete;
+    CollatingIn &operator=(const CollatingIn &) = delete;
+};
+
+} // namespace CollatedOrderTest
+
+class CollatedOrder : public ::testing::TestWithParam<CollatedLanguage>
 {
 protected:
     CollatedOrder() : mLanguage(GetParam().folder), mCollator(QLocale(GetParam().locale))
@@ -67,9 +82,11 @@ protected:
         }
     }
 
-    RunningLanguage mLanguage;
+    CollatedOrderTest::CollatingIn mLanguage;
     QCollator mCollator;
 };
+
+namespace CollatedOrderTest {
 
 QStringList trickyTexts()
 {
@@ -104,7 +121,7 @@ std::vector<qint32> rowsWhere(quint32 rows, const std::function<bool(quint32)> &
     return kept;
 }
 
-} // namespace
+} // namespace CollatedOrderTest
 
 // Every operator the index answers keeps the rows the plain order keeps:
 // equal (case ignored, accents counted, as before), different, the four
@@ -112,6 +129,7 @@ std::vector<qint32> rowsWhere(quint32 rows, const std::function<bool(quint32)> &
 // counts accents on the last letter.
 TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
 {
+    using namespace CollatedOrderTest;
     std::mt19937 random(31);
     const QStringList tricky = trickyTexts();
     QVariantList values;
@@ -143,10 +161,15 @@ TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
             {6, [&](quint32 r) { return plainOrder(text(r), a) >= 0; }},
             {7, [&](quint32 r) { return plainOrder(text(r), low) >= 0 && plainOrder(text(r), high) <= 0; }},
             {8, [&](quint32 r) { return plainOrder(text(r), low) < 0 || plainOrder(text(r), high) > 0; }},
-            {9, [&](quint32 r) { return QVColumnOrder::beginsWith(text(r), a); }},
-            {10, [&](quint32 r) { return !QVColumnOrder::beginsWith(text(r), a); }},
+            // The empty text begins every text.
+            {9, [&](quint32 r) { return a.isEmpty() || QVColumnOrder::beginsWith(text(r), a); }},
+            {10, [&](quint32 r) { return !a.isEmpty() && !QVColumnOrder::beginsWith(text(r), a); }},
         };
+        // Between two blank bounds says nothing.
+        const bool noBounds = a.trimmed().isEmpty() && b.trimmed().isEmpty();
         for (const auto &[op, keeps] : operators) {
+            if (noBounds && (op == 7 || op == 8))
+                continue;
             const auto search = searchOf(column->identifier(), op, a, b);
             ASSERT_EQ(searched(*list, *search), rowsWhere(rows, keeps))
                 << "operator " << op << " with " << qPrintable(a) << " / " << qPrintable(b);
@@ -159,6 +182,7 @@ TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
 // plain order.
 TEST_P(CollatedOrder, IndexesSortedAtOnceAndKeptUpToDateAreInThePlainOrder)
 {
+    using namespace CollatedOrderTest;
     std::mt19937 random(57);
     const QStringList tricky = trickyTexts();
     for (const int distinct : {0, 40}) {
@@ -184,8 +208,8 @@ TEST_P(CollatedOrder, IndexesSortedAtOnceAndKeptUpToDateAreInThePlainOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CollatedOrder, ::testing::ValuesIn(kLanguages),
-                         [](const ::testing::TestParamInfo<Language> &info) {
+INSTANTIATE_TEST_SUITE_P(Languages, CollatedOrder, ::testing::ValuesIn(CollatedOrderTest::kLanguages),
+                         [](const ::testing::TestParamInfo<CollatedLanguage> &info) {
                              return std::string(info.param.folder);
                          });
 
@@ -193,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, CollatedOrder, ::testing::ValuesIn(kLanguage
 // column read in French is in the French order (ñ among the n).
 TEST(CollatedOrderLanguage, AnIndexIsSortedAgainWhenTheLanguageChanges)
 {
+    using CollatedOrderTest::CollatingIn;
     auto list = listWithRows(3);
     QVColumnPtr column;
     const auto order = [&] {
@@ -202,11 +227,11 @@ TEST(CollatedOrderLanguage, AnIndexIsSortedAgainWhenTheLanguageChanges)
         return rows;
     };
     {
-        RunningLanguage spanish("Spanish");
+        CollatingIn spanish("Spanish");
         column = addColumn(*list, QVColumn::Text, {u"Peña"_qs, u"Penz"_qs, u"Peo"_qs});
         EXPECT_EQ(order(), (std::vector<qint32>{1, 0, 2}));
     }
-    RunningLanguage french("French");
+    CollatingIn french("French");
     EXPECT_EQ(order(), (std::vector<qint32>{0, 1, 2}));
     EXPECT_EQ(column->collation(), &QVTextCollation::forLanguage(2));
     EXPECT_TRUE(column->isIndexConsistent());

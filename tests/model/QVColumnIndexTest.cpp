@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColumnBuildTest,
                          ::testing::Values(BuildCase{{"b", "A", "a"}, {{1, 1}, {2, 0}, {0, 0}}},
                                            BuildCase{{"a", "a", "a"}, {{0, 1}, {1, 1}, {2, 0}}},
                                            BuildCase{{"x", "a", "a", "a"}, {{1, 1}, {2, 1}, {3, 0}, {0, 0}}},
-                                           // Accents count, right after their letter.
+                                           // Accents count after the letters.
                                            BuildCase{{"é", "e", "f"}, {{1, 0}, {0, 0}, {2, 0}}},
-                                           BuildCase{{"Zúñiga", "Álvarez", "Azur"}, {{2, 0}, {1, 0}, {0, 0}}},
+                                           BuildCase{{"Zúñiga", "Álvarez", "Azur"}, {{1, 0}, {2, 0}, {0, 0}}},
                                            BuildCase{{}, {}}),
                          TestNames::by<BuildCase>([](const BuildCase &c) -> std::string {
                              return c.texts.join(QLatin1Char(' ')).toStdString();

@@ -13,7 +13,8 @@ using Rows = std::vector<qint32>;
 
 namespace {
 
-// Texts: case-blind but accent-aware equality; "" is the empty value.
+// Texts: case-blind but accent-aware equality; "" is the empty value. In
+// order: "", ab, abc and ABC, ábc (its accent breaks the tie with abc), abd, b.
 const QVariantList kTexts{u"abc"_qs, u"ABC"_qs, u"ábc"_qs, u"abd"_qs, u"b"_qs, u""_qs, u"ab"_qs};
 const QVariantList kNumbers{1.0, 2.0, 2.0, 3.0, kEmpty, 5.0, -1.0};
 const QVariantList kDates{day(2010, 5, 1),  day(2010, 5, 31),  day(2011, 1, 1), QVariant(),
@@ -56,13 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text different", 0, 2, u"ABC"_qs, {}, {2, 3, 4, 5, 6}},
         Case{"text less", 0, 3, u"abc"_qs, {}, {5, 6}},
         Case{"text at most", 0, 4, u"abc"_qs, {}, {0, 1, 5, 6}},
-        Case{"text greater", 0, 5, u"abd"_qs, {}, {2, 4}},
-        Case{"text at least", 0, 6, u"abd"_qs, {}, {2, 3, 4}},
-        Case{"text between", 0, 7, u"ab"_qs, u"abd"_qs, {0, 1, 3, 6}},
-        Case{"text between reversed", 0, 7, u"abd"_qs, u"ab"_qs, {0, 1, 3, 6}},
+        Case{"text greater", 0, 5, u"abd"_qs, {}, {4}},
+        Case{"text at least", 0, 6, u"abd"_qs, {}, {3, 4}},
+        Case{"text between", 0, 7, u"ab"_qs, u"abd"_qs, {0, 1, 2, 3, 6}},
+        Case{"text between reversed", 0, 7, u"abd"_qs, u"ab"_qs, {0, 1, 2, 3, 6}},
         Case{"text between reversed, nothing between the bounds", 0, 7, u"abd"_qs, u"abcz"_qs, {3}},
         Case{"text less keeps the empty text", 0, 3, u"ab"_qs, {}, {5}},
-        Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {2, 4, 5}},
+        Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {4, 5}},
         Case{"text begins with", 0, 9, u"AB"_qs, {}, {0, 1, 3, 6}},
         Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {2, 4, 5}},
         Case{"text begins with the empty text: every row", 0, 9, u""_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
