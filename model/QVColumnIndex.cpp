@@ -288,6 +288,27 @@ struct CollatedKeys
     }
     int compare(quint32 a, quint32 b) const
     {
+        const quint8 pa = plainOfRow[a];
+        const quint8 pb = plainOfRow[b];
+        if (pa != kKeyKeptAside && pb != kKeyKeptAside) {
+            // Most texts differ within their plain beginnings, whose letters
+            // weigh one unit each.
+            quint32 la = 0;
+            quint32 lb = 0;
+            const char16_t *ta = strings.charactersAtLocationIoLength(a, &la);
+            const char16_t *tb = strings.charactersAtLocationIoLength(b, &lb);
+            const quint32 common = std::min(pa, pb);
+            for (quint32 i = 0; i < common; ++i) {
+                const std::uint32_t x = collation.singleWeight(ta[i]);
+                const std::uint32_t y = collation.singleWeight(tb[i]);
+                if (x != y)
+                    return x < y ? -1 : 1;
+            }
+            // Two plain texts, one the other's beginning: the shorter's
+            // letters end first.
+            if (pa == la && pb == lb && la != lb)
+                return la < lb ? -1 : 1;
+        }
         return QVColumnOrder::compareText(collation, strings.stringViewAtLocation(a),
                                           strings.stringViewAtLocation(b));
     }

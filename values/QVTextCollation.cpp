@@ -222,9 +222,11 @@ QVTextCollation::QVTextCollation(int language) : mLanguage(language)
     ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_SECONDARY, &status);
     mCollator = collator;
 
-    // A character that begins a contraction with anything but accents of
-    // its own stays out of the table: its weight depends on what follows.
-    std::vector<bool> startsContraction(0x10000, false);
+    // A character that goes on a contraction of the language (the middle
+    // dot of l·, an accent of ñ) stays out of the table, so that a text
+    // holding it is weighed by the library, and the character before it
+    // ends a plain beginning.
+    std::vector<bool> goesOnContraction(0x10000, false);
     status = U_ZERO_ERROR;
     USet *contractions = uset_openEmpty();
     ucol_getContractionsAndExpansions(collator, contractions, nullptr, true, &status);
@@ -238,8 +240,12 @@ QVTextCollation::QVTextCollation(int language) : mLanguage(language)
             uset_getItem(contractions, i, &start, &end, text.data(), std::int32_t(text.size()), &itemStatus);
         if (U_FAILURE(itemStatus) || length < 2)
             continue;
-        if (!isMarkUnit(text[1]))
-            startsContraction[text[0]] = true;
+        // One that begins with a character out of the table already sends
+        // its texts to the library.
+        if (!mayStandInTable(text[0]))
+            continue;
+        for (std::int32_t k = 1; k < length && k < std::int32_t(text.size()); ++k)
+            goesOnContraction[text[std::size_t(k)]] = true;
     }
     uset_close(contractions);
 
@@ -251,7 +257,7 @@ QVTextCollation::QVTextCollation(int language) : mLanguage(language)
     for (const auto &[from, to] : kTableRanges) {
         for (char32_t c = from; c < to; ++c) {
             const char16_t unit = char16_t(c);
-            if (startsContraction[unit] || !mayStandInTable(unit))
+            if (goesOnContraction[unit] || !mayStandInTable(unit))
                 continue;
             status = U_ZERO_ERROR;
             ucol_setText(elements, reinterpret_cast<const UChar *>(&unit), 1, &status);

@@ -58,6 +58,8 @@ public:
     // How many units a text begins with, at most `most`, each weighing one
     // letter from the table: the key begins with their weights, one a unit.
     std::size_t plainBeginning(const char16_t *text, std::size_t length, std::size_t most) const;
+    // The one letter weight of a unit of plain beginnings.
+    std::uint32_t singleWeight(char16_t unit) const { return mSingle[unit]; }
     // Whether the whole key of a text is read from the table.
     bool readsFromTable(const char16_t *text, std::size_t length) const;
     // Up to `count` units of a text's key from its unit `from` on; answers
