@@ -30,9 +30,15 @@ QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, c
             mTargetTitles.insert(column->identifier(), target.titleOfColumnWithIdentifier(column->identifier()));
             mTargetTypes.insert(column->identifier(), column->type());
         }
+    mRowCount = int(target.columns().size());
     // Columns of the same title are paired, each list column once.
     for (const QString &title : std::as_const(mSourceTitles)) {
         QString paired;
+        if (mDestinations.size() >= mRowCount) {
+            // No row: the column is left out.
+            mDestinations.append(paired);
+            continue;
+        }
         for (const QString &identifier : std::as_const(mTargetIdentifiers))
             if (!mDestinations.contains(identifier) &&
                 mTargetTitles.value(identifier).compare(title, Qt::CaseInsensitive) == 0) {
@@ -42,39 +48,52 @@ QVEarlierListMappingOptions::QVEarlierListMappingOptions(const QVList &source, c
         mDestinations.append(paired);
     }
     // Then by place: each source column left, in order, fills the next list
-    // column left (never one before the last so filled) whose type keeps its
-    // values: the same type, text, or one that reads most of them as written.
+    // column left whose type keeps its values (the same type, text, or one
+    // that reads most of them as written), else the first list column left
+    // that keeps them, even one passed before, as a text file's fields do.
     const QVImportMapping reading = valueMapping();
     const quint32 rows = std::min<quint32>(source.numberOfRecordedRows(), kPairingRows);
     qsizetype next = 0;
-    for (qsizetype k = 0; k < mSourceIdentifiers.size() && next < mTargetIdentifiers.size(); ++k) {
+    for (qsizetype k = 0; k < mSourceIdentifiers.size() && hasRow(int(k)); ++k) {
         if (!mDestinations[k].isEmpty())
             continue;
         const QVColumnPtr from = source.columnWithIdentifier(mSourceIdentifiers[k]);
         if (!from)
             continue;
         std::optional<QStringList> texts;
-        for (qsizetype c = next; c < mTargetIdentifiers.size(); ++c) {
+        const auto keeps = [&](qsizetype c) {
             const QString &identifier = mTargetIdentifiers[c];
             if (mDestinations.contains(identifier))
-                continue;
+                return false;
             const quint32 type = target.typeOfColumnWithIdentifier(identifier);
-            if (type != from->type() && type != QVColumn::Text) {
-                if (!texts) {
-                    texts.emplace();
-                    for (quint32 r = 0; r < rows; ++r)
-                        if (const QString text = reading.textOfStoredValue(*from, r).trimmed();
-                            !text.isEmpty())
-                            texts->append(text);
-                }
-                if (!QVImportPairing::keepsMostValues(reading, *texts, type))
-                    continue;
+            if (type == from->type() || type == QVColumn::Text)
+                return true;
+            if (!texts) {
+                texts.emplace();
+                for (quint32 r = 0; r < rows; ++r)
+                    if (const QString text = reading.textOfStoredValue(*from, r).trimmed(); !text.isEmpty())
+                        texts->append(text);
             }
-            mDestinations[k] = identifier;
-            next = c + 1;
-            break;
-        }
+            return QVImportPairing::keepsMostValues(reading, *texts, type);
+        };
+        for (qsizetype c = next; c < mTargetIdentifiers.size() && mDestinations[k].isEmpty(); ++c)
+            if (keeps(c)) {
+                mDestinations[k] = mTargetIdentifiers[c];
+                next = c + 1;
+            }
+        for (qsizetype c = 0; c < std::min(next, mTargetIdentifiers.size()) && mDestinations[k].isEmpty(); ++c)
+            if (keeps(c))
+                mDestinations[k] = mTargetIdentifiers[c];
     }
+}
+
+QStringList QVEarlierListMappingOptions::freeTargets() const
+{
+    QStringList free;
+    for (const QString &identifier : mTargetIdentifiers)
+        if (!mDestinations.contains(identifier))
+            free.append(identifier);
+    return free;
 }
 
 QString QVEarlierListMappingOptions::titleOfTarget(const QString &identifier) const
@@ -89,8 +108,7 @@ bool QVEarlierListMappingOptions::setDestination(int row, const QString &identif
 
 bool QVEarlierListMappingOptions::assignDestination(int row, const QString &identifier, bool exchange)
 {
-    if (row < 0 || row >= mDestinations.size() ||
-        (!identifier.isEmpty() && !mTargetIdentifiers.contains(identifier)))
+    if (!hasRow(row) || (!identifier.isEmpty() && !mTargetIdentifiers.contains(identifier)))
         return false;
     // A list column is filled by one source column: the one that had it
     // takes this one's former column in exchange (or none).
@@ -174,7 +192,7 @@ void QVEarlierListMappingOptions::applyProfile(const QVariantMap &profile)
     for (const QVariant &item : profile.value(kColumnsKey).toList()) {
         const QVariantMap column = item.toMap();
         const int row = int(mSourceTitles.indexOf(column.value(QLatin1String(kSourceTitleKey)).toString()));
-        if (row < 0)
+        if (!hasRow(row))
             continue;
         const QString identifier = column.value(kIdentifierKey).toString();
         if (!column.value(kOnKey).toBool()) {

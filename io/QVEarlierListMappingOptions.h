@@ -8,6 +8,11 @@
 // values (QVImportPairing). The document imports with columns() and renames with newTitles(), in one
 // undoable step; the options keep the titles they need, not the lists.
 //
+// The sheet has a row per column of the open list (its formula columns
+// counted): row k stands for the earlier list's column k. So an earlier
+// list's columns past the open list's count have no row and are left out
+// (told as such), and rows past the earlier list's columns import nothing.
+//
 // Profiles keep, for each source column (by its title), the list column it
 // went to and that column's title then. Applying one may give list columns
 // the titles they had when it was saved: the options only note those
@@ -20,6 +25,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <memory>
 
 class QVColumn;
@@ -33,6 +39,13 @@ public:
     QVEarlierListMappingOptions(const QVList &source, const QVList &target);
 
     int sourceCount() const { return int(mSourceIdentifiers.size()); }
+    // The sheet's rows: one per column of the open list.
+    int rowCount() const { return mRowCount; }
+    // Whether source column `row` has a row, and may be imported.
+    bool hasRow(int row) const { return row >= 0 && row < std::min(mRowCount, sourceCount()); }
+    // The list columns no source column fills, in the order shown: the
+    // rows past the earlier list's columns show them, off.
+    QStringList freeTargets() const;
     const QStringList &sourceTitles() const { return mSourceTitles; }
     // The earlier list's columns: the shown ones, then the hidden ones.
     const QStringList &sourceIdentifiers() const { return mSourceIdentifiers; }
@@ -45,8 +58,8 @@ public:
 
     // The list column source column `row` fills; empty: none. A list
     // column taken by another source column is taken from it, which gets
-    // the column `row` filled before (or none). False for a row out of
-    // range or a column that cannot be filled.
+    // the column `row` filled before (or none). False for a source column
+    // without a row or a column that cannot be filled.
     bool setDestination(int row, const QString &identifier);
     QString destination(int row) const { return mDestinations.value(row); }
     // Source column identifiers to list column identifiers.
@@ -91,5 +104,6 @@ private:
     QHash<QString, QString> mTargetTitles;
     QHash<QString, quint32> mTargetTypes;
     QStringList mDestinations; // per source column
+    int mRowCount = 0;
     QHash<QString, QString> mNewTitles;
 };

@@ -3,6 +3,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "values/QVClock.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVLocalization.h"
 
@@ -629,11 +630,24 @@ std::optional<QVariant> QVImportMapping::readValue(const QString &text, quint32 
         return QVariant(field);
     case QVColumn::Number:
         return readNumber(field);
-    case QVColumn::Date:
-        return readDate(field);
+    case QVColumn::Date: {
+        std::optional<QVariant> date = readDate(field);
+        if (date && mTwoDigitYearsBack) {
+            const QDateTime read = date->toDateTime().toLocalTime();
+            if (read.date() > QVClock::today() && writesTwoDigitYear(field))
+                return QVariant(QVDateAdditions::localDateTime(read.date().addYears(-100), read.time()));
+        }
+        return date;
+    }
     default:
         return std::nullopt;
     }
+}
+
+bool QVImportMapping::writesTwoDigitYear(QStringView text) const
+{
+    const std::optional<DateForm> form = dateFormOf(text.trimmed());
+    return form && form->yearDigits == 2;
 }
 
 QVariant QVImportMapping::valueOfField(const QString &text, quint32 type) const

@@ -110,6 +110,16 @@ public:
     bool flattensLineBreaks() const { return mFlattensLineBreaks; }
     void setFlattensLineBreaks(bool flatten) { mFlattensLineBreaks = flatten; }
 
+    // A date whose year is written with two digits takes the century that
+    // puts it between 94 years before today's year and 5 after ("12.04.31"
+    // is 2031 in 2026). Back a century, such a date that reads after today
+    // takes the century before instead (1931): a birth date, say. Off by
+    // default; the mapping sheet offers it when the file holds such dates.
+    bool twoDigitYearsBack() const { return mTwoDigitYearsBack; }
+    void setTwoDigitYearsBack(bool back) { mTwoDigitYearsBack = back; }
+    // Whether the value writes a date's year with two digits.
+    bool writesTwoDigitYear(QStringView text) const;
+
     const std::shared_ptr<QVNumberFormatter> &numberFormatter() const { return mNumberFormatter; }
     // Nothing gives the default number formatter.
     void setNumberFormatter(std::shared_ptr<QVNumberFormatter> formatter);
@@ -291,6 +301,7 @@ private:
     TargetMode mTargetMode = FirstLineTitles;
     quint32 mLineStart = 1;
     bool mFlattensLineBreaks = false;
+    bool mTwoDigitYearsBack = false;
     std::shared_ptr<QVNumberFormatter> mNumberFormatter;
     std::shared_ptr<QVDateFormatter> mDateFormatter;
     QList<Field> mFields;

@@ -311,19 +311,30 @@ QStringList QVImportPairing::pair(const QVImportMapping &mapping, const QList<Fi
             return columns[c].type == fields[f].type;
         return meaningOfCode(fields[f].code) != Meaning::None && meanings[size_t(c)] == meaningOfCode(fields[f].code);
     });
-    // 4. By place, never back: the fields keep the columns' order. Each
-    // field left, a line's or a card's, goes to the next column left whose
-    // type keeps its values, whatever its title: field k to the k-th column
-    // left, as the user expects of columns laid out for the file.
+    // 4. By place: the fields keep the columns' order. Each field left, a
+    // line's or a card's, goes to the next column left whose type keeps its
+    // values, whatever its title: field k to the k-th column left, as the
+    // user expects of columns laid out for the file. A field no later column
+    // keeps goes to the first free one that does, even one passed before
+    // (the titles took the columns out of the file's order, or a text field
+    // came first): a date field left out while the column of dates stands
+    // empty would be a loss the user has to find. The place the next
+    // field looks from stays where it was.
     qsizetype next = 0;
-    for (qsizetype f = 0; f < fields.size() && next < columns.size(); ++f) {
+    for (qsizetype f = 0; f < fields.size(); ++f) {
         if (!paired[f].isEmpty())
             continue;
-        for (qsizetype c = next; c < columns.size(); ++c)
+        bool placed = false;
+        for (qsizetype c = next; c < columns.size() && !placed; ++c)
             if (free[size_t(c)] && keepsMost(f, c)) {
                 take(f, c);
                 next = c + 1;
-                break;
+                placed = true;
+            }
+        for (qsizetype c = 0; c < std::min(next, columns.size()) && !placed; ++c)
+            if (free[size_t(c)] && keepsMost(f, c)) {
+                take(f, c);
+                placed = true;
             }
     }
     return paired;

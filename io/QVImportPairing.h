@@ -30,7 +30,8 @@
 //    its birthday to the first column of dates);
 // 4. by place: the other fields, in their order, go to the next free column
 //    after the last one paired this way whose type keeps their values:
-//    field k to the k-th column left.
+//    field k to the k-th column left; a field that no later column keeps
+//    goes to the first free column that does, even one passed before.
 
 #include "io/QVImportMapping.h"
 

@@ -6,6 +6,7 @@
 #include "model/QVList.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVKeyedUnarchiver.h"
+#include "values/QVClock.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVLocalization.h"
 #include "values/QVNumberFormatter.h"
@@ -276,6 +277,62 @@ QVImportPairing::Losses QVTextImportOptions::losses(const QVFileParser &parser, 
                            read.fieldIndex);
     }
     return losses;
+}
+
+QVTextImportOptions::TwoDigitYears QVTextImportOptions::twoDigitYears(const QVFileParser &parser,
+                                                                     const QVList *list, quint32 lines,
+                                                                     bool *wholeFile) const
+{
+    std::vector<qint32> dates;
+    for (const QVImportMapping::Field &field : mapping.fields()) {
+        if (!field.on)
+            continue;
+        const quint32 type =
+            mapping.targetMode() == QVImportMapping::Template
+                ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : QVColumn::Text)
+                : field.type;
+        if (type == QVColumn::Date && field.fieldIndex >= 0)
+            dates.push_back(field.fieldIndex);
+    }
+    const quint32 first = mapping.firstDataLine() - 1;
+    const quint32 end = std::min<quint64>(parser.lineCount(), quint64(first) + lines);
+    if (wholeFile)
+        *wholeFile = end >= parser.lineCount();
+    TwoDigitYears found;
+    if (dates.empty())
+        return found;
+    // Read as the window gives them, to tell which fall after today.
+    QVImportMapping inWindow = mapping;
+    inWindow.setTwoDigitYearsBack(false);
+    const QDate today = QVClock::today();
+    QStringList line;
+    for (quint32 l = first; l < end; ++l) {
+        parser.fieldsAtLine(l, line);
+        for (const qint32 index : dates) {
+            if (index >= line.size())
+                continue;
+            const QString text = line[index].trimmed();
+            if (text.isEmpty() || !mapping.writesTwoDigitYear(text))
+                continue;
+            const std::optional<QVariant> read = inWindow.readValue(text, QVColumn::Date);
+            if (!read)
+                continue;
+            QDate day = read->toDateTime().toLocalTime().date();
+            ++found.count;
+            if (day > today) {
+                ++found.afterToday;
+                if (mapping.twoDigitYearsBack())
+                    day = day.addYears(-100);
+            }
+            const int century = day.year() / 100;
+            const auto known = found.centuries.find(century);
+            if (known == found.centuries.end())
+                found.centuries.insert(century, {day.year(), day.year()});
+            else
+                *known = {std::min(known->first, day.year()), std::max(known->second, day.year())};
+        }
+    }
+    return found;
 }
 
 void QVTextImportOptions::keepFieldsAsText(const QList<qint32> &fieldIndexes)

@@ -19,12 +19,14 @@
 #include "values/QVNumberFormatter.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <memory>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -144,6 +146,20 @@ public:
     // `list` gives the types of a list's columns.
     QVImportPairing::Losses losses(const QVFileParser &parser, const QVList *list, quint32 lines,
                                    bool *wholeFile = nullptr) const;
+    // The dates of the fields that are on, going into date columns, whose
+    // year is written with two digits, over at most `lines` lines from the
+    // first data line (`wholeFile` tells whether these were all the
+    // file's): how many, how many read as days after today (before the
+    // mapping moves them back a century, when it does), and the first and
+    // last year they are read in, for each century they are read in.
+    struct TwoDigitYears
+    {
+        qsizetype count = 0;
+        qsizetype afterToday = 0;
+        QMap<int, std::pair<int, int>> centuries; // century (year / 100) to first and last year
+    };
+    TwoDigitYears twoDigitYears(const QVFileParser &parser, const QVList *list, quint32 lines,
+                                bool *wholeFile = nullptr) const;
     // New columns: the fields (by their index in the line) made text columns.
     void keepFieldsAsText(const QList<qint32> &fieldIndexes);
     // The values of the fields that are on, going into text columns, that

@@ -105,7 +105,7 @@ QString QVEarlierListMappingSheet::shownRowText() const
 
 QString QVEarlierListMappingSheet::shownValue(int row) const
 {
-    if (row < 0 || row >= mOptions.sourceCount())
+    if (!mOptions.hasRow(row))
         return QString();
     if (mShownRow == 0)
         return QVDelimitedTextExport::flattenedTitle(mOptions.sourceTitles()[row]);
@@ -151,10 +151,15 @@ void QVEarlierListMappingSheet::reload()
     mTable->setHorizontalHeaderLabels({QVLocalized::text("Import_Colonne_Source"),
                                        QVLocalized::text("Import_Exemple"),
                                        QVLocalized::text("Import_Colonne_Liste"), QVLocalized::text("Import_Type")});
-    mTable->setRowCount(mOptions.sourceCount());
-    for (int row = 0; row < mOptions.sourceCount(); ++row) {
-        auto *title =
-            new QTableWidgetItem(QVDelimitedTextExport::flattenedTitle(mOptions.sourceTitles()[row]));
+    // A row per column of the open list: row k for the earlier list's
+    // column k; the rows past its columns are off and show the list columns
+    // left free.
+    mTable->setRowCount(mOptions.rowCount());
+    const QStringList free = mOptions.freeTargets();
+    for (int row = 0; row < mOptions.rowCount(); ++row) {
+        const bool source = mOptions.hasRow(row);
+        auto *title = new QTableWidgetItem(
+            source ? QVDelimitedTextExport::flattenedTitle(mOptions.sourceTitles()[row]) : QString());
         title->setFlags(Qt::ItemIsEnabled);
         mTable->setItem(row, 0, title);
         auto *example = new QTableWidgetItem(shownValue(row));
@@ -162,10 +167,16 @@ void QVEarlierListMappingSheet::reload()
         mTable->setItem(row, 1, example);
         auto *target = new QComboBox(mTable);
         target->addItem(QVLocalized::text("Import_Aucune_Colonne"), QString());
+        target->insertSeparator(1);
         for (const QString &identifier : mOptions.targetIdentifiers())
             target->addItem(QVDelimitedTextExport::flattenedTitle(mOptions.titleOfTarget(identifier)),
                             identifier);
-        target->setCurrentIndex(std::max(0, target->findData(mOptions.destination(row))));
+        const qsizetype freeIndex = row - std::min(mOptions.sourceCount(), mOptions.rowCount());
+        const QString shown = source                    ? mOptions.destination(row)
+                              : freeIndex < free.size() ? free[freeIndex]
+                                                        : QString();
+        target->setCurrentIndex(std::max(0, target->findData(shown)));
+        target->setEnabled(source);
         connect(target, &QComboBox::activated, this, [this, row, target] {
             if (mOptions.setDestination(row, target->currentData().toString())) {
                 changed();
@@ -175,8 +186,8 @@ void QVEarlierListMappingSheet::reload()
         mTable->setCellWidget(row, 2, target);
         // The filled column's type, marked when the first row does not read as it.
         auto *type = new QTableWidgetItem;
-        type->setFlags(Qt::ItemIsEnabled);
-        if (const QString identifier = mOptions.destination(row); !identifier.isEmpty()) {
+        type->setFlags(source ? Qt::ItemIsEnabled : Qt::NoItemFlags);
+        if (const QString identifier = shown; !identifier.isEmpty()) {
             const quint32 kind = mOptions.typeOfTarget(identifier);
             const bool error = !sampleReads(row);
             const QPixmap image = QVTextFieldsModel::typeImage(kind, error);

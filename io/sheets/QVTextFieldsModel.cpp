@@ -208,11 +208,14 @@ Qt::ItemFlags QVTextFieldsModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
     const Qt::ItemFlags drop = mDragsRows ? Qt::ItemIsDropEnabled : Qt::NoItemFlags;
-    // A row is dragged once the press has selected it: the rows that can
-    // move are selectable, the others not.
-    const Qt::ItemFlags drag = mDragsRows && index.row() < mRows.size() && mRows[index.row()].on
-                                   ? Qt::ItemIsDragEnabled | Qt::ItemIsSelectable
-                                   : Qt::NoItemFlags;
+    // A row is dragged once the press has selected it: only the rows that
+    // are on can move. A row switched off is still selected where it goes,
+    // so that the user sees where it went.
+    const Qt::ItemFlags drag = mDragsRows ? Qt::ItemIsSelectable | (index.row() < mRows.size() &&
+                                                                         mRows[index.row()].on
+                                                                     ? Qt::ItemIsDragEnabled
+                                                                     : Qt::NoItemFlags)
+                                          : Qt::NoItemFlags;
     switch (index.column()) {
     case FieldColumn:
         return Qt::ItemIsEnabled | (fillsColumns() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable) | drag | drop;

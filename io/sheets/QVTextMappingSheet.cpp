@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,7 +104,7 @@ void QVTextMappingSheet::fitWrappedNotes()
     const int width = contentsRect().width() - margins.left() - margins.right();
     if (width <= 0)
         return;
-    for (QLabel *note : {mNotTextLabel, mGuessLabel, mMarksLabel}) {
+    for (QLabel *note : {mNotTextLabel, mGuessLabel, mMarksLabel, mYearsLabel}) {
         if (!note)
             continue;
         const int height = note->text().isEmpty() ? 0 : note->heightForWidth(width);
@@ -258,6 +259,21 @@ void QVTextMappingSheet::buildInterface()
     mMarksLabel->setObjectName(QStringLiteral("marks"));
     mMarksLabel->setWordWrap(true);
     layout->addWidget(mMarksLabel);
+    // Years written with two digits: what the import makes of them, and a
+    // way to read those that would fall after today a century back.
+    mYearsLabel = new QLabel(this);
+    mYearsLabel->setObjectName(QStringLiteral("twoDigitYears"));
+    mYearsLabel->setWordWrap(true);
+    mYearsLabel->hide();
+    layout->addWidget(mYearsLabel);
+    mYearsBack = new QCheckBox(text("Import_Annees_Siecle_Precedent"), this);
+    mYearsBack->setObjectName(QStringLiteral("twoDigitYearsBack"));
+    mYearsBack->hide();
+    layout->addWidget(mYearsBack);
+    connect(mYearsBack, &QCheckBox::toggled, this, [this](bool back) {
+        if (!mReloading)
+            setTwoDigitYearsBack(back);
+    });
 
     mOkButton = addSheetButtons(this, layout, text(mTarget ? "Import_Importer" : "D'accord"))
                     ->button(QDialogButtonBox::Ok);
@@ -508,14 +524,36 @@ void QVTextMappingSheet::setFieldOn(int row, bool on)
 {
     if (row < 0 || row >= mOptions.mapping.fields().size())
         return;
+    qsizetype to = row;
     if (columnsTarget())
         mOptions.mapping.fields()[row].on = on;
     else
         // A field switched off goes behind those that are on, and back among
         // them by its place in the line.
-        mOptions.mapping.setFieldOn(on, row);
+        to = mOptions.mapping.setFieldOn(on, row);
     changed();
     reloadControls();
+    selectField(int(to));
+}
+
+void QVTextMappingSheet::selectField(int row)
+{
+    // The field the user just moved stays the selected one, where it now
+    // stands, and in sight: the box clicked may have gone far down. Again
+    // once the click that moved it has ended: the table ends a click on a
+    // box by selecting what it pressed, which the rows built again no
+    // longer hold.
+    const auto select = [this, row] {
+        QItemSelectionModel *selection = mFieldsTable->selectionModel();
+        if (!selection || row < 0 || row >= mFieldsModel->rowCount())
+            return;
+        const QModelIndex index = mFieldsModel->index(row, 0);
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selection->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        mFieldsTable->scrollTo(index);
+    };
+    select();
+    QTimer::singleShot(0, this, select);
 }
 
 void QVTextMappingSheet::setFieldType(int row, quint32 type)
@@ -564,10 +602,7 @@ bool QVTextMappingSheet::dropField(int row, int dropRow)
         return false;
     changed();
     reloadControls();
-    // The moved field stays the selected one, where it now stands.
-    if (QItemSelectionModel *selection = mFieldsTable->selectionModel())
-        selection->select(mFieldsModel->index(int(*to), 0),
-                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectField(int(*to));
     return true;
 }
 
@@ -879,5 +914,57 @@ void QVTextMappingSheet::reloadPreview()
         marks.append(QVLocalizedCount(mAmbiguous, "Import_Marque_Ambigue", "Import_Marques_Ambigues"));
     mMarksLabel->setText(marks.join(QLatin1Char(' ')));
     mMarksLabel->setVisible(!marks.isEmpty());
+    reloadTwoDigitYears();
     fitWrappedNotes();
+}
+
+void QVTextMappingSheet::setTwoDigitYearsBack(bool back)
+{
+    if (mOptions.mapping.twoDigitYearsBack() == back)
+        return;
+    mOptions.mapping.setTwoDigitYearsBack(back);
+    changed();
+    reloadControls();
+}
+
+QString QVTextMappingSheet::twoDigitYearsNote() const
+{
+    if (mTwoDigitYears.count == 0)
+        return QString();
+    // Which years each century's dates are read in: "de 1932 à 1999, de
+    // 2000 à 2031". Years are written as years, never grouped as counts.
+    QStringList spans;
+    for (auto span = mTwoDigitYears.centuries.cbegin(); span != mTwoDigitYears.centuries.cend(); ++span)
+        spans.append(span->first == span->second
+                         ? qvFormat(text("Import_Annees_En"), {QString::number(span->first)})
+                         : qvFormat(text("Import_Annees_De_A"),
+                                    {QString::number(span->first), QString::number(span->second)}));
+    QString note = qvFormatCounts(
+        text(mTwoDigitYears.count == 1 ? "Import_Annee_Deux_Chiffres" : "Import_Annees_Deux_Chiffres"),
+        {qint64(mTwoDigitYears.count), spans.join(text("Import_Lieux_Separateur"))});
+    if (!mTwoDigitYearsWhole)
+        note += QLatin1Char(' ') + qvFormatCounts(text("Import_Annees_Premieres_Lignes"), {qint64(kCountedLines)});
+    if (mTwoDigitYears.afterToday > 0)
+        note += QLatin1Char(' ') +
+                QVLocalizedCount(mTwoDigitYears.afterToday,
+                                 mOptions.mapping.twoDigitYearsBack() ? "Import_Annee_Reculee"
+                                                                      : "Import_Annee_Apres_Aujourdhui",
+                                 mOptions.mapping.twoDigitYearsBack() ? "Import_Annees_Reculees"
+                                                                      : "Import_Annees_Apres_Aujourdhui");
+    return note;
+}
+
+void QVTextMappingSheet::reloadTwoDigitYears()
+{
+    mTwoDigitYears = mOptions.twoDigitYears(*mParser, columnsTarget(), kCountedLines, &mTwoDigitYearsWhole);
+    const QString note = twoDigitYearsNote();
+    mYearsLabel->setText(note);
+    mYearsLabel->setVisible(!note.isEmpty());
+    const bool reloading = mReloading;
+    mReloading = true;
+    mYearsBack->setChecked(mOptions.mapping.twoDigitYearsBack());
+    mReloading = reloading;
+    // Offered while some dates fall after today, and kept in sight once
+    // chosen, so that it can be undone.
+    mYearsBack->setVisible(mTwoDigitYears.afterToday > 0);
 }

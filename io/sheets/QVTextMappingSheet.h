@@ -133,6 +133,12 @@ public:
     QString guessNote() const;
     // The file does not look like text: the sheet says so above its choices.
     bool warnsNotText() const;
+    // Dates written with two-digit years (over the first kCountedLines data
+    // lines): what the sheet tells of them, and the choice to read those
+    // that fall after today a century back.
+    const QVTextImportOptions::TwoDigitYears &twoDigitYears() const { return mTwoDigitYears; }
+    QString twoDigitYearsNote() const;
+    void setTwoDigitYearsBack(bool back);
     int unreadablePreviewCells() const { return mUnreadable; }
     int ambiguousPreviewDates() const { return mAmbiguous; }
     // Cells of the preview that would be read as another value.
@@ -165,12 +171,15 @@ private:
     quint32 firstShownLine() const;
     void buildSeparatorChoice(class QHBoxLayout *row, QWidget *parent);
     void rebuildFields();
+    // Selects the field at `row` and scrolls it into sight.
+    void selectField(int row);
     // A choice changed: the profile in force no longer holds.
     void changed();
     void reloadControls();
     void reloadSeparator();
     void reloadFields();
     void reloadPreview();
+    void reloadTwoDigitYears();
     void reloadProfiles();
     QStringList targetIdentifiers() const;
     // The list whose columns the fields fill: the open list of an import,
@@ -203,6 +212,8 @@ private:
     int mAmbiguous = 0;
     int mReplaced = 0;
     QVTextImportOptions::LongValues mLongValues;
+    QVTextImportOptions::TwoDigitYears mTwoDigitYears;
+    bool mTwoDigitYearsWhole = true;
 
     QComboBox *mEncoding = nullptr;
     QComboBox *mSeparator = nullptr;
@@ -229,5 +240,7 @@ private:
     QLabel *mNotTextLabel = nullptr;
     QLabel *mGuessLabel = nullptr;
     QLabel *mMarksLabel = nullptr;
+    QLabel *mYearsLabel = nullptr;
+    QCheckBox *mYearsBack = nullptr;
     QPushButton *mOkButton = nullptr;
 };

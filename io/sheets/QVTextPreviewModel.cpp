@@ -5,6 +5,7 @@
 #include "io/QVImportPairing.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "values/QVClock.h"
 
 #include <QColor>
 
@@ -70,12 +71,19 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
                     if (column.type != QVColumn::Date)
                         break;
                     // Most dates are read from their digits; the others in full.
+                    // A year of two digits read after today says more than
+                    // another order would.
                     if (const std::optional<QVImportMapping::DigitsDate> day = mapping.dateOfDigits(value)) {
                         if (others->readDifferently(value, *day)) {
                             ++counted.ambiguous;
                             mark = Ambiguous;
                         }
-                    } else if (others->readDifferently(value, mapping.readValue(value, column.type))) {
+                    } else if (const std::optional<QVariant> read = mapping.readValue(value, column.type);
+                               read && read->toDateTime().toLocalTime().date() > QVClock::today() &&
+                               mapping.writesTwoDigitYear(value)) {
+                        ++counted.afterToday;
+                        mark = AfterToday;
+                    } else if (others->readDifferently(value, read)) {
                         ++counted.ambiguous;
                         mark = Ambiguous;
                     }
@@ -134,6 +142,8 @@ QVariant QVTextPreviewModel::data(const QModelIndex &index, int role) const
             return QColor(255, 240, 175);
         case Replaced:
             return QColor(255, 215, 160);
+        case AfterToday:
+            return QColor(205, 225, 255);
         default:
             return QVariant();
         }
@@ -148,6 +158,8 @@ QVariant QVTextPreviewModel::data(const QModelIndex &index, int role) const
             return QVLocalizedString(QStringLiteral("Import_Date_Ambigue"));
         case Replaced:
             return QVLocalizedString(QStringLiteral("Import_Remplacee"));
+        case AfterToday:
+            return QVLocalizedString(QStringLiteral("Import_Date_Apres_Aujourdhui"));
         default:
             return QVariant();
         }

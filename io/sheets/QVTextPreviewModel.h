@@ -3,8 +3,9 @@
 // fields already read: the view asks only for the cells it paints, so the
 // preview costs no widget per cell. A cell that will not read as its
 // column's type, one it would read as another value (a telephone number as
-// a date), or a date that reads differently in another order, is marked by
-// its background and a tool tip.
+// a date), a date that reads differently in another order, or one whose
+// two-digit year puts it after today, is marked by its background and a
+// tool tip.
 
 #include "io/QVTextImportOptions.h"
 
@@ -27,6 +28,8 @@ public:
         Ambiguous = 2,
         // Read as a number or a date the value does not write.
         Replaced = 3,
+        // A date whose year is written with two digits, read after today.
+        AfterToday = 4,
     };
     struct Contents
     {
@@ -49,6 +52,7 @@ public:
         int unreadable = 0;
         int ambiguous = 0;
         int replaced = 0;
+        int afterToday = 0;
     };
     static Contents contentsOf(const QVFileParser &parser, const QVTextImportOptions &options,
                                const QVList *target, int rows, Marks *marks = nullptr,

@@ -32,17 +32,22 @@ TEST(ImportPairing, FieldsGoByCodeTitleAndPlaceIntoColumnsThatKeepTheirValues)
         QStringList paired;
     };
     const QList<Case> cases{
-        {"by place after the titles: a shop is no date nor a number; no column is left after the last one taken",
+        {"by place after the titles: a shop is no date nor a number; the date goes back to the free column "
+         "of dates",
          {{"Nom complet", 0, {"Anne Roy", "Bruno Lac"}},
           {"Société", 0, {"Disques Martin 2", "Vinyles 12"}},
           {"e-mail", 0, {"anne@ici.fr"}},
           {"Anniversaire", 0, {"04/05/1990"}, QVColumn::Date}},
          kShopColumns,
-         {"artist", "shop", "mail", ""}},
-        {"by place, never back: a field no later column keeps stays unpaired",
+         {"artist", "shop", "mail", "bought"}},
+        {"by place: a field no free column keeps stays unpaired",
          {{"", 0, {"a"}}, {"", 0, {"12", "13,5"}}, {"", 0, {"mot"}}},
          {{"t", "T", QVColumn::Text, 0}, {"n", "N", QVColumn::Number, 0}, {"d", "D", QVColumn::Date, 0}},
          {"t", "n", ""}},
+        {"by place: a field no later column keeps goes back to the first free one that does; the next goes on",
+         {{"", 0, {"Loyer"}}, {"", 0, {"04/05/1990"}, QVColumn::Date}, {"", 0, {"12", "13,5"}}},
+         {{"d", "D", QVColumn::Date, 0}, {"t", "T", QVColumn::Text, 0}, {"n", "N", QVColumn::Number, 0}},
+         {"t", "d", "n"}},
         {"a title line loses one value of three: kept; two of three: not",
          {{"", 0, {"Montant", "12", "14"}}, {"", 0, {"Jour", "bien", "25/12/2023"}}},
          {{"n", "N", QVColumn::Number, 0}, {"d", "D", QVColumn::Date, 0}},

@@ -8,7 +8,9 @@
 #include "io/sheets/QVEarlierListMappingSheet.h"
 #include "io/sheets/QVTextFieldsModel.h"
 #include "io/sheets/QVTextMappingSheet.h"
+#include "formula/QVRelation.h"
 #include "model/QVColumnPattern.h"
+#include "model/QVListArchive.h"
 #include "model/QVList.h"
 #include "model/QVSearchColumnPattern.h"
 #include "model/QVSearchPattern.h"
@@ -16,13 +18,17 @@
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "support/RunningLanguage.h"
 #include "values/QVDateArray.h"
+#include "values/QVDateTestSupport.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVTextFormatter.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -383,4 +389,122 @@ TEST(ImportIntoList, AListWithoutColumnsOffersToOpenTheFileInstead)
     QVControlledDocument *opened = program.controller.documents().back().get();
     EXPECT_EQ(opened->listDocument().list().numberOfColumns(), 2u);
     EXPECT_EQ(opened->listDocument().list().numberOfRecordedRows(), 2u);
+}
+
+// The earlier product's list sheet has a row per column of the open list
+// (formula columns counted): row k stands for the earlier list's column k
+// and chooses where it goes. Rows past the earlier list's columns are off
+// and show the list columns left; the earlier list's columns past the open
+// list's count have no row and are told left out.
+TEST(ImportIntoList, TheEarlierListSheetHasARowPerColumnOfTheList)
+{
+    const auto comboAt = [](QTableWidget *table, int row) {
+        return qobject_cast<QComboBox *>(table->cellWidget(row, 2));
+    };
+    const auto titleAt = [](QTableWidget *table, int row) { return table->item(row, 0)->text(); };
+    {
+        SCOPED_TRACE("two columns into a list of three");
+        OpenList open;
+        QVList earlier;
+        addShownColumns(earlier, {QVColumn::Text, QVColumn::Number}, {"Qui", "Combien"});
+        QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, open.list()),
+                                        QStringLiteral("Ancien"));
+        auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(titleAt(table, 0), QStringLiteral("Qui"));
+        EXPECT_EQ(comboAt(table, 0)->currentData().toString(), open.nameId);
+        EXPECT_TRUE(comboAt(table, 0)->isEnabled());
+        EXPECT_EQ(titleAt(table, 1), QStringLiteral("Combien"));
+        EXPECT_EQ(comboAt(table, 1)->currentData().toString(), open.amountId);
+        // The third row is off: it shows the column left and takes no choice.
+        EXPECT_TRUE(titleAt(table, 2).isEmpty());
+        EXPECT_EQ(comboAt(table, 2)->currentData().toString(), open.dayId);
+        EXPECT_FALSE(comboAt(table, 2)->isEnabled());
+        // "Ne pas importer", then a line, then the list's columns.
+        EXPECT_EQ(comboAt(table, 0)->itemData(1, Qt::AccessibleDescriptionRole).toString(),
+                  QStringLiteral("separator"));
+        EXPECT_EQ(sheet.options().columns().size(), 2);
+    }
+    {
+        SCOPED_TRACE("five columns into a list of three");
+        OpenList open;
+        QVList earlier;
+        addShownColumns(earlier, {QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Text, QVColumn::Text},
+                        {"Qui", "Combien", "Quand", "Note", "Autre"});
+        QVEarlierListMappingOptions options(earlier, open.list());
+        EXPECT_FALSE(options.hasRow(3));
+        EXPECT_FALSE(options.setDestination(3, open.nameId));
+        QVEarlierListMappingSheet sheet(earlier, options, QStringLiteral("Ancien"));
+        auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(titleAt(table, 2), QStringLiteral("Quand"));
+        EXPECT_EQ(comboAt(table, 2)->currentData().toString(), open.dayId);
+        auto *left = sheet.findChild<QLabel *>(QStringLiteral("unmapped"));
+        ASSERT_NE(left, nullptr);
+        EXPECT_TRUE(left->text().contains(QStringLiteral("Note, Autre"))) << left->text().toStdString();
+        EXPECT_EQ(sheet.options().columns().size(), 3);
+    }
+    {
+        SCOPED_TRACE("three columns into a list of three, one of them a formula");
+        QVScriptedSheetPresenter presenter;
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number, QVColumn::Text},
+                                             {"Nom", "Total", "Ville"});
+        columns[1]->setRelation(std::make_shared<QVRelation>());
+        QVList earlier;
+        addShownColumns(earlier, {QVColumn::Text, QVColumn::Text, QVColumn::Text}, {"N", "T", "V"});
+        QVEarlierListMappingSheet sheet(earlier, QVEarlierListMappingOptions(earlier, *list),
+                                        QStringLiteral("Ancien"));
+        auto *table = sheet.findChild<QTableWidget *>(QStringLiteral("columns"));
+        ASSERT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(comboAt(table, 0)->currentData().toString(), columns[0]->identifier());
+        EXPECT_EQ(comboAt(table, 1)->currentData().toString(), columns[2]->identifier());
+        // The third source has a row but no destination until one is chosen,
+        // which the row that had it then loses.
+        EXPECT_EQ(titleAt(table, 2), QStringLiteral("V"));
+        EXPECT_TRUE(comboAt(table, 2)->isEnabled());
+        EXPECT_TRUE(comboAt(table, 2)->currentData().toString().isEmpty());
+        QComboBox *third = comboAt(table, 2);
+        third->setCurrentIndex(third->findData(columns[2]->identifier()));
+        emit third->activated(third->currentIndex());
+        EXPECT_EQ(sheet.options().destination(2), columns[2]->identifier());
+        EXPECT_TRUE(sheet.options().destination(1).isEmpty());
+        EXPECT_TRUE(comboAt(table, 1)->currentData().toString().isEmpty());
+    }
+}
+
+// The German household book: Datum, Beschreibung, Kategorie, Einnahme,
+// Ausgabe. A file of four untitled fields, the date last: the texts and the
+// amount take the columns by place, and the date, which no later column
+// keeps, goes back to the free column of dates rather than nowhere.
+TEST(ImportIntoList, AFieldNoLaterColumnKeepsGoesBackToTheFirstFreeColumnThatDoes)
+{
+    const PinnedLocale locale{QLocale(QStringLiteral("de_DE"))};
+    const RunningLanguage language("German");
+    QFile model(QDir(QVBundle::mainBundle().resourcePath()).filePath(QStringLiteral("German/Modeles/Haushaltsbuch.quirelmodel")));
+    ASSERT_TRUE(model.open(QIODevice::ReadOnly));
+    std::shared_ptr<QVList> list = listWithArchivedData(model.readAll());
+    ASSERT_TRUE(list);
+    QStringList titles;
+    for (quint32 c = 0; c < list->numberOfVisibleColumns(); ++c)
+        titles.append(list->titleOfColumnAtIndex(c));
+    ASSERT_EQ(titles, (QStringList{"Datum", "Beschreibung", "Kategorie", "Einnahme", "Ausgabe"}));
+    QTemporaryDir folder;
+    QVScriptedSheetPresenter presenter;
+    const std::unique_ptr<QVDocument> document = showList(list, presenter);
+    const QString path = writeInto(folder, "Konto.csv", "Einkauf;Lebensmittel;12,50;03.05.2024\n"
+                                                        "Miete;Wohnen;850,00;01.06.2024\n");
+    QStringList paired;
+    presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+        for (const QVImportMapping::Field &field : sheet.options().mapping.fields())
+            paired.append(field.on ? list->titleOfColumnWithIdentifier(field.templateIdentifier) : QString());
+        return int(QDialog::Accepted);
+    });
+    document->importFile(path);
+    settleAnswers(presenter);
+    EXPECT_EQ(paired, (QStringList{"Beschreibung", "Kategorie", "Einnahme", "Datum"}));
+    ASSERT_EQ(list->numberOfRecordedRows(), 2u);
+    EXPECT_EQ(list->stringForRowColumn(0, 0), QStringLiteral("03.05.2024"));
 }

@@ -279,3 +279,67 @@ TEST(ImportNewList, TheSheetsNotesNeverOverlapItsTables)
         }
     }
 }
+
+// A club's birth dates written with two-digit years: the window of years
+// stays (94 years back, 5 ahead), but the sheet says how many such dates the
+// file holds and in which years each century's are read, marks in the
+// preview those that fall after today, and offers to read those a century
+// back; the list then holds the years the person chose.
+TEST(ImportNewList, TwoDigitYearsAreToldAndThoseAfterTodayMayGoBackACentury)
+{
+    const PinnedLocale locale{QLocale(QStringLiteral("de_DE"))};
+    const RunningLanguage language("German");
+    const PinnedToday today(QDate(2026, 12, 18));
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back);
+        Program program;
+        const QString path = program.write(
+            "Mitglieder.csv", "Name;Geburtstag\nAnna;12.04.31\nBernd;03.07.58\nClara;24.12.1990\nDora;01.02.05\n");
+        QString note, noteAfter;
+        bool offered = false;
+        QVTextPreviewModel::Mark before = QVTextPreviewModel::Plain, after = QVTextPreviewModel::Plain;
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
+            auto &sheet = *qobject_cast<QVTextMappingSheet *>(&dialog);
+            sheet.setFirstLineTitles(true);
+            EXPECT_EQ(sheet.options().mapping.fields()[1].type, quint32(QVColumn::Date));
+            auto *label = sheet.findChild<QLabel *>(QStringLiteral("twoDigitYears"));
+            auto *box = sheet.findChild<QCheckBox *>(QStringLiteral("twoDigitYearsBack"));
+            EXPECT_TRUE(label && box);
+            if (!label || !box)
+                return int(QDialog::Rejected);
+            note = label->isVisibleTo(&sheet) ? label->text() : QString();
+            offered = box->isVisibleTo(&sheet) && !box->isChecked();
+            before = sheet.previewModel().markAt(0, 1);
+            if (back) {
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                noteAfter = label->text();
+                after = sheet.previewModel().markAt(0, 1);
+                EXPECT_TRUE(box->isChecked());
+            }
+            return int(QDialog::Accepted);
+        });
+        QVControlledDocument *document = program.controller.openDocument(path);
+        ASSERT_NE(document, nullptr);
+        program.settle();
+        EXPECT_EQ(note, QStringLiteral("3 Daten haben eine zweistellige Jahreszahl und werden so gelesen: 1958; "
+                                       "von 2005 bis 2031. 1 davon liegt nach heute und ist in der Vorschau "
+                                       "markiert."));
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(before, QVTextPreviewModel::AfterToday);
+        const QVList &list = document->listDocument().list();
+        ASSERT_EQ(list.numberOfRecordedRows(), 4u);
+        const auto year = [&](quint32 row) {
+            return list.columnAtIndex(1)->objectValueAtLocation(row).toDateTime().toLocalTime().date().year();
+        };
+        EXPECT_EQ(year(0), back ? 1931 : 2031);
+        EXPECT_EQ(year(1), 1958);
+        EXPECT_EQ(year(2), 1990);
+        EXPECT_EQ(year(3), 2005);
+        if (back) {
+            EXPECT_EQ(noteAfter, QStringLiteral("3 Daten haben eine zweistellige Jahreszahl und werden so gelesen: "
+                                                "von 1931 bis 1958; 2005. 1 davon lag nach heute und wird ein "
+                                                "Jahrhundert früher gelesen."));
+            EXPECT_NE(after, QVTextPreviewModel::AfterToday);
+        }
+    }
+}

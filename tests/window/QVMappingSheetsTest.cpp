@@ -1134,3 +1134,44 @@ TEST(MappingSheets, TheVCardSheetTitlesTypesAndBrowsesItsCards)
     for (const QVVCardMappingOptions::Treatment &treatment : QVVCardMappingOptions::kTreatments)
         QVUserDefaults::removeObjectForKey(QLatin1String(treatment.defaultsKey));
 }
+
+// A field switched off with its box goes behind the fields that are on and
+// stays the selected one, scrolled into sight; switched on again, it comes
+// back among them by its place in the line, selected and in sight.
+TEST(MappingSheets, AFieldSwitchedOffOrOnIsSelectedWhereItGoesAndInSight)
+{
+    QByteArray titles, values;
+    for (int field = 1; field <= 40; ++field) {
+        titles += "Champ " + QByteArray::number(field) + (field < 40 ? ";" : "\n");
+        values += QByteArray::number(field) + (field < 40 ? ";" : "\n");
+    }
+    ShownSheet shown(titles + values + values);
+    QVTextMappingSheet &sheet = *shown.sheet;
+    sheet.setFirstLineTitles(true);
+    QTableView *table = sheet.fieldsTable();
+    QAbstractItemModel &model = *table->model();
+    const auto inSight = [&](int row) {
+        return table->viewport()->rect().contains(table->visualRect(model.index(row, 0)));
+    };
+    const auto selected = [&] {
+        QList<int> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (table->selectionModel()->isRowSelected(row, {}))
+                rows.append(row);
+        return rows;
+    };
+    ASSERT_TRUE(inSight(3));
+    ASSERT_FALSE(inSight(39));
+    // Its box clicked off, "Champ 4" goes last.
+    const QRect box = table->visualRect(model.index(3, QVTextFieldsModel::FieldColumn));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    ASSERT_FALSE(shown.fieldsOn()[39]) << "the click did not reach the box";
+    EXPECT_EQ(shown.fieldOrder()[39], 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == QList<int>{39}; })) << selected().size();
+    EXPECT_TRUE(inSight(39));
+    // On again: back in fourth place.
+    model.setData(model.index(39, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(shown.fieldOrder()[3], 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == QList<int>{3}; }));
+    EXPECT_TRUE(inSight(3));
+}
