@@ -6,6 +6,7 @@
 #include "DocumentFixture.h"
 #include "EditingWindow.h"
 #include "../model/QVListFixtures.h"
+#include "support/RunningLanguage.h"
 
 #include "model/QVBreakLine.h"
 #include "model/QVColumnPattern.h"
@@ -218,6 +219,37 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     EXPECT_TRUE(w.field()->hasFocus());
     w.key(Qt::Key_Return);
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// Pasted onto a selected cell, no editor open, a text longer than a cell
+// holds is refused, and the alert says why in the sentence made for it,
+// in the running language, not the generic message with its code.
+TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const QString before = w.value('L', 1, row).toString();
+    const qint64 most = qint64(QVStringArray::kMaxStringLength);
+    for (const char *language : {"French", "German"}) {
+        SCOPED_TRACE(language);
+        const RunningLanguage running(language);
+        w.click(w.locked(), 1, row);
+        ASSERT_EQ(w.editor(), nullptr);
+        QGuiApplication::clipboard()->setText(QString(70000, u'x'));
+        const qsizetype asked = w.presenter.requests().size();
+        w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.presenter.requests().size() > asked; }, 5000));
+        const QVAlert &alert = w.presenter.requests().back().alert;
+        EXPECT_EQ(
+            alert.informativeText,
+            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000}));
+        EXPECT_FALSE(alert.informativeText.contains(QStringLiteral("e0002")));
+        w.presenter.deliverAnswers();
+        settleCells();
+        EXPECT_EQ(w.value('L', 1, row).toString(), before);
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+    }
 }
 
 // A count on the break rows and the total row is a number of rows in every
