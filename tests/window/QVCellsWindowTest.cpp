@@ -9,9 +9,11 @@
 #include "support/RunningLanguage.h"
 
 #include "model/QVBreakLine.h"
+#include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVSearchColumnPattern.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
@@ -248,6 +250,81 @@ TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
         w.presenter.deliverAnswers();
         settleCells();
         EXPECT_EQ(w.value('L', 1, row).toString(), before);
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+    }
+}
+
+// Values pasted (Ctrl+V, no editor open) into number and date cells that
+// cannot read them go in as empty cells, as before, and an alert says how
+// many and in which columns, as the import does, in the running language;
+// a paste that reads says nothing, and one Undo gives every value back.
+TEST(CellsWindow, PastedValuesTheirColumnsCannotReadAreCounted)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    constexpr int amount = 0, date = 1;
+    const QVList &list = w.core().list();
+    const auto titleOf = [&](int column) {
+        return list.titleOfColumnAtIndex(quint32(w.doc().tables().location(w.main(), column)));
+    };
+    // Whether the stored cell shown at (column, row) of the main table is empty.
+    const auto isEmpty = [&](int column) {
+        const QVColumnPtr stored = list.columnAtIndex(quint32(w.doc().tables().location(w.main(), column)));
+        return stored
+            ->stringValueAtLocationFormatter(quint32(list.currentRows().intAtLocation(quint32(row))),
+                                             QVColumn::defaultFormatterForType(stored->type()).get())
+            .isEmpty();
+    };
+    const QString titles = titleOf(amount) + QStringLiteral(", ") + titleOf(date);
+    const struct
+    {
+        const char *language;
+        const char *pasted;
+        int selected; // the main table's column selected
+        qint64 unreadable;
+        QString columns;
+    } cases[] = {
+        {"French", "abc\t5 mars 2101", amount, 2, titles},
+        {"German", "abc\t31/2/2025", amount, 2, titles},
+        {"French", "12\t5 mars 2030", amount, 0, QString()},
+        {"English", "5 mars 2101", date, 1, titleOf(date)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " \"" + c.pasted + '"');
+        const RunningLanguage running(c.language);
+        const QVariant amountBefore = w.value('M', amount, row), dateBefore = w.value('M', date, row);
+        w.click(w.main(), c.selected, row);
+        ASSERT_EQ(w.editor(), nullptr);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        const qsizetype asked = w.presenter.requests().size();
+        w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.core().undoManager().canUndo(); }, 5000));
+        settleCells();
+        if (c.unreadable == 0) {
+            EXPECT_EQ(w.presenter.requests().size(), asked);
+            EXPECT_EQ(w.value('M', amount, row).toDouble(), 12);
+        } else {
+            ASSERT_EQ(w.presenter.requests().size(), asked + 1);
+            const QVAlert &alert = w.presenter.requests().back().alert;
+            EXPECT_EQ(alert.messageText, QVLocalizedCount(c.unreadable, "QVPaste_Valeur_Illisible",
+                                                          "QVPaste_Valeurs_Illisibles"));
+            EXPECT_EQ(alert.informativeText, qvFormat(QVLocalizedString(QString::fromLatin1(
+                                                          c.unreadable == 1 ? "QVPaste_Colonne_Illisible"
+                                                                            : "QVPaste_Colonnes_Illisibles")),
+                                                      {c.columns}));
+            EXPECT_TRUE(isEmpty(c.selected));
+            if (c.unreadable == 2) {
+                EXPECT_TRUE(isEmpty(date));
+            }
+            w.presenter.deliverAnswers();
+            settleCells();
+        }
+        // One Undo: every value as it was.
+        w.doc().undoAction()->trigger();
+        settleCells();
+        EXPECT_EQ(w.value('M', amount, row), amountBefore);
+        EXPECT_EQ(w.value('M', date, row), dateBefore);
         EXPECT_FALSE(w.core().undoManager().canUndo());
     }
 }
