@@ -13,6 +13,7 @@
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVSearchColumnPattern.h"
+#include "model/QVStyleAttributes.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
@@ -40,6 +41,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -327,6 +329,68 @@ TEST(CellsWindow, PastedValuesTheirColumnsCannotReadAreCounted)
         EXPECT_EQ(w.value('M', date, row), dateBefore);
         EXPECT_FALSE(w.core().undoManager().canUndo());
     }
+}
+
+// A cell holding a line break, in a row of one line, shows the break as a
+// space ("Moved from Ohio new address", never "Ohionew"); in a row the
+// style makes high enough for two lines, its lines one under the other.
+TEST(CellsWindow, ALineBreakInACellShowsAsABreakOrASpace)
+{
+    OpenedWindow w(10);
+    const int row = firstDataRow(w.doc());
+    const auto [table, column] = w.doc().tables().tableColumnOfLocation(kCommentColumn);
+    ASSERT_NE(table, nullptr);
+    w.core().setSelection({});
+    // The comment cell as the grid draws it, without the grid's lines.
+    const auto cell = [&, table = table, column = column] {
+        settleCells();
+        const QRectF frame = table->frameOfCellAtColumnRow(column, row).adjusted(0, 0, -1, -1);
+        QImage image(frame.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-frame.topLeft());
+        table->drawRect(painter, frame);
+        return image;
+    };
+    // The rows of the image where the text puts dark pixels: the first and the last.
+    const auto inkRows = [](const QImage &image) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    const auto put = [&](const QString &text) {
+        ASSERT_TRUE(w.core().commitCellValue(quint32(row), kCommentColumn, text));
+    };
+    const QString lines[] = {QStringLiteral("Moved from Ohio\nnew address"),
+                             QStringLiteral("Moved from Ohio\r\nnew address"),
+                             QStringLiteral("Moved from Ohio\u2028new address")};
+    put(QStringLiteral("Moved from Ohio new address"));
+    const QImage spaced = cell();
+    for (const QString &text : lines) {
+        put(text);
+        EXPECT_EQ(cell(), spaced) << text.toStdString();
+    }
+
+    // Rows two lines high: the second line under the first.
+    put(QStringLiteral("Moved from Ohio"));
+    const auto [top, bottom] = inkRows(cell());
+    ASSERT_GE(top, 0);
+    const int lineHeight =
+        int(std::ceil(QFontMetricsF(table->tableColumnAt(column)->dataCell()->font()).height()));
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(QVStyleAttributes::kTextEase),
+                                                       qint64(lineHeight + 2)));
+    put(lines[0]);
+    const auto [twoTop, twoBottom] = inkRows(cell());
+    EXPECT_GT(twoBottom - twoTop, bottom - top + lineHeight / 2) << twoTop << " " << twoBottom;
+    put(QStringLiteral("Moved from Ohio new address"));
+    const auto [oneTop, oneBottom] = inkRows(cell());
+    EXPECT_LT(oneBottom - oneTop, lineHeight) << "one line of text is centred in the row";
 }
 
 // A count on the break rows and the total row is a number of rows in every
