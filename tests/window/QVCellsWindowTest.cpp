@@ -29,6 +29,7 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVDragExecution.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
@@ -391,6 +393,50 @@ TEST(CellsWindow, ALineBreakInACellShowsAsABreakOrASpace)
     put(QStringLiteral("Moved from Ohio new address"));
     const auto [oneTop, oneBottom] = inkRows(cell());
     EXPECT_LT(oneBottom - oneTop, lineHeight) << "one line of text is centred in the row";
+}
+
+// While a sheet is up over the list (Fichier › Exporter…), the window
+// inactive, its subtotal and total rows at the end of the list still draw
+// their values, as they did while it was active.
+TEST(CellsWindow, BreakAndTotalRowsDrawTheirValuesWhileASheetIsUp)
+{
+    OpenedWindow w(40);
+    QVWindowSheetPresenter presenter(&w.doc().mainWindow());
+    w.doc().setSheetPresenter(&presenter);
+    QApplication::setActiveWindow(&w.doc().mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.doc().mainWindow()));
+    QVTableView &table = w.doc().tableView();
+    const qint32 rows = table.numberOfRows();
+    table.scrollRowToVisible(rows - 1);
+    settleCells();
+    // The last three rows (a data row, the last subtotal, the total).
+    const auto lastRows = [&] {
+        const QRectF area = table.rectOfRow(rows - 3).united(table.rectOfRow(rows - 1));
+        QImage image(area.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        table.drawRect(painter, area);
+        return image;
+    };
+    ASSERT_LT(w.list().currentRows().intAtLocation(quint32(rows - 2)), 0) << "a subtotal above the total";
+    const QImage active = lastRows();
+    w.doc().qvExport();
+    QDialog *sheet = presenter.shownDialog();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QApplication::setActiveWindow(sheet);
+    settleCells();
+    EXPECT_FALSE(w.doc().mainWindow().isActiveWindow());
+    EXPECT_EQ(lastRows(), active);
+    const auto shows = [&](qint32 row, quint32 location) {
+        const auto [in, column] = w.doc().tables().tableColumnOfLocation(location);
+        return w.doc().dataSource().objectValueForTableColumnRow(*in, *in->tableColumnAt(column), row);
+    };
+    EXPECT_TRUE(shows(rows - 1, GridTest::Amount + 1).isValid());
+    EXPECT_TRUE(shows(rows - 2, GridTest::Amount + 1).isValid());
+    sheet->reject();
+    settleCells();
 }
 
 // A count on the break rows and the total row is a number of rows in every
