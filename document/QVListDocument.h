@@ -54,6 +54,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -534,11 +535,22 @@ public:
     std::optional<QVClipboardContents> applyCutPlan(CutPlan &&plan);
     // Whether pasting the contents would write something.
     bool canPaste(const QVClipboardContents &contents) const;
+    // What a paste wrote otherwise than it was given: the values that no
+    // cell of their column's type reads (a word into a number column, a
+    // date that does not exist into a date column), each written as the
+    // column's empty value, and the titles of their columns in the grid's
+    // order.
+    struct PasteReport
+    {
+        qint64 unreadableValues = 0;
+        QStringList unreadableColumns;
+    };
     // Pastes as one step ("Coller"): the cells type when it decodes, else the
     // text. `atRow` (a drop between rows) adds a row there for the block.
-    // False, with `error` set for text of uneven rows, when nothing was done.
+    // False, with `error` set for text of uneven rows, when nothing was done;
+    // when it pasted, `report` tells the values it could not read.
     bool pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow = {},
-                    QVError *error = nullptr);
+                    QVError *error = nullptr, PasteReport *report = nullptr);
     // A paste (not a drop) as a long job, in two parts: the contents are
     // read and every cell's place and value worked out first, reading the
     // list only (on any thread; a cancelled progress works out nothing),
@@ -548,7 +560,7 @@ public:
     struct PastePlan;
     std::shared_ptr<PastePlan> planPasteCells(const QVClipboardContents &contents,
                                               QVProgress *progress = nullptr);
-    bool applyPastePlan(PastePlan &plan, QVError *error = nullptr);
+    bool applyPastePlan(PastePlan &plan, QVError *error = nullptr, PasteReport *report = nullptr);
     // `count` new rows holding the values (empty in the other columns),
     // shown after the displayed rows, as one step ("Inserer une ligne") that
     // marks the list's rows as changed: a paste's appended rows, added at once.

@@ -132,8 +132,15 @@ struct ReadTexts
     QHash<QString, QVariant> dates; // invalid: not a date
 };
 
-QVariant valueForColumn(const SourceCell *cell, const QVColumn &column, ReadTexts &read)
+// `unreadable` becomes true when the cell has a text the column's type does
+// not read, so that the column takes its empty value for it.
+QVariant valueForColumn(const SourceCell *cell, const QVColumn &column, ReadTexts &read, bool &unreadable)
 {
+    unreadable = false;
+    const auto emptied = [&] {
+        unreadable = cell && !QVStringAdditions::trimBlanks(cell->text).isEmpty();
+        return column.emptyValue();
+    };
     switch (column.type()) {
     case QVColumn::Number: {
         if (cell && cell->number)
@@ -148,7 +155,7 @@ QVariant valueForColumn(const SourceCell *cell, const QVColumn &column, ReadText
                     return number;
             }
         }
-        return column.emptyValue();
+        return emptied();
     }
     case QVColumn::Date: {
         if (cell && cell->date.isValid())
@@ -166,7 +173,7 @@ QVariant valueForColumn(const SourceCell *cell, const QVColumn &column, ReadText
             if (known->isValid())
                 return *known;
         }
-        return column.emptyValue();
+        return emptied();
     }
     default:
         return cell && !cell->text.isNull() ? QVariant(cell->text) : column.emptyValue();
@@ -556,6 +563,7 @@ public:
         for (qint32 c = 0; c < mColumns; ++c)
             mTargets.push_back(mList.columnAtIndex(quint32(c)));
         mNewValues.resize(size_t(std::max(mColumns, 0)));
+        mUnreadable.resize(size_t(std::max(mColumns, 0)));
     }
 
     // The paste at once: worked out, then written as one step; false when
@@ -569,6 +577,8 @@ public:
     bool prepare(std::vector<QRect> target, std::optional<quint32> atRow);
     bool collect(QVProgress *progress);
     void commit();
+    // The values collected that their columns could not read.
+    QVListDocument::PasteReport report() const;
 
 private:
     enum class Mode
@@ -629,6 +639,8 @@ private:
     std::vector<QRect> mWritten;
     std::vector<QVColumnPtr> mTargets; // the column of each grid column
     ReadTexts mRead;
+    // By grid column, the values written that it could not read.
+    std::vector<qint64> mUnreadable;
     qint32 mPendingRows = 0;
     // The values of the rows still to be added, by grid column, then by
     // row from the first of them (invalid: not written).
@@ -753,6 +765,10 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
     const QVColumnPtr &target = mTargets[size_t(column)];
     if (!target || target->relationType() != 0)
         return;
+    bool unreadable = false;
+    QVariant value = valueForColumn(cell, *target, mRead, unreadable);
+    if (unreadable)
+        ++mUnreadable[size_t(column)];
     const qint32 shown = shownRows();
     if (row >= shown) {
         // A row still to be added: its value goes in with it.
@@ -760,10 +776,23 @@ void PasteRun::write(qint32 column, qint32 row, const SourceCell *cell)
         const size_t at = size_t(row - shown);
         if (cells.size() <= at)
             cells.resize(std::max(at + 1, cells.size() * 2));
-        cells[at] = valueForColumn(cell, *target, mRead);
+        cells[at] = std::move(value);
         return;
     }
-    mWrites.push_back({target, quint32(entryAt(row)), valueForColumn(cell, *target, mRead)});
+    mWrites.push_back({target, quint32(entryAt(row)), std::move(value)});
+}
+
+QVListDocument::PasteReport PasteRun::report() const
+{
+    QVListDocument::PasteReport report;
+    for (qint32 c = 0; c < mColumns; ++c) {
+        const qint64 count = mUnreadable[size_t(c)];
+        if (count == 0)
+            continue;
+        report.unreadableValues += count;
+        report.unreadableColumns.append(mList.titleOfColumnAtIndex(quint32(c)));
+    }
+    return report;
 }
 
 void PasteRun::writeSingleValue(const std::vector<QRect> &target)
@@ -1768,7 +1797,7 @@ std::shared_ptr<QVListDocument::PastePlan> QVListDocument::planPasteCells(const 
     return plan;
 }
 
-bool QVListDocument::applyPastePlan(PastePlan &plan, QVError *error)
+bool QVListDocument::applyPastePlan(PastePlan &plan, QVError *error, PasteReport *report)
 {
     switch (plan.outcome) {
     case PastePlan::Outcome::Refused:
@@ -1790,16 +1819,18 @@ bool QVListDocument::applyPastePlan(PastePlan &plan, QVError *error)
     beginCommandGroup(refreshAfterWrites(*this));
     plan.run->commit();
     plan.outcome = PastePlan::Outcome::Nothing;
+    if (report)
+        *report = plan.run->report();
     return true;
 }
 
 bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::optional<quint32> atRow,
-                                QVError *error)
+                                QVError *error, PasteReport *report)
 {
     if (!endEditing())
         return false;
     if (!atRow)
-        return applyPastePlan(*planPasteCells(contents), error);
+        return applyPastePlan(*planPasteCells(contents), error, report);
     // A drop adds its row as it works the paste out: at once.
     QVError refusal;
     const std::optional<PasteSource> source = sourceFromContents(contents, &refusal);
@@ -1815,6 +1846,8 @@ bool QVListDocument::pasteCells(const QVClipboardContents &contents, std::option
         beep();
         return false;
     }
+    if (report)
+        *report = run.report();
     return true;
 }
 

@@ -27,6 +27,16 @@ QVError QVError::withFolderPath(int code, const QString &path)
 QString QVError::localizedDescriptionInUserInfo(int code, const QVariantMap &userInfo)
 {
     const QString message = messageOfCode(code, userInfo);
+    return withReason(message.isEmpty() ? genericMessage(code) : message, userInfo);
+}
+
+QString QVError::genericMessage(int code)
+{
+    return qvFormat(QVLocalizedString(QStringLiteral("QVError_Error")), {code});
+}
+
+QString QVError::withReason(const QString &message, const QVariantMap &userInfo)
+{
     const QString reason = QVSaveFile::reasonInProgramLanguage(userInfo.value(gQVReasonKey).toString());
     if (reason.isEmpty())
         return message;
@@ -105,15 +115,21 @@ QString QVError::messageOfCode(int code, const QVariantMap &userInfo)
         return withPath(fileKey, filePath);
     if (folderKey && !folderPath.isEmpty())
         return withPath(folderKey, folderPath);
-    return qvFormat(QVLocalizedString(QStringLiteral("QVError_Error")), {code});
+    return QString();
 }
 
 QString QVError::localizedDescription() const
 {
+    // A code's own message first; else the sentence the error was made
+    // with (a paste refused says why), which the generic message with its
+    // code would hide.
     if (mDomain == gQVErrorDomain) {
-        const QString message = localizedDescriptionInUserInfo(mCode, mUserInfo);
+        const QString message = messageOfCode(mCode, mUserInfo);
         if (!message.isEmpty())
-            return message;
+            return withReason(message, mUserInfo);
+        if (!mDescription.isEmpty())
+            return withReason(mDescription, mUserInfo);
+        return withReason(genericMessage(mCode), mUserInfo);
     }
     if (!mDescription.isEmpty())
         return mDescription;

@@ -66,14 +66,21 @@ public:
     // table: the path's message when the user information has the path,
     // else the generic message "QVError_Error" formatted with the code.
     static QString localizedDescriptionInUserInfo(int code, const QVariantMap &userInfo);
-    // That message for the program's domain when it is not empty; else the
-    // error's own description; else the text of "Erreur inconnue".
+    // For the program's domain: the message of its code when the code has
+    // one of its own (a path's, a refused file's), else the sentence the
+    // error was made with, else the generic message. For another domain:
+    // its own description, else the text of "Erreur inconnue". What an
+    // alert shows.
     QString localizedDescription() const;
 
     bool operator==(const QVError &) const = default;
 
 private:
+    // The code's own message; empty when it has none for this user information.
     static QString messageOfCode(int code, const QVariantMap &userInfo);
+    static QString genericMessage(int code);
+    // The message with the reason the user information gives, if any.
+    static QString withReason(const QString &message, const QVariantMap &userInfo);
 
     QString mDomain;
     int mCode = 0;

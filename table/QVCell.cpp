@@ -7,7 +7,9 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 QString QVCell::stringForValue(const QVariant &value) const
@@ -55,10 +57,44 @@ qreal QVCell::defaultLineHeight() const
 
 qreal QVCell::defaultLineWidth() const
 {
-    const QString text = stringValue();
+    const QString text = oneLineText(stringValue());
     if (text.isEmpty())
         return 0;
     return QFontMetricsF(mFont).horizontalAdvance(text) + 3;
+}
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// The lines of a text: a break of any kind (LF, CR, CR LF, the line and
+// paragraph separators) ends one.
+QStringList linesOf(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text.at(i)))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.append(text.mid(start));
+    return lines;
+}
+
+} // namespace
+
+QString QVCell::oneLineText(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), isLineBreak))
+        return text;
+    return linesOf(text).join(u' ');
 }
 
 qreal QVCell::textOrigin(const QRectF &frame, qreal width) const
@@ -94,8 +130,33 @@ void QVCell::drawWithFrame(QPainter &painter, const QRectF &frame, const QVarian
     const QColor color = colorForValue(value);
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
     const QFontMetricsF metrics(mFont);
-    const qreal width = metrics.horizontalAdvance(text);
-    painter.drawText(QPointF(textOrigin(frame, width), baseLineY(frame.y())), text);
+    if (std::none_of(text.begin(), text.end(), isLineBreak)) {
+        painter.drawText(QPointF(textOrigin(frame, metrics.horizontalAdvance(text)), baseLineY(frame.y())),
+                         text);
+        painter.restore();
+        return;
+    }
+    // A text of several lines shows as many as the row's height holds, the
+    // block centred as one line is, the last shown holding the rest; in a
+    // row of one line its breaks show as spaces: the words around a break
+    // never run together.
+    QStringList lines = linesOf(text);
+    const qreal lineHeight = std::max<qreal>(1, metrics.height());
+    const qsizetype room =
+        std::max<qsizetype>(1, qsizetype(std::floor((frame.height() + 0.01) / lineHeight)));
+    if (lines.size() > room) {
+        const QString rest = lines.mid(room - 1).join(u' ');
+        lines = lines.mid(0, room - 1);
+        lines.append(rest);
+    }
+    qreal baseLine = baseLineY(frame.y());
+    if (lines.size() > 1)
+        baseLine =
+            frame.y() + std::round((frame.height() - lines.size() * lineHeight) / 2) + metrics.ascent();
+    for (const QString &line : std::as_const(lines)) {
+        painter.drawText(QPointF(textOrigin(frame, metrics.horizontalAdvance(line)), baseLine), line);
+        baseLine += lineHeight;
+    }
     painter.restore();
 }
 
@@ -103,7 +164,7 @@ QRectF QVCell::drawingRectForObjectValue(const QRectF &frame, const QVariant &va
 {
     if (!mFormatter)
         return QRectF();
-    const QString text = mFormatter->stringForObjectValue(value);
+    const QString text = oneLineText(mFormatter->stringForObjectValue(value));
     if (text.isEmpty())
         return QRectF();
     const qreal width = QFontMetricsF(mFont).horizontalAdvance(text);

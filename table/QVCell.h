@@ -2,7 +2,9 @@
 // The text cell of the grid: the data cell of text, number, date and
 // duration columns, and the cell of every break and total row. It draws its
 // value on one line whose baseline lies `baseLine` below the top of the
-// cell, so that texts in different fonts line up across a row.
+// cell, so that texts in different fonts line up across a row; a value
+// holding line breaks shows its lines one under the other as far as the
+// row's height holds them, its breaks as spaces in a row of one line.
 
 #include "table/QVDataCell.h"
 
@@ -20,6 +22,9 @@ public:
     // own text without a formatter.
     QString stringForValue(const QVariant &value) const;
     QString stringValue() const { return stringForValue(mObjectValue); }
+    // The text with each line break (LF, CR, CR LF, the line and paragraph
+    // separators) made a space: what a row of one line shows.
+    static QString oneLineText(const QString &text);
     // The colour the formatter gives the value (a negative number's), else
     // the cell's text colour; invalid when neither.
     QColor colorForValue(const QVariant &value) const;

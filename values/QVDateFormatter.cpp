@@ -834,9 +834,10 @@ bool holdsSignOfNoDate(const QString &text)
 
 // A date typed year first, as "2024-03-05" or "2024/3/5", perhaps with a
 // time: four digits are no day and no month, so such a date reads as year,
-// month and day whatever the column's order. Out-of-range fields are held
-// as the scan holds them. Nothing for any other text.
-std::optional<QDateTime> yearFirstDate(const QString &text)
+// month and day whatever the column's order; a month or a day that names
+// no day of the calendar ("2025-02-31") makes it no date. Nothing for any
+// other text.
+std::optional<QDateTime> yearFirstDate(const QString &text, bool &refused)
 {
     static const QRegularExpression shape(
         QStringLiteral("^([0-9]{4})\\s*[-/.]\\s*([0-9]{1,2})\\s*[-/.]\\s*([0-9]{1,2})"
@@ -847,12 +848,14 @@ std::optional<QDateTime> yearFirstDate(const QString &text)
     const auto field = [&match](int n) {
         return match.capturedView(n).isEmpty() ? 0 : match.capturedView(n).toInt();
     };
-    const int year = field(1);
-    const int month = std::clamp(field(2), 1, 12);
-    const int day = std::min(std::clamp(field(3), 1, 31), DernierJourDuMois(month, year));
-    const QDate date = QVDateAdditions::dateFromYearMonthDay(year, month, day);
-    if (!date.isValid())
+    const int year = field(1), month = field(2), day = field(3);
+    const QDate date = month >= 1 && month <= 12 && day >= 1 && day <= DernierJourDuMois(month, year)
+                           ? QVDateAdditions::dateFromYearMonthDay(year, month, day)
+                           : QDate();
+    if (!date.isValid()) {
+        refused = true;
         return std::nullopt;
+    }
     const QTime time(std::min(field(4), 23), std::min(field(5), 59), std::min(field(6), 59));
     return QVDateAdditions::localDateTime(date, time);
 }
@@ -870,9 +873,15 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
     if (trimmed.isEmpty())
         return true;
 
-    if (const std::optional<QDateTime> yearFirst = yearFirstDate(trimmed)) {
+    bool refused = false;
+    if (const std::optional<QDateTime> yearFirst = yearFirstDate(trimmed, refused)) {
         *out = *yearFirst;
         return true;
+    }
+    if (refused) {
+        if (error)
+            *error = invalidDateText();
+        return false;
     }
     const QDateTime formatted = dateFromFormat(trimmed);
     if (formatted.isValid() && inFormatYears(formatted)) {
@@ -891,7 +900,7 @@ bool QVDateFormatter::getObjectValueForString(QVariant *out, const QString &text
         }
     }
     if (!formatted.isValid() && !holdsSignOfNoDate(trimmed)) {
-        const QDateTime scanned = scanEntryString(text);
+        const QDateTime scanned = scanEntry(text, true);
         if (scanned.isValid()) {
             *out = scanned;
             return true;
@@ -980,6 +989,11 @@ QDateTime QVDateFormatter::dateFromFormat(const QString &text) const
 
 QDateTime QVDateFormatter::scanEntryString(const QString &text) const
 {
+    return scanEntry(text, false);
+}
+
+QDateTime QVDateFormatter::scanEntry(const QString &text, bool existingDaysOnly) const
+{
     if (text.isEmpty())
         return QDateTime();
     if (text.contains(u'*'))
@@ -1004,7 +1018,14 @@ QDateTime QVDateFormatter::scanEntryString(const QString &text) const
     const int year = fields.year >= 0 ? fields.year : QVDateAdditions::yearOfCommonEra(today);
     const int month = fields.month >= 0 ? fields.month : today.month();
     int day = fields.day >= 0 ? fields.day : today.day();
-    // A day past the month's end falls back to the month's last day.
+    if (existingDaysOnly && fields.writtenDay >= 0 && (fields.writtenMonth >= 0 || fields.monthNamed)) {
+        const int writtenMonth = fields.writtenMonth >= 0 ? fields.writtenMonth : month;
+        if (writtenMonth < 1 || writtenMonth > 12 || fields.writtenDay < 1 ||
+            fields.writtenDay > DernierJourDuMois(writtenMonth, year))
+            return QDateTime();
+    }
+    // A day past the month's end falls back to the month's last day: a day
+    // typed alone is this month's, which may be shorter than the one meant.
     day = std::min(day, DernierJourDuMois(month, year));
     const QDate date = QVDateAdditions::dateFromYearMonthDay(year, month, day);
     if (!date.isValid())
@@ -1226,9 +1247,11 @@ void QVDateFormatter::digitSearch(const QString &text, Fields &fields) const
         }
         switch (letter.unicode()) {
         case u'D':
+            fields.writtenDay = int(value);
             fields.day = value > 31 ? 31 : value == 0 ? 1 : int(value);
             break;
         case u'M':
+            fields.writtenMonth = int(value);
             fields.month = value > 12 ? 12 : value == 0 ? 1 : int(value);
             break;
         case u'H':

@@ -145,6 +145,8 @@ public:
     // The format's own reading of the whole text; invalid when it does not read.
     QDateTime dateFromFormat(const QString &text) const;
     // The lenient scan of digits and words; invalid when nothing is found.
+    // A day or a month past its field's range is held at the nearest value
+    // (the search reads "31/2" as the end of February).
     QDateTime scanEntryString(const QString &text) const;
     // A run of digits cut into date or time fields by an ordering string;
     // empty when the run cannot be cut.
@@ -171,6 +173,9 @@ private:
         bool monthNamed = false; // the month came from its name, not from a number
         bool refused = false;    // a number that no field can take
         bool dayWord = false;    // a word for today or a day around it named the day
+        // The day and the month as their digits wrote them, before they are
+        // held within their range; -1 when no digits gave them.
+        int writtenDay = -1, writtenMonth = -1;
     };
     struct Piece
     {
@@ -178,6 +183,10 @@ private:
         QString text;
     };
 
+    // The scan; with `existingDaysOnly`, a text that writes its day and its
+    // month (in digits or by name) names a day of the calendar or nothing:
+    // "31/2/2025" is no date rather than the end of February.
+    QDateTime scanEntry(const QString &text, bool existingDaysOnly) const;
     void divideDateFormat();
     void collectOrdering();
     void renderInto(QString &out, const QDateTime &date) const;

@@ -524,8 +524,13 @@ public:
     // cells are worked out on the thread pool behind the progress sheet,
     // then written as one step. `done` learns whether anything was pasted
     // (a refusal is told in an alert; a cancelled paste changes nothing).
+    // Values their columns could not read, written empty, are told in an
+    // alert after the paste.
     static constexpr qint64 kLongJobCells = 100000;
     void pasteCells(const QVClipboardContents &contents, std::function<void(bool pasted)> done = {});
+    // Tells, when there are any, how many pasted values their columns could
+    // not read and in which columns.
+    void reportPaste(const QVListDocument::PasteReport &report);
     // A long job that must run on the window's thread (printing), in steps
     // behind the progress sheet: `step` does one step and answers false when
     // none is left; the sheet shows `counts` (string-table format of the

@@ -156,12 +156,14 @@ private:
         }
         if (offersCells(data)) {
             const std::optional<QVClipboardContents> &contents = decodedCells(data);
-            const bool done =
-                row >= 0 && contents && !isMove(event) &&
-                mDocument.listDocument().pasteCells(*contents, quint32(row) + mTable.rowDelta());
+            QVListDocument::PasteReport report;
+            const bool done = row >= 0 && contents && !isMove(event) &&
+                              mDocument.listDocument().pasteCells(*contents, quint32(row) + mTable.rowDelta(),
+                                                                  nullptr, &report);
             if (done) {
                 event.setDropAction(Qt::CopyAction);
                 event.accept();
+                mDocument.reportPaste(report);
             } else {
                 event.ignore();
             }

@@ -13,9 +13,12 @@
 #include "io/sheets/QVProgressSheet.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
+#include "platform/QVCountedString.h"
+#include "platform/QVFormat.h"
 #include "platform/QVProgress.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVDurations.h"
+#include "values/gui/QVAlert.h"
 #include "values/gui/QVEventAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
@@ -449,6 +452,7 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
     {
         bool pasted = false;
         QVError error;
+        QVListDocument::PasteReport report;
     };
     auto pasting = std::make_shared<Pasting>();
     QVListDocument *document = mDocument.get();
@@ -465,8 +469,9 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
                 return;
             runOnWindowThread([&] {
                 if (self)
-                    pasting->pasted = applyHoldingRefresh(
-                        *document, longJob, [&] { return document->applyPastePlan(*plan, &pasting->error); });
+                    pasting->pasted = applyHoldingRefresh(*document, longJob, [&] {
+                        return document->applyPastePlan(*plan, &pasting->error, &pasting->report);
+                    });
             });
             refreshHeldParts(self, document, progress);
         },
@@ -476,9 +481,31 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
             if (!pasting->pasted && !pasting->error.isNull())
                 self->sheetPresenter().beginAlert(
                     QVAlert::applicationAlert(pasting->error.localizedDescription()), {});
+            if (pasting->pasted)
+                self->reportPaste(pasting->report);
             if (done)
                 done(pasting->pasted);
         });
+}
+
+void QVDocument::reportPaste(const QVListDocument::PasteReport &report)
+{
+    if (report.unreadableValues <= 0)
+        return;
+    // Told as the import tells the fields it could not read; the cells
+    // stay empty, and Undo gives every value back.
+    const QString columns = report.unreadableColumns.join(QStringLiteral(", "));
+    sheetPresenter().beginAlert(
+        QVAlert::withButtons(
+            QVAlert::Style::Informational,
+            QVLocalizedCount(report.unreadableValues, "QVPaste_Valeur_Illisible",
+                             "QVPaste_Valeurs_Illisibles"),
+            qvFormat(QVLocalizedString(QString::fromLatin1(report.unreadableColumns.size() == 1
+                                                               ? "QVPaste_Colonne_Illisible"
+                                                               : "QVPaste_Colonnes_Illisibles")),
+                     {columns}),
+            QVAlert::okButtonTitle()),
+        {});
 }
 
 void QVDocument::runUndoStep(bool redo)

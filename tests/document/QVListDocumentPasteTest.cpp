@@ -267,6 +267,40 @@ TEST_F(EditFixture, TextOfDigitsIntoANumberColumn)
     EXPECT_TRUE(std::isnan(n->objectValueAtLocation(1).toDouble()));
 }
 
+// A paste tells how many of the values it wrote their columns could not
+// read (each written as the column's empty value) and in which columns: a
+// value into several cells counts once per cell, an empty field and a
+// number read from its text not at all; a drop tells the same.
+TEST_F(EditFixture, ValuesTheColumnCannotReadAreReported)
+{
+    const QString number = doc.list().titleOfColumnAtIndex(3);
+    const struct
+    {
+        QString text;
+        std::vector<QRect> selection;
+        std::optional<quint32> atRow;
+        qint64 unreadable;
+        QStringList columns;
+    } cases[] = {
+        {QStringLiteral("letters"), {QRect(3, 0, 1, 1), QRect(3, 2, 1, 2)}, {}, 3, {number}},
+        {QStringLiteral("12\nletters\n "), {QRect(3, 0, 1, 1)}, {}, 1, {number}},
+        {QStringLiteral("x\ty\tz\t7"), {QRect(0, 1, 1, 1)}, {}, 0, {}},
+        {QStringLiteral("x\ty\tz\tw"), {}, 1u, 1, {number}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QVDocumentSelection selection;
+        selection.cells = QList<QRect>(c.selection.begin(), c.selection.end());
+        doc.setSelection(selection);
+        QVListDocument::PasteReport report;
+        report.unreadableValues = -1;
+        ASSERT_TRUE(doc.pasteCells(textOf(c.text), c.atRow, nullptr, &report));
+        EXPECT_EQ(report.unreadableValues, c.unreadable);
+        EXPECT_EQ(report.unreadableColumns, c.columns);
+        doc.undoManager().undo();
+    }
+}
+
 // What a division by zero shows reads back: "∞" and "-∞" pasted into a
 // number column are the infinities they show, as the grid shows them.
 TEST_F(EditFixture, InfinitiesPasteIntoANumberColumn)

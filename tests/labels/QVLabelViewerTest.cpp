@@ -181,6 +181,34 @@ TEST(QVLabelViewer, ThreePagesPrintToPDFEachRowOnItsPage)
     }
 }
 
+// A cell holding line breaks (LF, CR LF, CR) prints each of its lines on a
+// line of its own on the label, its words never run together.
+TEST(QVLabelViewer, ACellsLinesPrintEachOnItsOwnLine)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    LabelWindow w(3);
+    const QVColumnPtr comment =
+        w.list().columnWithIdentifier(columnNamed(w.list(), QStringLiteral("Commentaire")));
+    ASSERT_TRUE(comment);
+    const QString breaks[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r")};
+    for (quint32 row = 0; row < 3; ++row)
+        comment->setObjectValueAtLocation(
+            QStringLiteral("Moved from Ohio") + breaks[row] + QStringLiteral("new address"), row);
+    w.list().currentLabel()->setLabelGraphics(
+        QVDesign::Graphics{fieldsText(w.list(), QStringLiteral("[Commentaire]"), QRectF(10, 10, 220, 60))});
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    ASSERT_TRUE(printLabelsToPdf(w.viewer(), path));
+    QStringList lines;
+    for (const QString &line : pdfText(path, 1).split(u'\n'))
+        for (const QString &piece : line.split(QStringLiteral("  "), Qt::SkipEmptyParts))
+            lines.append(piece.trimmed());
+    EXPECT_EQ(lines.count(QStringLiteral("Moved from Ohio")), 3) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("new address")), 3) << lines.join(u'|').toStdString();
+}
+
 // A gradient and a picture on every label: the gradient prints as one
 // picture of its shading, which the file holds once as it does the picture,
 // and the file stays near the size of the same labels filled plainly.

@@ -95,6 +95,22 @@ TEST_F(QVErrorTest, ErrorsOfOtherDomainsKeepTheirOwnText)
               QStringLiteral("Erreur inconnue."));
 }
 
+// An error of the program's own made with its sentence shows that
+// sentence, unless its code has a message of its own (a file's, with its
+// name): the generic message with the code only when it has neither.
+TEST_F(QVErrorTest, AnErrorMadeWithItsSentenceShowsIt)
+{
+    const QString why = QStringLiteral("Rien n’a été collé : le texte est trop long.");
+    EXPECT_EQ(QVError(gQVErrorDomain, QVError::PasteTextTooLongError, why).localizedDescription(), why);
+    EXPECT_EQ(QVError(gQVErrorDomain, 0x7F0001, why).localizedDescription(), why);
+    EXPECT_EQ(QVError(gQVErrorDomain, QVError::PasteTextTooLongError, QString()).localizedDescription(),
+              QStringLiteral("Une erreur est survenue (code e0002)."));
+    EXPECT_EQ(QVError(gQVErrorDomain, QVError::UnarchiveError, QStringLiteral("offset 12"),
+                      {{gQVFilePathKey, kFile}})
+                  .localizedDescription(),
+              QVError::withFilePath(QVError::UnarchiveError, kFile).localizedDescription());
+}
+
 TEST_F(QVErrorTest, CarriesDomainCodeAndUserInfo)
 {
     EXPECT_TRUE(QVError().isNull());

@@ -386,6 +386,29 @@ TEST(SheetPrinting, TheListBlockShowsLongDurationsAsDays)
     EXPECT_FALSE(text.contains(QStringLiteral("2 0:00")));
 }
 
+// A cell holding a line break prints as the grid shows it: its words apart
+// ("Moved from Ohio new address") in the list block's rows of one line,
+// never "Ohionew".
+TEST(SheetPrinting, ALineBreakInACellPrintsAsASpace)
+{
+    SheetOnDocument on(10);
+    QVListDocument &core = on.document->listDocument();
+    const QVIntegerArray &rows = on.list().currentRows();
+    quint32 row = 0;
+    while (row < rows.numberOfItems() && rows.intAtLocation(row) < 0)
+        ++row;
+    const quint32 comment = GridTest::Comment + 1;
+    ASSERT_TRUE(core.commitCellValue(row, comment, QStringLiteral("Moved from Ohio\nnew")));
+    ASSERT_TRUE(core.commitCellValue(row + 1, comment, QStringLiteral("Called\r\nback")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lignes.pdf"));
+    ASSERT_GE(printToPdf(on, path), 1);
+    const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Moved from Ohio new"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Called back"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Ohionew")) || text.contains(QStringLiteral("Calledback")));
+}
+
 // The column titles print as text, as the cells do, over reliefs drawn as
 // shadings: a page holds no picture per title, and its titles can be found.
 TEST(SheetPrinting, ColumnTitlesPrintAsTextWithoutPictures)

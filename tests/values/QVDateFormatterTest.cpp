@@ -265,9 +265,10 @@ TEST(QVDateFormatter, ReadsTypedDates)
         {"fr_FR", "%d/%m/%y", false, "3/7/29", localTime(2029, 7, 3)},
         {"fr_FR", "%d/%m/%y", false, "3/7/30", localTime(1930, 7, 3)},
         {"fr_FR", "%d/%m/%Y", false, "*", localTime(2024, 6, 15)},
-        // June has 30 days: the day-first reader refuses 31, the scan takes the last day.
+        // June has 30 days: the day-first reader refuses 31, the scan takes
+        // the last day of this month; a day written with its month must exist.
         {"fr_FR", "%d/%m/%Y", false, "31", localTime(2024, 6, 30)},
-        {"fr_FR", "%d/%m/%Y", false, "31/02/2024", localTime(2024, 2, 29)},
+        {"fr_FR", "%d/%m/%Y", false, "31/02/2024", std::nullopt},
         // Written in full in the format, a date reads as the format wrote it;
         // partial input reads in the locale's order too.
         {"en_US", "%m/%d/%Y", false, "05/06/2024", localTime(2024, 5, 6)},
@@ -574,6 +575,68 @@ TEST(QVDateFormatter, ReadsSearchEntries)
     }
 }
 
+// A typed date that writes its day and its month, in digits or by the
+// month's name, is a day of the calendar or no date, in every order of day
+// and month: the day is never moved to the month's end, the month never
+// held at December. A day typed alone is still this month's (June has 30
+// days: 31 is its last), and a search reads the same texts as it did.
+TEST(QVDateFormatter, ADayThatDoesNotExistIsNoDate)
+{
+    const PinnedToday today(kToday);
+    // What a search reads: "refused", "day 2025-02-28" or "parts 2025 2 30 3"
+    // (year, month, day and group of a partial criterion).
+    const auto describe = [](bool accepted, const QVariant &value) -> std::string {
+        if (!accepted)
+            return "refused";
+        if (value.metaType() == QMetaType::fromType<QV_Date>())
+            return "day " + value.value<QV_Date>().calendarDate().date().toString(Qt::ISODate).toStdString();
+        const QV_DateSearch parts = value.value<QV_DateSearch>();
+        return "parts " + std::to_string(parts.yearOfCommonEra()) + ' ' +
+               std::to_string(parts.monthOfYear()) + ' ' + std::to_string(parts.dayOfMonth()) + ' ' +
+               std::to_string(parts.group());
+    };
+    const struct
+    {
+        const char *locale;
+        const char *format;
+        const char *text;
+        std::optional<QDateTime> typed;
+        const char *searched;
+    } cases[] = {
+        {"fr_FR", "%d/%m/%Y", "31/2/2025", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%e %b %Y", "31/2/2025", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%d/%m/%Y", "29/2/2025", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%d/%m/%Y", "29/2/2024", localTime(2024, 2, 29), "parts 2024 2 29 3"},
+        {"fr_FR", "%d/%m/%Y", "31/4/2025", std::nullopt, "day 2025-04-30"},
+        {"fr_FR", "%d/%m/%Y", "310225", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%d/%m/%Y", "31 févr. 2025", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%d/%m/%Y", "32/1/2025", std::nullopt, "day 2025-01-31"},
+        {"fr_FR", "%d/%m/%Y", "0/1/2025", std::nullopt, "parts 2025 1 0 3"},
+        {"fr_FR", "%d/%m/%Y", "15/13/2025", std::nullopt, "day 2025-12-15"},
+        {"fr_FR", "%d/%m/%Y %H:%M", "31/2/2025 10:00", std::nullopt, "day 2025-02-28"},
+        {"fr_FR", "%d/%m/%Y", "31", localTime(2024, 6, 30), "parts 2024 6 30 1"},
+        {"fr_FR", "%d/%m/%Y", "févr. 2025", localTime(2025, 2, 15), "day 2025-02-15"},
+        {"en_US", "%n/%e/%y", "2/31/2025", std::nullopt, "day 2025-02-28"},
+        {"en_US", "%n/%e/%y", "31/2/2025", std::nullopt, "day 2025-12-02"},
+        {"en_US", "%n/%e/%y", "2/29/2024", localTime(2024, 2, 29), "parts 2024 2 29 3"},
+        {"en_US", "%n/%e/%y", "Feb 30, 2025", std::nullopt, "day 2025-02-28"},
+        {"en_GB", "%d/%m/%Y", "31/2/2025", std::nullopt, "day 2025-02-28"},
+        {"de_DE", "%d.%m.%Y", "31.2.2025", std::nullopt, "day 2025-02-28"},
+        {"de_DE", "%d.%m.%Y", "30. Februar 2025", std::nullopt, "day 2025-02-28"},
+        {"es_ES", "%d/%m/%Y", "31/2/2025", std::nullopt, "day 2025-02-28"},
+        {"es_ES", "%d/%m/%Y", "31/4/2025", std::nullopt, "day 2025-04-30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.format + " \"" + c.text + '"');
+        const PinnedRunningLocale running(qvTestLocale(c.locale));
+        const QVDateFormatter formatter(q(c.format), false);
+        EXPECT_EQ(typed(formatter, q(c.text)), c.typed);
+        bool accepted = false;
+        const QVariant value = searched(formatter, q(c.text), &accepted);
+        EXPECT_EQ(describe(accepted, value), c.searched);
+    }
+}
+
 TEST(QVDateFormatter, EveryStoredFormatReadsBackWhatItWrites)
 {
     const PinnedToday today(kToday);
@@ -738,14 +801,16 @@ TEST(QVDateFormatter, AFirstGroupOfFourDigitsIsTheYear)
         {"de_DE", "%d.%m.%Y", "1993-07-05", localTime(1993, 7, 5)},
         {"fr_FR", "%Y-%m-%d", "2024-03-05", localTime(2024, 3, 5)},
         {"fr_FR", "%d/%m/%Y %H:%M", "2024-03-05 14:30", localTime(2024, 3, 5, 14, 30)},
-        // Held as the scan holds out-of-range fields.
-        {"fr_FR", "%d/%m/%Y", "2024-02-31", localTime(2024, 2, 29)},
-        {"fr_FR", "%d/%m/%Y", "2024-13-05", localTime(2024, 12, 5)},
-        // Other texts keep their reading, clamping included.
+        // A month or a day that names no day of the calendar: no date.
+        {"fr_FR", "%d/%m/%Y", "2024-02-31", std::nullopt},
+        {"fr_FR", "%d/%m/%Y", "2024-13-05", std::nullopt},
+        {"fr_FR", "%d/%m/%Y", "2023-02-29", std::nullopt},
+        {"fr_FR", "%d/%m/%Y", "2024-02-29", localTime(2024, 2, 29)},
+        // Other texts keep their reading.
         {"fr_FR", "%d/%m/%Y", "05/03/2024", localTime(2024, 3, 5)},
         {"en_US", "%m/%d/%Y", "03/05/2024", localTime(2024, 3, 5)},
         {"fr_FR", "%d/%m/%Y", "5-3-24", localTime(2024, 3, 5)},
-        {"fr_FR", "%d/%m/%Y", "31/02/2024", localTime(2024, 2, 29)},
+        {"fr_FR", "%d/%m/%Y", "31/02/2024", std::nullopt},
     };
     for (const auto &c : cases) {
         const PinnedRunningLocale running(qvTestLocale(c.locale));

@@ -6,11 +6,15 @@
 #include "DocumentFixture.h"
 #include "EditingWindow.h"
 #include "../model/QVListFixtures.h"
+#include "support/RunningLanguage.h"
 
 #include "model/QVBreakLine.h"
+#include "model/QVColumn.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVIdentifier.h"
 #include "model/QVSearchColumnPattern.h"
+#include "model/QVStyleAttributes.h"
+#include "platform/QVCountedString.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
@@ -25,6 +29,7 @@
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVDragExecution.h"
 #include "values/gui/QVKeyState.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 #include "window/QVCellsMimeData.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVQuickSearch.h"
@@ -33,10 +38,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTest>
 
 #include <functional>
@@ -218,6 +225,218 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     EXPECT_TRUE(w.field()->hasFocus());
     w.key(Qt::Key_Return);
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
+}
+
+// Pasted onto a selected cell, no editor open, a text longer than a cell
+// holds is refused, and the alert says why in the sentence made for it,
+// in the running language, not the generic message with its code.
+TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const QString before = w.value('L', 1, row).toString();
+    const qint64 most = qint64(QVStringArray::kMaxStringLength);
+    for (const char *language : {"French", "German"}) {
+        SCOPED_TRACE(language);
+        const RunningLanguage running(language);
+        w.click(w.locked(), 1, row);
+        ASSERT_EQ(w.editor(), nullptr);
+        QGuiApplication::clipboard()->setText(QString(70000, u'x'));
+        const qsizetype asked = w.presenter.requests().size();
+        w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.presenter.requests().size() > asked; }, 5000));
+        const QVAlert &alert = w.presenter.requests().back().alert;
+        EXPECT_EQ(
+            alert.informativeText,
+            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000}));
+        EXPECT_FALSE(alert.informativeText.contains(QStringLiteral("e0002")));
+        w.presenter.deliverAnswers();
+        settleCells();
+        EXPECT_EQ(w.value('L', 1, row).toString(), before);
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+    }
+}
+
+// Values pasted (Ctrl+V, no editor open) into number and date cells that
+// cannot read them go in as empty cells, as before, and an alert says how
+// many and in which columns, as the import does, in the running language;
+// a paste that reads says nothing, and one Undo gives every value back.
+TEST(CellsWindow, PastedValuesTheirColumnsCannotReadAreCounted)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    constexpr int amount = 0, date = 1;
+    const QVList &list = w.core().list();
+    const auto titleOf = [&](int column) {
+        return list.titleOfColumnAtIndex(quint32(w.doc().tables().location(w.main(), column)));
+    };
+    // Whether the stored cell shown at (column, row) of the main table is empty.
+    const auto isEmpty = [&](int column) {
+        const QVColumnPtr stored = list.columnAtIndex(quint32(w.doc().tables().location(w.main(), column)));
+        return stored
+            ->stringValueAtLocationFormatter(quint32(list.currentRows().intAtLocation(quint32(row))),
+                                             QVColumn::defaultFormatterForType(stored->type()).get())
+            .isEmpty();
+    };
+    const QString titles = titleOf(amount) + QStringLiteral(", ") + titleOf(date);
+    const struct
+    {
+        const char *language;
+        const char *pasted;
+        int selected; // the main table's column selected
+        qint64 unreadable;
+        QString columns;
+    } cases[] = {
+        {"French", "abc\t5 mars 2101", amount, 2, titles},
+        {"German", "abc\t31/2/2025", amount, 2, titles},
+        {"French", "12\t5 mars 2030", amount, 0, QString()},
+        {"English", "5 mars 2101", date, 1, titleOf(date)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " \"" + c.pasted + '"');
+        const RunningLanguage running(c.language);
+        const QVariant amountBefore = w.value('M', amount, row), dateBefore = w.value('M', date, row);
+        w.click(w.main(), c.selected, row);
+        ASSERT_EQ(w.editor(), nullptr);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        const qsizetype asked = w.presenter.requests().size();
+        w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        w.key(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.core().undoManager().canUndo(); }, 5000));
+        settleCells();
+        if (c.unreadable == 0) {
+            EXPECT_EQ(w.presenter.requests().size(), asked);
+            EXPECT_EQ(w.value('M', amount, row).toDouble(), 12);
+        } else {
+            ASSERT_EQ(w.presenter.requests().size(), asked + 1);
+            const QVAlert &alert = w.presenter.requests().back().alert;
+            EXPECT_EQ(alert.messageText, QVLocalizedCount(c.unreadable, "QVPaste_Valeur_Illisible",
+                                                          "QVPaste_Valeurs_Illisibles"));
+            EXPECT_EQ(alert.informativeText, qvFormat(QVLocalizedString(QString::fromLatin1(
+                                                          c.unreadable == 1 ? "QVPaste_Colonne_Illisible"
+                                                                            : "QVPaste_Colonnes_Illisibles")),
+                                                      {c.columns}));
+            EXPECT_TRUE(isEmpty(c.selected));
+            if (c.unreadable == 2) {
+                EXPECT_TRUE(isEmpty(date));
+            }
+            w.presenter.deliverAnswers();
+            settleCells();
+        }
+        // One Undo: every value as it was.
+        w.doc().undoAction()->trigger();
+        settleCells();
+        EXPECT_EQ(w.value('M', amount, row), amountBefore);
+        EXPECT_EQ(w.value('M', date, row), dateBefore);
+        EXPECT_FALSE(w.core().undoManager().canUndo());
+    }
+}
+
+// A cell holding a line break, in a row of one line, shows the break as a
+// space ("Moved from Ohio new address", never "Ohionew"); in a row the
+// style makes high enough for two lines, its lines one under the other.
+TEST(CellsWindow, ALineBreakInACellShowsAsABreakOrASpace)
+{
+    OpenedWindow w(10);
+    const int row = firstDataRow(w.doc());
+    const auto [table, column] = w.doc().tables().tableColumnOfLocation(kCommentColumn);
+    ASSERT_NE(table, nullptr);
+    w.core().setSelection({});
+    // The comment cell as the grid draws it, without the grid's lines.
+    const auto cell = [&, table = table, column = column] {
+        settleCells();
+        const QRectF frame = table->frameOfCellAtColumnRow(column, row).adjusted(0, 0, -1, -1);
+        QImage image(frame.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-frame.topLeft());
+        table->drawRect(painter, frame);
+        return image;
+    };
+    // The rows of the image where the text puts dark pixels: the first and the last.
+    const auto inkRows = [](const QImage &image) {
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 100) {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    const auto put = [&](const QString &text) {
+        ASSERT_TRUE(w.core().commitCellValue(quint32(row), kCommentColumn, text));
+    };
+    const QString lines[] = {QStringLiteral("Moved from Ohio\nnew address"),
+                             QStringLiteral("Moved from Ohio\r\nnew address"),
+                             QStringLiteral("Moved from Ohio\u2028new address")};
+    put(QStringLiteral("Moved from Ohio new address"));
+    const QImage spaced = cell();
+    for (const QString &text : lines) {
+        put(text);
+        EXPECT_EQ(cell(), spaced) << text.toStdString();
+    }
+
+    // Rows two lines high: the second line under the first.
+    put(QStringLiteral("Moved from Ohio"));
+    const auto [top, bottom] = inkRows(cell());
+    ASSERT_GE(top, 0);
+    const int lineHeight =
+        int(std::ceil(QFontMetricsF(table->tableColumnAt(column)->dataCell()->font()).height()));
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(QVStyleAttributes::kTextEase),
+                                                       qint64(lineHeight + 2)));
+    put(lines[0]);
+    const auto [twoTop, twoBottom] = inkRows(cell());
+    EXPECT_GT(twoBottom - twoTop, bottom - top + lineHeight / 2) << twoTop << " " << twoBottom;
+    put(QStringLiteral("Moved from Ohio new address"));
+    const auto [oneTop, oneBottom] = inkRows(cell());
+    EXPECT_LT(oneBottom - oneTop, lineHeight) << "one line of text is centred in the row";
+}
+
+// While a sheet is up over the list (Fichier › Exporter…), the window
+// inactive, its subtotal and total rows at the end of the list still draw
+// their values, as they did while it was active.
+TEST(CellsWindow, BreakAndTotalRowsDrawTheirValuesWhileASheetIsUp)
+{
+    OpenedWindow w(40);
+    QVWindowSheetPresenter presenter(&w.doc().mainWindow());
+    w.doc().setSheetPresenter(&presenter);
+    QApplication::setActiveWindow(&w.doc().mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.doc().mainWindow()));
+    QVTableView &table = w.doc().tableView();
+    const qint32 rows = table.numberOfRows();
+    table.scrollRowToVisible(rows - 1);
+    settleCells();
+    // The last three rows (a data row, the last subtotal, the total).
+    const auto lastRows = [&] {
+        const QRectF area = table.rectOfRow(rows - 3).united(table.rectOfRow(rows - 1));
+        QImage image(area.size().toSize(), QImage::Format_ARGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.translate(-area.topLeft());
+        table.drawRect(painter, area);
+        return image;
+    };
+    ASSERT_LT(w.list().currentRows().intAtLocation(quint32(rows - 2)), 0) << "a subtotal above the total";
+    const QImage active = lastRows();
+    w.doc().qvExport();
+    QDialog *sheet = presenter.shownDialog();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QApplication::setActiveWindow(sheet);
+    settleCells();
+    EXPECT_FALSE(w.doc().mainWindow().isActiveWindow());
+    EXPECT_EQ(lastRows(), active);
+    const auto shows = [&](qint32 row, quint32 location) {
+        const auto [in, column] = w.doc().tables().tableColumnOfLocation(location);
+        return w.doc().dataSource().objectValueForTableColumnRow(*in, *in->tableColumnAt(column), row);
+    };
+    EXPECT_TRUE(shows(rows - 1, GridTest::Amount + 1).isValid());
+    EXPECT_TRUE(shows(rows - 2, GridTest::Amount + 1).isValid());
+    sheet->reject();
+    settleCells();
 }
 
 // A count on the break rows and the total row is a number of rows in every

@@ -116,3 +116,59 @@ TEST(TypedDates, MonthNamesAndTheLocalesOrderReadAsTheyAreMeant)
         }
     }
 }
+
+// A date that does not exist, typed with its day and its month in any
+// language's order, is refused as a date past 2100 is: a beep, the editor
+// open on the text, the cell as it was; never the month's last day nor
+// December. The same day that exists is stored.
+TEST(TypedDates, ADayThatDoesNotExistIsRefused)
+{
+    const TypedDate cases[] = {
+        {"fr_FR", "French", "%d/%m/%Y", "31/2/2025", std::nullopt, ""},
+        {"fr_FR", "French", "%d/%m/%Y", "29/02/2025", std::nullopt, ""},
+        {"fr_FR", "French", "%A %e %B %Y", "31 avril 2025", std::nullopt, ""},
+        {"fr_FR", "French", "%d/%m/%Y", "28/2/2025", QDate(2025, 2, 28), "28/02/2025"},
+        {"en_US", "English", "%n/%e/%y", "2/31/2025", std::nullopt, ""},
+        {"en_US", "English", "%n/%e/%y", "31/2/2025", std::nullopt, ""},
+        {"en_US", "English", "%n/%e/%y", "2/28/2025", QDate(2025, 2, 28), "2/28/25"},
+        {"en_GB", "English", "%d/%m/%Y", "31/2/2025", std::nullopt, ""},
+        {"de_DE", "German", "%d.%m.%Y", "31.2.2025", std::nullopt, ""},
+        {"de_DE", "German", "%d.%m.%Y", "2025-02-30", std::nullopt, ""},
+        {"es_ES", "Spanish", "%d/%m/%Y", "31/4/2025", std::nullopt, ""},
+        {"es_ES", "Spanish", "%d/%m/%Y", "30/4/2025", QDate(2025, 4, 30), "30/04/2025"},
+    };
+    EditingWindow w;
+    constexpr int date = 1;
+    const int row = DocumentTest::firstDataRow(w.doc()) + 1;
+    QVListDocument &core = w.core();
+    QVDocumentSelection column;
+    column.columns = {int(w.doc().tables().location(w.main(), date))};
+    const QDate before(2001, 2, 3);
+    const ZoneScope inZone("Europe/Paris");
+    for (const TypedDate &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.typed + '"');
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const PinnedLanguage language(QString::fromLatin1(c.language));
+        core.setSelection(column);
+        core.commitUseDateFormat(QString::fromLatin1(c.format));
+        core.commitCellValue(quint32(row), quint32(column.columns.front()), before.startOfDay(Qt::LocalTime));
+        w.beeps.reset();
+        typeInto(w, date, row, QString::fromUtf8(c.typed));
+        const QDateTime stored = w.value('M', date, row).toDateTime();
+        if (!c.stored) {
+            EXPECT_EQ(w.beeps.count(), 1);
+            ASSERT_NE(w.field(), nullptr);
+            EXPECT_EQ(w.field()->text(), QString::fromUtf8(c.typed));
+            w.key(Qt::Key_Escape);
+            EXPECT_EQ(stored.date(), before);
+            continue;
+        }
+        if (w.editor())
+            w.key(Qt::Key_Escape);
+        EXPECT_EQ(stored.date(), *c.stored);
+        const QVFormatterPtr formatter =
+            core.list().formatterOfColumnAtIndex(quint32(column.columns.front()));
+        ASSERT_TRUE(formatter);
+        EXPECT_EQ(formatter->stringForObjectValue(stored), QString::fromUtf8(c.shown));
+    }
+}
