@@ -23,6 +23,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 QVDocumentEditing::QVDocumentEditing(QVDocument &document) : mDocument(document) {}
 
@@ -592,9 +593,13 @@ bool QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 colu
         return false;
     }
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
+    // The box is read as a whole number: an empty cell (no number, or NaN)
+    // counts as 0, so that the first click on it ticks it.
+    bool number = false;
     const double value =
-        mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble();
-    commit(table, column, row, value == 0 ? 1.0 : 0.0);
+        mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble(&number);
+    const bool unticked = !number || std::isnan(value) || std::trunc(value) == 0;
+    commit(table, column, row, unticked ? 1.0 : 0.0);
     return true;
 }
 
