@@ -9,7 +9,9 @@
 #include "model/QVColumn.h"
 #include "model/QVIdentifier.h"
 #include "model/QVList.h"
+#include "model/QVStyleAttributes.h"
 #include "model/QVTableSelection.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
 #include "table/QVColumnTitleEditor.h"
@@ -537,6 +539,77 @@ TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
     EXPECT_EQ(w.archive(), original);
     w.doc().redoAction()->trigger();
     EXPECT_EQ(w.archive(), ticked);
+}
+
+// The floating editor lies over its cell changed by the style's grid
+// thicknesses, so that it covers the grid lines as the cell is drawn: one
+// case for each thickness of the vertical lines (in the table's first
+// column and in another), one for each of the horizontal lines; a line
+// switched off counts 0, a thickness past 10 counts 1.
+TEST(DocumentEditing, TheEditorCoversTheCellAsTheGridsThicknessesSay)
+{
+    using A = QVStyleAttributes;
+    EditingWindow w;
+    const int row = firstDataRow(w.doc()) + 1;
+    struct Change
+    {
+        int x, y, width, height;
+    };
+    const struct
+    {
+        bool verticalOn;
+        int vertical;
+        bool horizontalOn;
+        int horizontal;
+        Change first; // in the table's first column
+        Change other; // in another column
+    } cases[] = {
+        {false, 3, false, 3, {-1, -1, 0, 1}, {-1, -1, 0, 1}},
+        {true, 0, true, 0, {-1, -1, 0, 1}, {-1, -1, 0, 1}},
+        {true, 1, true, 1, {-1, -1, 0, 1}, {-1, -1, 1, 1}},
+        {true, 2, true, 2, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {true, 3, true, 3, {0, 0, -1, -1}, {0, 0, -1, -1}},
+        {true, 4, true, 4, {1, 1, -3, -2}, {1, 1, -3, -2}},
+        {true, 5, true, 5, {1, 1, -4, -3}, {1, 1, -4, -3}},
+        {true, 6, true, 6, {0, 0, 0, 0}, {1, 0, -3, 0}},
+        {true, 10, true, 8, {0, 0, 0, 0}, {1, 0, -3, 0}},
+        {true, 12, true, 12, {-1, -1, 0, 1}, {-1, -1, 1, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.verticalOn ? c.vertical : -1) + " / " +
+                     std::to_string(c.horizontalOn ? c.horizontal : -1));
+        w.core().commitStyleAttributes({{QString(A::kGridVerticalLine), c.verticalOn},
+                                        {QString(A::kGridVerticalLineThickness), c.vertical},
+                                        {QString(A::kGridHorizontalLine), c.horizontalOn},
+                                        {QString(A::kGridHorizontalLineThickness), c.horizontal}});
+        QCoreApplication::processEvents();
+        for (int column : {0, 1}) {
+            const Change &d = column == 0 ? c.first : c.other;
+            w.editing().selectCell(w.main(), column, row);
+            w.key(Qt::Key_Enter);
+            QVTableViewEditor *open = w.editor();
+            ASSERT_NE(open, nullptr);
+            QVTableView &t = w.main();
+            const QRect cell = t.rectOfColumn(column)
+                                   .intersected(t.rectOfRow(row))
+                                   .translated(-t.visibleRect().topLeft())
+                                   .toAlignedRect();
+            const QRect expected(cell.x() + d.x, cell.y() + d.y, cell.width() + d.width,
+                                 cell.height() + d.height);
+            EXPECT_EQ(open->editorRectInViewport(), expected) << "column " << column;
+            // The panel lies 1 point left of it, 3 right, 2 above and below.
+            const QRect panel = expected.adjusted(-1, -2, 3, 2);
+            EXPECT_EQ(open->panel().contentFrame(),
+                      QRect(t.viewport()->mapTo(open->panel().parentWidget(), panel.topLeft()), panel.size()))
+                << "column " << column;
+            w.key(Qt::Key_Escape);
+            ASSERT_EQ(w.editor(), nullptr);
+        }
+    }
+    // The worked example: vertical lines of 4, horizontal lines off, a cell
+    // at (100, 40, 80, 17) in column 2.
+    EXPECT_EQ(QVTableViewEditor::gridAdjustedRect(QRectF(100, 40, 80, 17), 4, 0, false),
+              QRectF(101, 39, 77, 18));
 }
 
 // Ending a check-box edit by a moving key hands the box's value over as it
