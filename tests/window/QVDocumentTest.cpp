@@ -14,10 +14,12 @@
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
+#include "window/QVQuickSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QScopeGuard>
@@ -240,6 +242,52 @@ TEST(Document, CellsThatAreComputedAreNotTypedIn)
     const int row = firstDataRow(doc);
     EXPECT_FALSE(type(doc, GridTest::Amount, row, shown(doc, GridTest::Amount, row)));
     EXPECT_FALSE(doc.listDocument().undoManager().canUndo());
+}
+
+// A quick search saved with the list is in the toolbar's field when the
+// document opens, and the rows show only what it finds, line by line.
+TEST(Document, AQuickSearchSavedWithTheListIsShownAndInForceWhenItOpens)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
+    std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 60});
+    const quint32 all = made->list().numberOfRecordedRows();
+    made->editableList().setQuickSearchFilterString(QStringLiteral("Dijon"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file));
+    }
+    // As the program opens a file.
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path));
+    opening.filePath = path;
+    QVDocument doc(std::move(opening));
+    QVScriptedSheetPresenter presenter;
+    doc.setSheetPresenter(&presenter);
+    doc.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&doc.mainWindow()));
+
+    QVQuickSearch &search = *doc.commands().quickSearch();
+    EXPECT_EQ(search.field().text(), QStringLiteral("Dijon"));
+    EXPECT_EQ(search.filterString(), QStringLiteral("Dijon"));
+    EXPECT_FALSE(search.searchesCells());
+    EXPECT_EQ(doc.listDocument().rowOptions().quickSearchText, QStringLiteral("Dijon"));
+    const QVList &list = doc.listDocument().list();
+    const QVIntegerArray &rows = list.currentRows();
+    quint32 found = 0;
+    for (quint32 r = 0; r < rows.numberOfItems(); ++r) {
+        if (rows.intAtLocation(r) < 0)
+            continue;
+        ++found;
+        EXPECT_EQ(shown(doc, GridTest::Town, int(r)).toString(), QStringLiteral("Dijon")) << r;
+    }
+    EXPECT_GT(found, 0u);
+    EXPECT_LT(found, all);
+    EXPECT_EQ(doc.tableView().numberOfRows(), qint32(rows.numberOfItems()) + 1);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    // Emptying the field shows every row again.
+    search.setQuickSearchField(QString());
+    EXPECT_EQ(list.currentRows().numberOfPositiveValues(), all);
 }
 
 TEST(Document, SaveWritesTheListAndClearsTheMark)
