@@ -13,11 +13,13 @@
 #include "platform/QVUndoManager.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableCornerView.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "values/QVClock.h"
+#include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
@@ -37,10 +39,13 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -378,6 +383,75 @@ TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
     click(kAmount);
     EXPECT_EQ(sortKeys(), before);
     QVClock::clearFixedNow();
+}
+
+// While the titles are editable (the corner's lock), a click on a title
+// waits the double-click interval: two clicks on it within the interval
+// open its editor; a single click selects the title at once and does the
+// rest of its work (a second click on the sole selected title sorts by it)
+// once the interval has passed; two clicks on two titles open nothing.
+TEST(ColumnsAndRows, InTheTitleEditingModeTwoQuickClicksOpenTheEditorAndOneWaitsTheInterval)
+{
+    Window w;
+    QVManualTimerFactory timers;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int systemInterval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(300);
+    QDateTime now(QDate(2024, 3, 9), QTime(10, 0));
+    QVClock::setFixedNow(now);
+    const auto restore = qScopeGuard([&] {
+        hints->setMouseDoubleClickInterval(systemInterval);
+        QVClock::clearFixedNow();
+    });
+    QVTableView &table = w.doc().tableView();
+    QVTableHeaderView &header = *table.headerView();
+    header.cornerView()->lockButton()->click();
+    ASSERT_TRUE(table.columnsTitleEditable());
+    const auto click = [&](int column) {
+        QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(column).center().toPoint());
+        w.settle();
+    };
+    const auto sortOrder = [&](int column) { return table.tableColumnAt(column)->sortOrder(); };
+
+    // Two clicks within the interval: the title's editor, nothing sorted.
+    click(GridTest::Amount);
+    EXPECT_FALSE(header.headerEditionView());
+    timers.advance(200);
+    click(GridTest::Amount);
+    ASSERT_TRUE(header.headerEditionView());
+    EXPECT_EQ(header.headerEditionView()->column(), GridTest::Amount);
+    timers.advance(1000);
+    EXPECT_EQ(sortOrder(GridTest::Amount), 0);
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+    w.settle();
+
+    // Two quick clicks on two titles: the second replaces the first, and
+    // neither opens an editor.
+    click(GridTest::Town);
+    timers.advance(100);
+    click(GridTest::Quantity);
+    timers.advance(1000);
+    EXPECT_FALSE(header.headerEditionView());
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kQuantity)});
+
+    // One click selects at once; a second one, a second later, sorts by the
+    // title once its interval has passed, and opens nothing.
+    now = now.addSecs(30);
+    QVClock::setFixedNow(now);
+    click(GridTest::Amount);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    timers.advance(300);
+    now = now.addSecs(1);
+    QVClock::setFixedNow(now);
+    click(GridTest::Amount);
+    timers.advance(299);
+    EXPECT_EQ(sortOrder(GridTest::Amount), 0) << "the click waits the interval";
+    timers.advance(1);
+    w.settle();
+    EXPECT_EQ(sortOrder(GridTest::Amount), -1);
+    EXPECT_FALSE(header.headerEditionView());
+    header.cornerView()->lockButton()->click();
+    EXPECT_FALSE(table.columnsTitleEditable());
 }
 
 // Undoing or redoing a title change, whatever is selected and wherever the
