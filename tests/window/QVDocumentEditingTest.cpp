@@ -38,9 +38,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace DocumentTest;
@@ -119,6 +121,106 @@ TEST(DocumentEditing, WholeRowsWrapWithoutBeepAndColumnsCrossTheTables)
     w.key(Qt::Key_Right);
     EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{2});
     EXPECT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{0});
+}
+
+// Any other selection moves as one over both tables (three locked columns,
+// then four): a single column or row of cells that passes an edge of the
+// grid comes in at the other; a block loses what passes the edge; a block
+// spanning the fixed columns and the others is split between the tables.
+// No beep. The document's selection follows the tables.
+TEST(DocumentEditing, SelectionsMovedPastAnEdgeWrapClipAndSplit)
+{
+    EditingWindow w;
+    const int last = w.main().numberOfRows() - 1; // the total row
+    struct Case
+    {
+        const char *name;
+        QList<QRect> before; // document columns
+        Qt::Key key;
+        QList<QRect> after; // document columns
+    };
+    const Case cases[] = {
+        {"two cells of the last column, Right",
+         {QRect(6, 2, 1, 1), QRect(6, 5, 1, 1)},
+         Qt::Key_Right,
+         {QRect(0, 2, 1, 1), QRect(0, 5, 1, 1)}},
+        {"a row of cells on row 0, Up", {QRect(4, 0, 2, 1)}, Qt::Key_Up, {QRect(4, last, 2, 1)}},
+        {"a row of cells on the last row, Down", {QRect(1, last, 3, 1)}, Qt::Key_Down, {QRect(1, 0, 3, 1)}},
+        {"a block at the right edge, Right", {QRect(5, 3, 2, 2)}, Qt::Key_Right, {QRect(6, 3, 1, 2)}},
+        {"what is left of it, Right again", {QRect(6, 3, 1, 2)}, Qt::Key_Right, {QRect(0, 3, 1, 2)}},
+        {"a block at the left edge, Left", {QRect(0, 3, 2, 2)}, Qt::Key_Left, {QRect(0, 3, 1, 2)}},
+        {"a block on row 0, Up", {QRect(4, 0, 2, 3)}, Qt::Key_Up, {QRect(4, 0, 2, 2)}},
+        {"a block of the main table, Left into the fixed ones",
+         {QRect(3, 4, 2, 2)},
+         Qt::Key_Left,
+         {QRect(2, 4, 1, 2), QRect(3, 4, 1, 2)}},
+        {"locked 2 to main 2, Left",
+         {QRect(2, 6, 4, 1), QRect(2, 7, 4, 1)},
+         Qt::Key_Backtab,
+         {QRect(1, 6, 2, 2), QRect(3, 6, 2, 2)}},
+    };
+    // The rectangles of both tables in document columns, top then left.
+    const auto shown = [&w] {
+        QList<QRect> rects;
+        for (QVTableView *t : {&w.locked(), &w.main()})
+            for (const QVTableSelectionPtr &selection : t->tableSelections().selections())
+                rects << selection->cells().translated(t == &w.main() ? w.locked().numberOfColumns() : 0, 0);
+        std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        return rects;
+    };
+    const auto merged = [](QList<QRect> rects) {
+        // The tables may keep a block as one rectangle or as its rows.
+        QRegion region;
+        for (const QRect &rect : rects)
+            region += rect;
+        return region;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVDocumentSelection selection;
+        selection.cells = c.before;
+        w.core().selectAndAnnounce(selection);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(merged(shown()), merged(c.before));
+        w.main().setFocus();
+        w.beeps.reset();
+        w.key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(merged(shown()), merged(c.after));
+        EXPECT_EQ(merged(w.core().selection().cells), merged(c.after));
+        EXPECT_EQ(w.beeps.count(), 0);
+    }
+    // The split of the worked example: locked columns 1 and 2, main 0 and 1.
+    EXPECT_EQ(w.locked().tableSelections().cells(), QRect(1, 6, 2, 2));
+    EXPECT_EQ(w.main().tableSelections().cells(), QRect(0, 6, 2, 2));
+
+    // Whole columns moved down or up are cells of the rows they reach.
+    QVDocumentSelection column;
+    column.columns = {4};
+    w.core().selectAndAnnounce(column);
+    QCoreApplication::processEvents();
+    w.main().setFocus();
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(merged(shown()), merged({QRect(4, 1, 1, last)}));
+    EXPECT_TRUE(w.main().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.beeps.count(), 0);
+
+    // Whole columns: a single last column comes round to the first; of two
+    // columns at the right edge, the one passing it is dropped.
+    w.main().selectColumnIndexes({3}, false);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{0});
+    EXPECT_TRUE(w.main().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{0}) << "the first column stays";
+    w.locked().deselectAll();
+    w.main().selectColumnIndexes({2, 3}, false);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{3});
+    EXPECT_TRUE(w.locked().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.beeps.count(), 0);
 }
 
 TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
