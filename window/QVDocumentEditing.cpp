@@ -8,6 +8,7 @@
 #include "model/QVTableSelection.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
 #include "table/QVDataCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
@@ -488,10 +489,14 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one.
+    // Nothing editable below: a new row just under the edited one. The
+    // value typed is a step of its own ("changement de valeur"), the new
+    // row another ("Inserer une ligne"): Undo takes the row back first and
+    // leaves the value.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
+    mDocument.listDocument().undoManager().closeImplicitGroup();
     mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
                                            QVListDocument::RowSelection::FirstEditableCell);
     // From a check box or a score, typing goes on in the new row at once,

@@ -270,10 +270,11 @@ void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &sta
 } // namespace
 
 // Return in the editor of the last data row commits it and adds a row just
-// under it. From a text, the new row's first editable cell (the locked
-// table's first) is selected with no editor open, and typing there opens
-// one; from a check box, the new row is edited at once, from the first
-// column of the box's table.
+// under it, two undo steps: the value ("changement de valeur"), then the
+// row ("Inserer une ligne"). From a text, the new row's first editable cell
+// (the locked table's first) is selected with no editor open, and typing
+// there opens one; from a check box, the new row is edited at once, from
+// the first column of the box's table.
 TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
 {
     const struct
@@ -298,7 +299,7 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         ASSERT_NE(w.editor(), nullptr);
         w.key(Qt::Key_Return);
         EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
-        states.push_back(w.archive());
+        const QByteArray withRow = w.archive();
         EXPECT_EQ(w.displayed(), before + 1);
         EXPECT_EQ(w.single(), at(c.targetTable, 0, last + 1));
         if (c.editorOpens) {
@@ -319,8 +320,25 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         EXPECT_EQ(w.editor(), nullptr);
         EXPECT_EQ(w.value(c.targetTable, 0, last + 1).toString(), QStringLiteral("42"));
         EXPECT_EQ(w.displayed(), before + 1);
+        const QByteArray typed = w.archive();
+        // Three steps: the value, its new row, the new value. The row goes
+        // back before the value; each step keeps its name for Undo and Redo.
+        QVUndoManager &undo = w.core().undoManager();
+        undo.closeImplicitGroup();
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.archive(), withRow);
+        EXPECT_EQ(undo.undoActionName(), QVLocalized::text("Inserer une ligne"));
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.displayed(), before);
+        EXPECT_NE(w.value(c.table, c.column, last), stored) << "the value stays";
+        EXPECT_EQ(undo.redoActionName(), QVLocalized::text("Inserer une ligne"));
+        EXPECT_EQ(undo.undoActionName(), QVLocalized::text("changement de valeur"));
         states.push_back(w.archive());
-        // Two steps: the value with its new row (one key), the new value.
+        w.doc().redoAction()->trigger();
+        w.doc().redoAction()->trigger();
+        EXPECT_EQ(w.archive(), typed);
+        states.push_back(withRow);
+        states.push_back(typed);
         expectStepsUndoAndRedo(w, states);
     }
 }
