@@ -284,8 +284,11 @@ void QVDocument::deleteColumn()
     }
     const auto [title, message] = deletionTexts(check);
     // "Annuler" is the default; only "Supprimer" (the alternate) deletes.
-    const QVAlert alert =
+    // It takes the columns' data, or columns that formulas read, with it:
+    // the question is a critical alert.
+    QVAlert alert =
         QVAlert::withButtons(QVAlert::Style::Critical, title, message, text("Annuler"), text("Supprimer"));
+    alert.critical = true;
     sheetPresenter().beginAlert(alert, [this](int returnCode) {
         if (returnCode == QVAlert::AlternateReturn)
             mDocument->commitDeleteColumns();

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -36,6 +37,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -643,6 +645,31 @@ TEST(ColumnsAndRows, DeletesRowsAndAColumnAfterItsConfirmation)
     EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
     w.expectUndoRedo(before, "delete column");
+}
+
+// The question the deletion of a column holding data asks is a critical
+// alert on the window, "Annuler" its default answer: Escape keeps the column.
+TEST(ColumnsAndRows, TheColumnDeletionQuestionIsACriticalAlert)
+{
+    Window w;
+    w.doc().setSheetPresenter(nullptr); // the window's own sheets
+    w.selectColumn(kComment);
+    const std::string before = w.archive();
+    w.doc().performDelete();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), qvFormat(QVLocalized::text("Delete_Column_Title_1"),
+                                    {w.list().titleOfColumnAtIndex(kComment)}));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QVLocalized::text("Annuler"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    w.settle();
+    EXPECT_EQ(w.archive(), before);
 }
 
 TEST(ColumnsAndRows, AColourDroppedOnATitleColoursTheColumn)
