@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QScrollBar>
