@@ -3,6 +3,7 @@
 // mouse's selection rules, the floating text, check-box and score editors,
 // completion, and every commit undone and redone.
 #include "EditingWindow.h"
+#include "../formula/FormulaDocumentHelpers.h"
 
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
@@ -23,6 +24,7 @@
 #include "table/QVTableViewEditor.h"
 #include "values/QVDateTestSupport.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentEditing.h"
 
@@ -881,6 +883,99 @@ TEST(DocumentEditing, MouseSelectionRules)
 // No drag of cells or rows starts from the grid: a press inside the
 // selection followed by a move draws a new band like any other press, and a
 // press on a selected row's hot square selects that row and ends there.
+// The mouse's other worked examples: Ctrl-click on the top cell of a 1 by
+// 2 rectangle, on the hot square of a middle row; a drag ending before the
+// middle of the next column; a click within 4 points of a cell's edge
+// (its band has no width) clears both tables; Ctrl-click adds a cell, and
+// on a hot square the whole row in both tables; Alt+click on a box that
+// may not be edited beeps.
+TEST(DocumentEditing, MouseSelectionWorkedExamples)
+{
+    EditingWindow w;
+    QVTableView &m = w.main();
+    const auto rects = [](QVTableView &t) {
+        std::vector<QRect> out;
+        for (const auto &s : t.tableSelections().selections())
+            out.push_back(s->cells());
+        std::sort(out.begin(), out.end(), [](const QRect &a, const QRect &b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
+        return out;
+    };
+    const auto select = [&](const QRect &cells) {
+        QVDocumentSelection selection;
+        selection.cells = {cells.translated(w.locked().numberOfColumns(), 0)};
+        w.core().selectAndAnnounce(selection);
+        QCoreApplication::processEvents();
+    };
+    const auto frame = [&m](int column, int row) {
+        m.scrollRowToVisible(row);
+        return m.frameOfCellAtColumnRow(column, row).translated(-m.visibleRect().topLeft());
+    };
+    const auto hotSquare = [&](int column, int row) {
+        const QRectF cell = frame(column, row);
+        return QPoint(int(cell.left()) + 3, int(cell.bottom()) - 2);
+    };
+
+    select(QRect(1, 2, 1, 2));
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, w.cellCenter(m, 1, 2));
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 3, 1, 1)}));
+
+    select(QRect(0, 2, 4, 3));
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, hotSquare(1, 3));
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(0, 2, 4, 1), QRect(0, 4, 4, 1)}));
+
+    // A drag from (0, 1) that ends 5 points into column 2, on row 3.
+    const QPoint from = w.cellCenter(m, 0, 1);
+    const QPoint to(int(frame(2, 3).left()) + 5, w.cellCenter(m, 2, 3).y() + 3);
+    QTest::mousePress(m.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), m.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m.viewport(), &move);
+    QTest::mouseRelease(m.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(0, 1, 2, 3)}));
+
+    // Within 4 points of the left edge: nothing selected in either table.
+    w.locked().setTableSelections([] {
+        QVTableSelections s;
+        s.addSelection(QRect(0, 6, 2, 1));
+        return s;
+    }());
+    const QRectF cell = frame(1, 4);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, {}, QPoint(int(cell.left()) + 2, int(cell.top()) + 3));
+    EXPECT_TRUE(m.tableSelections().isEmpty());
+    EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+    EXPECT_TRUE(w.core().selection().isEmpty());
+
+    // Ctrl-click adds a cell; Ctrl on a hot square adds the whole row.
+    w.click(m, 1, 4);
+    w.click(m, 3, 6, Qt::ControlModifier);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 4, 1, 1), QRect(3, 6, 1, 1)}));
+    QVFixedKeyState ctrl;
+    ctrl.modifiers = Qt::ControlModifier;
+    QVKeyState::setCurrent(&ctrl);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, hotSquare(2, 8));
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 4, 1, 1), QRect(3, 6, 1, 1), QRect(0, 8, 4, 1)}));
+    EXPECT_EQ(rects(w.locked()), (std::vector<QRect>{QRect(0, 8, 3, 1)}));
+
+    // A box computed by a formula: Alt+click beeps and changes nothing.
+    constexpr int paid = 2;
+    const quint32 location = w.doc().tables().location(m, paid);
+    w.core().commitUseColumnRelation(location, formula(QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    const int row = firstDataRow(w.doc());
+    ASSERT_EQ(w.value('M', paid, row).toDouble(), 1.0);
+    w.beeps.reset();
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    QVKeyState::setCurrent(&alt);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::AltModifier, w.cellCenter(m, paid, row));
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, row).toDouble(), 1.0);
+    EXPECT_EQ(w.beeps.count(), 1);
+}
+
 TEST(DocumentEditing, APressInsideTheSelectionDrawsABandAndStartsNoDrag)
 {
     EditingWindow w;
