@@ -584,6 +584,38 @@ TEST(DocumentEditing, TypingTabbingAndReturningThroughCellsCommitsEachValueUndoa
     }
 }
 
+// The table keeps Home and End, which scroll to the first and last rows
+// and change nothing else; Tab with no selection in the table is the
+// window's; a letter with an accent starts an edit like any other.
+TEST(DocumentEditing, TheTableKeepsHomeAndEndAndTabWithoutASelectionIsTheWindows)
+{
+    EditingWindow w;
+    QVTableView &m = w.main();
+    w.editing().selectCell(m, 1, 10);
+    w.key(Qt::Key_End);
+    EXPECT_EQ(m.verticalScrollBar()->value(), m.verticalScrollBar()->maximum());
+    EXPECT_GT(m.verticalScrollBar()->maximum(), 0);
+    w.key(Qt::Key_Home);
+    EXPECT_EQ(m.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.single(), at('M', 1, 10));
+    EXPECT_EQ(w.editor(), nullptr);
+
+    w.locked().removeAllSelections();
+    m.removeAllSelections();
+    m.setFocus();
+    QTest::keyClick(&m, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.hasFocus()) << "the focus went on";
+    EXPECT_EQ(w.editing().singleCell(), std::nullopt);
+
+    w.editing().selectCell(w.locked(), 1, firstDataRow(w.doc()));
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
+    QCoreApplication::sendEvent(&w.locked(), &accented);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("é"));
+    w.key(Qt::Key_Escape);
+}
+
 TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
 {
     EditingWindow w;
