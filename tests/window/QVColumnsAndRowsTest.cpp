@@ -45,6 +45,7 @@
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -385,6 +386,38 @@ TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
     click(kAmount);
     EXPECT_EQ(sortKeys(), before);
     QVClock::clearFixedNow();
+}
+
+// The title editor grows upward by a line and shrinks back, never below
+// the height it opened with; a column without a title opens it empty.
+TEST(ColumnsAndRows, TheTitleEditorShrinksBackAndOpensEmptyOnAColumnWithoutTitle)
+{
+    Window w;
+    QVTableHeaderView &header = *w.doc().tableView().headerView();
+    w.doc().editColumnTitle(kAmount);
+    QVColumnTitleEditor *editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    const QRect opened = editor->geometry();
+    QPlainTextEdit *text = editor->editionTextView();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Return);
+    const int line = editor->height() - opened.height();
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(editor->geometry().bottom(), opened.bottom());
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(editor->geometry(), opened);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(editor->geometry(), opened) << "never below its opening height";
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+    w.settle();
+
+    ASSERT_TRUE(w.core().commitColumnTitle(kQuantity, QString()));
+    w.settle();
+    w.doc().editColumnTitle(kQuantity);
+    editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QString());
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
 }
 
 // While the titles are editable (the corner's lock), a click on a title
