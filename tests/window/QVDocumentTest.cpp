@@ -9,6 +9,7 @@
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVDocumentSheet.h"
+#include "support/RunningLanguage.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocumentCommands.h"
@@ -94,6 +95,29 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
               qvFormat(QVLocalized::text("%@ [%@]"),
                        {QStringLiteral("Clients"), QVLocalized::text("Display_Type_List")}) +
                   QStringLiteral("[*]"));
+}
+
+// The window and the content beside the source pane are never narrower
+// than the running language's texts need: 780 and 663 points in French,
+// 790 and 670 in Spanish, 800 and 683 in German; 550 points high.
+TEST(Document, TheNarrowestWindowFollowsTheRunningLanguage)
+{
+    const struct
+    {
+        const char *folder;
+        int window, content;
+    } cases[] = {{"French", 780, 663}, {"Spanish", 790, 670}, {"German", 800, 683}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        RunningLanguage language(c.folder);
+        Opened opened;
+        QVDocument &doc = opened.doc();
+        EXPECT_EQ(doc.mainWindow().minimumSize(), QSize(c.window, 550));
+        EXPECT_EQ(doc.splitViewVertical().subviewSizeMin(1), c.content);
+        doc.mainWindow().resize(600, 400);
+        QCoreApplication::processEvents();
+        EXPECT_GE(doc.mainWindow().width(), c.window);
+    }
 }
 
 // What the window shows is no change of the document: the record sheets
