@@ -5,12 +5,16 @@
 
 #include "controls/QVSplitView.h"
 #include "document/QVDocumentFiles.h"
+#include "formula/QVRelation.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnFormula.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVDocumentSheet.h"
 #include "support/RunningLanguage.h"
 #include "table/QVListTableLayout.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
@@ -95,6 +99,41 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
               qvFormat(QVLocalized::text("%@ [%@]"),
                        {QStringLiteral("Clients"), QVLocalized::text("Display_Type_List")}) +
                   QStringLiteral("[*]"));
+}
+
+// A formula column in error shows "Erreur" in every data row, and in the
+// subtotal rows when it has a total; its total row still shows the total;
+// a column in error without a total shows nothing in the subtotal rows.
+TEST(Document, AFormulaInErrorShowsErreurWhereItsValuesWouldShow)
+{
+    Opened opened(true, 24);
+    QVDocument &doc = opened.doc();
+    QVListDocument &core = doc.listDocument();
+    for (const int column : {GridTest::Amount, GridTest::Date}) {
+        const quint32 location = doc.tables().location(doc.tableView(), column);
+        auto broken = std::make_shared<QVRelation>();
+        broken->setFormule(QStringLiteral("1 +"));
+        core.commitUseColumnRelation(location, broken);
+        ASSERT_EQ(core.list().columnAtIndex(location)->relationType(), QVColumnFormula::kCompileError);
+    }
+    Opened::settle();
+    const QString error = QVLocalized::text("Erreur");
+    ASSERT_FALSE(error.isEmpty());
+    const QVIntegerArray &rows = core.list().currentRows();
+    int subtotals = 0;
+    for (quint32 r = 0; r < rows.numberOfItems(); ++r) {
+        const bool data = rows.intAtLocation(r) >= 0;
+        subtotals += data ? 0 : 1;
+        EXPECT_EQ(shown(doc, GridTest::Amount, int(r)).toString(), error) << r;
+        EXPECT_EQ(shown(doc, GridTest::Date, int(r)).toString(), data ? error : QString()) << r;
+    }
+    EXPECT_GT(subtotals, 0);
+    // The total row answers the column's total, whatever the formula.
+    const int last = doc.tableView().numberOfRows() - 1;
+    const QVariant sum = shown(doc, GridTest::Amount, last);
+    EXPECT_NE(sum.toString(), error);
+    const QVTableColumn *amount = doc.tableView().tableColumnAt(GridTest::Amount);
+    EXPECT_EQ(sum, core.list().totalForIdentifier(*amount->identifier()));
 }
 
 // The window and the content beside the source pane are never narrower
