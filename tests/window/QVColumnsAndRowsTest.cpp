@@ -45,8 +45,8 @@
 #include <QSpinBox>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
 

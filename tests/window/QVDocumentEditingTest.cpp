@@ -2,8 +2,8 @@
 // events: the keyboard walk over three locked and four main columns, the
 // mouse's selection rules, the floating text, check-box and score editors,
 // completion, and every commit undone and redone.
-#include "EditingWindow.h"
 #include "../formula/FormulaDocumentHelpers.h"
+#include "EditingWindow.h"
 
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
