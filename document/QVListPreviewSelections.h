@@ -1,9 +1,10 @@
 #pragma once
-// The selections of the list-style editor's two preview tables taken as
-// one, in global column coordinates: the locked table's columns first
-// (0 to B - 1), then the scrolling table's (B + its own index); A is the
-// scrolling table's column count. Headless: the window reads its tables'
-// sets into these and puts the results back.
+// The selections of a pair of tables (the list-style editor's two preview
+// tables, and the list's own) taken as one, in global column coordinates:
+// the locked table's columns first (0 to B - 1), then the scrolling
+// table's (B + its own index); A is the scrolling table's column count.
+// Headless: the window reads its tables' sets into these and puts the
+// results back.
 
 #include "model/QVTableSelections.h"
 

@@ -33,8 +33,7 @@ QVColumnTitleEditor::QVColumnTitleEditor(QVTableHeaderView *header, qint32 colum
     setFrameShape(QFrame::NoFrame);
     setAutoFillBackground(true);
     const QColor line = header->tableView()->tableStyle().selectionLineColor;
-    mEditionLineColor = line.isValid() ? line : kDefaultFrameColor;
-    setFrameColor(mEditionLineColor);
+    setFrameColor(line.isValid() ? line : kDefaultFrameColor);
     mTableWindow = header->window();
     mTableWindow->installEventFilter(this);
 
@@ -169,11 +168,11 @@ bool QVColumnTitleEditor::eventFilter(QObject *object, QEvent *event)
 {
     if (object == mTableWindow && !mEnded) {
         // Another window took the activation: the frame greys; it comes
-        // back with the window, the text box keeping the keyboard.
+        // back black with the window, the text box keeping the keyboard.
         if (event->type() == QEvent::WindowDeactivate) {
             setFrameColor(dimmedFrameColor());
         } else if (event->type() == QEvent::WindowActivate) {
-            setFrameColor(mEditionLineColor);
+            setFrameColor(Qt::black);
             QTimer::singleShot(0, this, [this] {
                 if (!mEnded)
                     mEditionView->setFocus(Qt::ActiveWindowFocusReason);

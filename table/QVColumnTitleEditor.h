@@ -47,8 +47,8 @@ public:
     // Ends with Close: only when the text box gives up the focus.
     void performClose();
     int originalHeight() const { return mOriginalHeight; }
-    // The frame: the list's edition line colour, light grey while another
-    // window is active.
+    // The frame: the list's edition line colour when it opens, light grey
+    // while another window is active, black once the window is active again.
     QColor frameColor() const;
     static QColor dimmedFrameColor();
 
@@ -68,7 +68,6 @@ private:
     quint32 mVerticalThickness;
     QPlainTextEdit *mEditionView;
     QPointer<QWidget> mTableWindow;
-    QColor mEditionLineColor;
     int mOriginalHeight = 0;
     bool mEnded = false;
 };

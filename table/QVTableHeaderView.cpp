@@ -344,10 +344,6 @@ void QVTableHeaderView::mousePressEvent(QMouseEvent *event)
     const qint32 column = columnAtPoint(event->position());
     if (column < 0)
         return;
-    if (mTable->columnsTitleEditable()) {
-        emit titleEditRequested(column);
-        return;
-    }
     if (mTable->delegate() &&
         !mTable->delegate()->tableViewShouldSelectTableColumn(*mTable, *mTable->tableColumnAt(column)))
         return;
@@ -433,22 +429,12 @@ void QVTableHeaderView::mouseReleaseEvent(QMouseEvent *event)
 
 void QVTableHeaderView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // A double click on an edge is two presses on it: it opens no editor.
-    if (event->button() == Qt::LeftButton && resizableColumnAtPoint(event->position()) >= 0) {
-        mousePressEvent(event);
-        return;
-    }
-    // Out of the title-editing mode the second click of a double click is
-    // a click like any other, so that two quick clicks on the one selected
-    // title sort by it; titles are edited through the action panel's edit
-    // button or in the title-editing mode.
-    if (!mTable->columnsTitleEditable()) {
-        mousePressEvent(event);
-        return;
-    }
-    const qint32 column = columnAtPoint(event->position());
-    if (column >= 0 && event->button() == Qt::LeftButton)
-        emit titleEditRequested(column);
+    // The second press of a double click is a press like any other: on an
+    // edge it sizes the column; on a title it makes a second click, which
+    // the window's column commands tell apart (two quick clicks on the one
+    // selected title sort by it; in the title-editing mode, two clicks on a
+    // title within the double-click interval open its editor).
+    mousePressEvent(event);
 }
 
 void QVTableHeaderView::leaveEvent(QEvent *)

@@ -111,8 +111,8 @@ public:
 
 signals:
     // A click on the title of `column` ended without a drag, the title
-    // selected by it; `alone` when Alt was held. Two quick clicks out of
-    // the title-editing mode are two such clicks.
+    // selected by it; `alone` when Alt was held. Two quick clicks are two
+    // such clicks, in the title-editing mode too.
     void columnClicked(qint32 column, bool alone);
     // The user dragged a column title to another place of this table.
     void columnMoveRequested(qint32 from, qint32 to);
@@ -123,8 +123,6 @@ signals:
     void columnResized(qint32 column, double oldWidth);
     // The title editor ended: the text typed and the key that ended it.
     void titleEditTerminated(qint32 column, const QString &title, quint16 character);
-    // A double click on a title, or a click while titles are editable.
-    void titleEditRequested(qint32 column);
     // The action panel's buttons.
     void sortRequested(qint32 column);
     void searchRequested(qint32 column);

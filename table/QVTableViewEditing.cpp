@@ -68,6 +68,9 @@ bool QVTableView::terminateEditionView(char16_t character)
 {
     if (!mEditionView)
         return true;
+    // Asked again while its editor is ending (the end moves the focus,
+    // which asks here): no, for the editor may yet refuse its value, and
+    // whoever asks keeps off it until it has.
     if (mTerminating)
         return false;
     mTerminating = true;

@@ -1,6 +1,7 @@
 #include "table/QVTableViewEditor.h"
 
 #include "controls/QV_Panel.h"
+#include "table/QVTableStyle.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditingDelegate.h"
 #include "values/gui/QVBeep.h"
@@ -80,9 +81,78 @@ QRect QVTableViewEditor::cellRectInViewport() const
     return mTable.frameOfCellAtColumnRow(mColumn, mRow).translated(-visible.topLeft()).toAlignedRect();
 }
 
+QRectF QVTableViewEditor::gridAdjustedRect(const QRectF &cell, int vertical, int horizontal, bool firstColumn)
+{
+    qreal x = cell.x(), y = cell.y(), width = cell.width(), height = cell.height();
+    switch (vertical) {
+    case 0:
+        x -= 1;
+        break;
+    case 1:
+        x -= 1;
+        if (!firstColumn)
+            width += 1;
+        break;
+    case 2:
+        break;
+    case 3:
+        width -= 1;
+        break;
+    case 4:
+        x += 1;
+        width -= 3;
+        break;
+    case 5:
+        x += 1;
+        width -= 4;
+        break;
+    default: // 6 to 10
+        if (!firstColumn) {
+            x += 1;
+            width -= 3;
+        }
+        break;
+    }
+    switch (horizontal) {
+    case 0:
+    case 1:
+        y -= 1;
+        height += 1;
+        break;
+    case 2:
+        break;
+    case 3:
+        height -= 1;
+        break;
+    case 4:
+        y += 1;
+        height -= 2;
+        break;
+    case 5:
+        y += 1;
+        height -= 3;
+        break;
+    default: // 6 to 10
+        break;
+    }
+    return QRectF(x, y, width, height);
+}
+
+QRect QVTableViewEditor::editorRectInViewport() const
+{
+    const QRectF visible = mTable.visibleRect();
+    const QRectF cell = mTable.rectOfColumn(mColumn).intersected(mTable.rectOfRow(mRow));
+    // The thicknesses as the style gives them: 0 for a line switched off,
+    // 1 for a thickness out of 0 to 10.
+    const QVTableStyle &style = mTable.tableStyle();
+    return gridAdjustedRect(cell.translated(-visible.topLeft()), style.selectionVerticalGrid,
+                            style.selectionHorizontalGrid, mColumn == 0)
+        .toAlignedRect();
+}
+
 QRect QVTableViewEditor::panelRect(int extraWidth) const
 {
-    return cellRectInViewport().adjusted(-1, -2, 3 + extraWidth, 2);
+    return editorRectInViewport().adjusted(-1, -2, 3 + extraWidth, 2);
 }
 
 void QVTableViewEditor::show()

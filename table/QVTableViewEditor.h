@@ -82,6 +82,15 @@ public:
     virtual void adjustSize() {}
     // The cell's rectangle in the table's viewport, grid lines excluded.
     QRect cellRectInViewport() const;
+    // The rectangle the editor lays its panel around: the cell (its row's
+    // and its column's rectangles, grid lines included) in the viewport,
+    // changed by the grid's thicknesses so that the editor covers the grid
+    // lines as the cell is drawn over them.
+    QRect editorRectInViewport() const;
+    // That change: `vertical` and `horizontal` are the thicknesses of the
+    // style's grid lines (0 when a line is off, 1 for a thickness outside 0
+    // to 10); `firstColumn` when the cell is in the table's first column.
+    static QRectF gridAdjustedRect(const QRectF &cell, int vertical, int horizontal, bool firstColumn);
 
     // While the document window is not the active window the editor is
     // dimmed (the text editor's frame turns light grey) and remembers its
@@ -93,8 +102,8 @@ public:
 protected:
     QVTableViewEditor(QVTableView &table, qint32 row, qint32 column);
     QVTableViewEditingDelegate *delegate() const;
-    // The panel's content over the cell: 1 point left, 3 right, 2 above
-    // and below, and `extraWidth` more to the right.
+    // The panel's content over the editor's rectangle: 1 point left, 3
+    // right, 2 above and below, and `extraWidth` more to the right.
     QRect panelRect(int extraWidth = 0) const;
     void setContentView(QWidget *view);
     // Sends the command to the delegate; true when it took it.

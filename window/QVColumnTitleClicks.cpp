@@ -9,7 +9,11 @@
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/QVClock.h"
+#include "values/gui/QVTimers.h"
 #include "window/QVDocumentDataSource.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
 
 QVColumnTitleClicks::QVColumnTitleClicks(QVListDocument &document, QVTablePair &tables,
                                          QVDocumentDataSource &source)
@@ -21,7 +25,38 @@ QVColumnTitleClicks::QVColumnTitleClicks(QVListDocument &document, QVTablePair &
     connect(&source, &QVDocumentDataSource::selectionChosen, this, &QVColumnTitleClicks::selectionChosen);
 }
 
+QVColumnTitleClicks::~QVColumnTitleClicks() = default;
+
+bool QVColumnTitleClicks::isClickPending() const
+{
+    return mClickTimer && mClickTimer->isActive();
+}
+
 void QVColumnTitleClicks::titleClicked(QVTableView &table, qint32 column, bool alone)
+{
+    if (!table.columnsTitleEditable()) {
+        singleClick(table, column, alone);
+        return;
+    }
+    // The title-editing mode: the second click on the same title within the
+    // double-click interval opens its editor.
+    if (isClickPending() && mClickTable == &table && mClickColumn == column) {
+        mClickTimer->stop();
+        if (column < table.numberOfColumns())
+            emit titleEditRequested(mTables.location(table, column));
+        return;
+    }
+    mClickTable = &table;
+    mClickColumn = column;
+    mClickAlone = alone;
+    mClickTimer = QVTimerFactory::current().createTimer(false, [this] {
+        if (mClickTable)
+            singleClick(*mClickTable, mClickColumn, mClickAlone);
+    });
+    mClickTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void QVColumnTitleClicks::singleClick(QVTableView &table, qint32 column, bool alone)
 {
     const quint32 location = mTables.location(table, column);
     const QVTableColumn *tableColumn = table.tableColumnAt(column);

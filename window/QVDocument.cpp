@@ -90,6 +90,7 @@ QVDocument::QVDocument(QVDocumentController::Opening opening, QVDocumentControll
     });
     setUpWindow();
     connectDocument();
+    applyStoredQuickSearch();
     // A template's list is a new document that has not been saved yet.
     if (opening.edited)
         mDocument->markEdited();
@@ -289,6 +290,20 @@ void QVDocument::installTables()
     // A new list: no open edit and no completion texts of the old one remain.
     mEditing->documentDidChange(QVDocumentChange::of(QVDocumentChange::List));
     reloadColumns();
+}
+
+void QVDocument::applyStoredQuickSearch()
+{
+    // A quick search saved with the list is in the toolbar's field, and in
+    // force, when the document opens. A list saved while modified keeps
+    // the rows it was saved with; the search applies from its next rows.
+    const QString stored = mDocument->list().quickSearchFilterString().trimmed();
+    QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr;
+    if (stored.isEmpty() || !search)
+        return;
+    search->setQuickSearchField(stored, false);
+    if (!mDocument->list().isListDirty())
+        mDocument->updateTableViewRows(true);
 }
 
 void QVDocument::connectDocument()

@@ -625,6 +625,7 @@ private:
     void listEditorSelectionDidChange();
     QFont listEditorFontOfKind(int kind) const;
     void applyStoredDisplay();
+    void applyStoredQuickSearch();
     // What the document's Display announcement asks: the type's page and
     // the mode's panes.
     void layoutDisplay();

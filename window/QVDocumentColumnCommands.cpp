@@ -117,8 +117,6 @@ void QVDocument::connectHeaders()
                     if (const QVTableColumn *tableColumn = table->tableColumnAt(column))
                         columnDidResize(mTables->location(*table, column), oldWidth, tableColumn->width());
                 });
-        connect(header, &QVTableHeaderView::titleEditRequested, this,
-                [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::editRequested, this,
                 [this, table](qint32 column) { editColumnTitle(mTables->location(*table, column)); });
         connect(header, &QVTableHeaderView::titleEditTerminated, this,
@@ -166,6 +164,8 @@ void QVDocument::connectDataSource()
         if (mEditor)
             mEditor->tableColumnDidClick(qint32(location));
     });
+    // A double click on a title while the titles are editable.
+    connect(clicks, &QVColumnTitleClicks::titleEditRequested, this, &QVDocument::editColumnTitle);
 }
 
 void QVDocument::showColumnInTaskEditor(QVTableView &table, qint32 column, const QString &tab)
@@ -284,8 +284,11 @@ void QVDocument::deleteColumn()
     }
     const auto [title, message] = deletionTexts(check);
     // "Annuler" is the default; only "Supprimer" (the alternate) deletes.
-    const QVAlert alert =
+    // It takes the columns' data, or columns that formulas read, with it:
+    // the question is a critical alert.
+    QVAlert alert =
         QVAlert::withButtons(QVAlert::Style::Critical, title, message, text("Annuler"), text("Supprimer"));
+    alert.critical = true;
     sheetPresenter().beginAlert(alert, [this](int returnCode) {
         if (returnCode == QVAlert::AlternateReturn)
             mDocument->commitDeleteColumns();

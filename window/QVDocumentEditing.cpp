@@ -2,11 +2,13 @@
 
 #include "document/QVDocumentSelection.h"
 #include "document/QVListDocument.h"
+#include "document/QVListPreviewSelections.h"
 #include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "model/QVTableSelection.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
+#include "platform/QVUndoManager.h"
 #include "table/QVDataCell.h"
 #include "table/QVTableColumn.h"
 #include "table/QVTableView.h"
@@ -23,6 +25,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 QVDocumentEditing::QVDocumentEditing(QVDocument &document) : mDocument(document) {}
 
@@ -236,35 +239,92 @@ void QVDocumentEditing::startEdit(const Cell &cell, QKeyEvent *event, bool clear
 
 void QVDocumentEditing::moveColumns(qint32 step)
 {
-    // Whole columns move over both tables as one row of columns.
+    // Whole columns move over both tables as one row of columns: a column
+    // moved past either end is dropped, but a single column comes round to
+    // the first (so that Left on the first column stays there).
     const qint32 lockedCount = locked().numberOfColumns();
-    const qint32 total = lockedCount + main().numberOfColumns();
     QList<qint32> columns;
     for (qint32 c : locked().selectedColumnIndexes())
-        columns << c + step;
+        columns << c;
     for (qint32 c : main().selectedColumnIndexes())
-        columns << c + lockedCount + step;
+        columns << c + lockedCount;
     if (columns.isEmpty())
         return;
-    if (*std::min_element(columns.begin(), columns.end()) < 0 ||
-        *std::max_element(columns.begin(), columns.end()) >= total) {
-        QVBeep();
-        return;
-    }
-    QList<qint32> inLocked, inMain;
-    for (qint32 c : columns)
-        (c < lockedCount ? inLocked : inMain) << (c < lockedCount ? c : c - lockedCount);
+    const QVListPreviewSelections::ColumnTargets targets =
+        QVListPreviewSelections::columnTargets(columns, step, lockedCount, main().numberOfColumns());
     locked().deselectAll();
     main().deselectAll();
-    if (!inLocked.isEmpty())
-        locked().selectColumnIndexes(inLocked, false);
-    if (!inMain.isEmpty())
-        main().selectColumnIndexes(inMain, false);
-    const qint32 last = columns.last();
-    if (last < lockedCount)
-        locked().scrollColumnToVisible(last);
-    else
-        main().scrollColumnToVisible(last - lockedCount);
+    if (!targets.locked.isEmpty()) {
+        locked().selectColumnIndexes(targets.locked, false);
+        locked().scrollColumnToVisible(targets.locked.first());
+    }
+    if (!targets.main.isEmpty()) {
+        main().selectColumnIndexes(targets.main, false);
+        main().scrollColumnToVisible(targets.main.first());
+    }
+    (targets.main.isEmpty() ? locked() : main()).setFocus(Qt::OtherFocusReason);
+}
+
+QVTableSelections QVDocumentEditing::tableSelections() const
+{
+    // Each table's rectangles, whole columns as rectangles over every row,
+    // joined in document columns.
+    const auto setOf = [](const QVTableView &table) {
+        QVListPreviewSelections::TableSet set;
+        set.hasColumns = table.numberOfColumns() > 0;
+        if (!set.hasColumns)
+            return set;
+        if (!table.selectedColumnIndexes().isEmpty())
+            set.selections = table.tableSelectionsFromSelectedColumns();
+        else
+            for (const QVTableSelectionPtr &selection : table.tableSelections().selections())
+                set.selections.addSelection(selection->cells());
+        return set;
+    };
+    return QVListPreviewSelections::join(setOf(locked()), locked().numberOfColumns(), setOf(main()));
+}
+
+void QVDocumentEditing::setTableSelections(const QVTableSelections &selections)
+{
+    // One rectangle or row of rectangles moved past an edge of the grid
+    // comes in at the other; what else passes an edge is cut off; what
+    // spans the fixed columns and the others is split between the tables.
+    const QVListPreviewSelections::Split split = QVListPreviewSelections::distribute(
+        selections, locked().numberOfColumns(), main().numberOfColumns(), gridRows());
+    for (QVTableView *table : {&locked(), &main()}) {
+        if (table->numberOfColumns() == 0)
+            continue;
+        table->deselectAll();
+        table->removeAllSelections();
+    }
+    for (QVTableView *table : {&locked(), &main()})
+        if (table->numberOfColumns() > 0)
+            table->setTableSelections(table == &main() ? split.main : split.locked);
+    for (QVTableView *table : {&locked(), &main()})
+        table->displaySelectionsRect();
+    // The document reads both tables at once.
+    main().noteSelectionDidChange();
+    // Each table shows its rectangles, their top-left corner last so that it wins.
+    for (QVTableView *table : {&main(), &locked()}) {
+        const QVTableSelections &shown = table->tableSelections();
+        if (table->numberOfColumns() == 0 || shown.isEmpty())
+            continue;
+        const QRect bounds = shown.cells();
+        if (shown.count() > 1) {
+            table->scrollRowToVisible(bounds.bottom());
+            table->scrollColumnToVisible(bounds.right());
+        }
+        table->scrollRowToVisible(bounds.top());
+        table->scrollColumnToVisible(bounds.left());
+    }
+}
+
+void QVDocumentEditing::moveSelections(qint32 down, qint32 right)
+{
+    const QVTableSelections selections = tableSelections();
+    if (selections.isEmpty())
+        return;
+    setTableSelections(QVListPreviewSelections::moved(selections, down, right));
 }
 
 void QVDocumentEditing::moveHorizontally(QVTableView &table, qint32 step)
@@ -299,23 +359,8 @@ void QVDocumentEditing::moveHorizontally(QVTableView &table, qint32 step)
         }
         return;
     }
-    // Any other selection: every rectangle moves, when all can.
-    for (QVTableView *t : {&locked(), &main()})
-        for (const QVTableSelectionPtr &selection : t->tableSelections().selections()) {
-            const QRect moved = selection->cells().translated(step, 0);
-            if (moved.left() < 0 || moved.right() >= t->numberOfColumns()) {
-                QVBeep();
-                return;
-            }
-        }
-    for (QVTableView *t : {&locked(), &main()}) {
-        if (t->tableSelections().isEmpty())
-            continue;
-        t->displaySelectionsRect();
-        t->tableSelections().selectionsMoveRight(step);
-        t->displaySelectionsRect();
-        t->noteSelectionDidChange();
-    }
+    // Any other selection moves as one over both tables.
+    moveSelections(0, step);
 }
 
 void QVDocumentEditing::moveVertically(QVTableView &table, qint32 step)
@@ -335,19 +380,23 @@ void QVDocumentEditing::moveVertically(QVTableView &table, qint32 step)
         selectCell(t, cell->cell.x(), r, false);
         return;
     }
-    const bool wholeRows = wholeRowsSelected();
+    if (!wholeRowsSelected()) {
+        // Any other selection moves as one over both tables.
+        moveSelections(step, 0);
+        return;
+    }
+    // Whole rows: each rectangle moves, one passing an end coming round to
+    // the other, without a beep.
     for (QVTableView *t : {&main(), &locked()}) {
         if (t->tableSelections().isEmpty())
             continue;
         t->displaySelectionsRect();
         for (const QVTableSelectionPtr &selection : t->tableSelections().selections()) {
             QRect cells = selection->cells().translated(0, step);
-            if (wholeRows && cells.top() < 0)
+            if (cells.top() < 0)
                 cells.moveTop(rows - cells.height());
-            else if (wholeRows && cells.bottom() >= rows)
+            else if (cells.bottom() >= rows)
                 cells.moveTop(0);
-            else if (cells.top() < 0 || cells.bottom() >= rows)
-                continue;
             selection->setCells(cells);
         }
         t->displaySelectionsRect();
@@ -440,10 +489,14 @@ bool QVDocumentEditing::editorReturn(QVTableView &table, qint32 row, Qt::Keyboar
     for (qint32 r = row + 1; r < limit; ++r)
         if (isDataRow(r))
             return openTarget(&table, 0, r, 1);
-    // Nothing editable below: a new row just under the edited one.
+    // Nothing editable below: a new row just under the edited one. The
+    // value typed is a step of its own ("changement de valeur"), the new
+    // row another ("Inserer une ligne"): Undo takes the row back first and
+    // leaves the value.
     table.setFocus(Qt::OtherFocusReason);
     locked().removeAllSelections();
     main().removeAllSelections();
+    mDocument.listDocument().undoManager().closeImplicitGroup();
     mDocument.listDocument().commitAddRows(quint32(row + 1), 1,
                                            QVListDocument::RowSelection::FirstEditableCell);
     // From a check box or a score, typing goes on in the new row at once,
@@ -592,9 +645,13 @@ bool QVDocumentEditing::tableViewToggleCheckCell(QVTableView &table, qint32 colu
         return false;
     }
     const QVTableColumn *tableColumn = table.tableColumnAt(column);
+    // The box is read as a whole number: an empty cell (no number, or NaN)
+    // counts as 0, so that the first click on it ticks it.
+    bool number = false;
     const double value =
-        mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble();
-    commit(table, column, row, value == 0 ? 1.0 : 0.0);
+        mDocument.dataSource().objectValueForTableColumnRow(table, *tableColumn, row).toDouble(&number);
+    const bool unticked = !number || std::isnan(value) || std::trunc(value) == 0;
+    commit(table, column, row, unticked ? 1.0 : 0.0);
     return true;
 }
 

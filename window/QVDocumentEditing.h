@@ -1,8 +1,11 @@
 #pragma once
 // The document as the editor of its grid: the keys of the pair of tables
 // (moving the cell selection over the locked and main tables as one grid,
-// whole rows and whole columns, opening the floating editors, appending a
-// row with Return at the end of the list), the commands of an open editor
+// whole rows and whole columns, any other selection moved as one: a single
+// column or row of cells passing an edge comes in at the other, a block
+// loses what passes the edge and is split between the tables where it
+// spans both; opening the floating editors, appending a row with Return
+// at the end of the list), the commands of an open editor
 // (ending, cancelling, moving to another cell, Return going down the rows
 // and on into a new row after the last, Shift+Return going up),
 // the values editors hand over (committed on the headless document, which
@@ -21,6 +24,7 @@
 
 #include "document/QVDocumentChange.h"
 #include "model/QVCompletionIndex.h"
+#include "model/QVTableSelections.h"
 #include "table/QVTableViewEditingDelegate.h"
 
 #include <QPoint>
@@ -92,6 +96,14 @@ private:
     void moveHorizontally(QVTableView &table, qint32 step);
     void moveVertically(QVTableView &table, qint32 step);
     void moveColumns(qint32 step);
+    // The rectangles of both tables in document columns (the locked table's
+    // first), selected columns as rectangles over every row.
+    QVTableSelections tableSelections() const;
+    // Puts rectangles in document columns into the tables: wrapped, clipped
+    // to the grid and split at the fixed columns.
+    void setTableSelections(const QVTableSelections &selections);
+    // Every rectangle moved by rows and columns, as one.
+    void moveSelections(qint32 down, qint32 right);
     void keyReturn(const Cell &cell);
     void startEdit(const Cell &cell, QKeyEvent *event, bool clear);
     // Opens the editor on the first editable cell from (column, row) of

@@ -3,9 +3,9 @@
 // rows, long texts in the cell editor, keys inside the editor, a click on a
 // check box, drops of cells and colours, undo of a cell's value, Return on
 // the last row and the recopy of the value above.
+#include "../model/QVListFixtures.h"
 #include "DocumentFixture.h"
 #include "EditingWindow.h"
-#include "../model/QVListFixtures.h"
 #include "support/RunningLanguage.h"
 
 #include "model/QVBreakLine.h"
@@ -43,9 +43,11 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 using namespace DocumentTest;
@@ -513,6 +515,58 @@ TEST(CellsWindow, AltClickOnACheckBoxOutsideTheSelectionSelectsItAlone)
     EXPECT_TRUE(w.locked().tableSelections().isEmpty());
     EXPECT_EQ(w.single(), EditingTest::at('M', paid, outside));
     EXPECT_EQ(w.beeps.count(), 0);
+}
+
+// An empty check box (a number cell holding nothing) reads as 0: an
+// Alt+click inside the selection, one outside it and the second press of an
+// Alt+double click each tick it.
+TEST(CellsWindow, AltClicksTickAnEmptyCheckBox)
+{
+    EditingTest::Window w;
+    constexpr int paid = 2;
+    const int row = firstDataRow(w.doc());
+    const int locked = w.locked().numberOfColumns();
+    const quint32 location = w.doc().tables().location(w.main(), paid);
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    const auto isEmpty = [&](int at) {
+        bool number = false;
+        const double value = w.value('M', paid, at).toDouble(&number);
+        return !number || std::isnan(value);
+    };
+    enum Gesture
+    {
+        ClickInside,
+        ClickOutside,
+        DoubleClick
+    };
+    for (const Gesture gesture : {ClickInside, ClickOutside, DoubleClick}) {
+        SCOPED_TRACE(int(gesture));
+        const int target = row + 1;
+        w.core().commitCellValue(quint32(target), location, std::nan(""));
+        settleCells();
+        ASSERT_TRUE(isEmpty(target));
+        QVDocumentSelection selection;
+        selection.cells = {gesture == ClickInside ? QRect(locked + paid, row, 1, 3)
+                                                  : QRect(0, row + 8, 2, 2)};
+        w.core().selectAndAnnounce(selection);
+        settleCells();
+        const QPoint at = w.cellCenter(w.main(), paid, target);
+        QVKeyState::setCurrent(&alt);
+        if (gesture == DoubleClick) {
+            // The second press of a double click, on the box left empty.
+            QMouseEvent press(QEvent::MouseButtonDblClick, at, w.main().viewport()->mapToGlobal(at),
+                              Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+            QCoreApplication::sendEvent(w.main().viewport(), &press);
+            QTest::mouseRelease(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        } else {
+            QTest::mouseClick(w.main().viewport(), Qt::LeftButton, Qt::AltModifier, at);
+        }
+        QVKeyState::setCurrent(nullptr);
+        settleCells();
+        EXPECT_EQ(w.value('M', paid, target).toDouble(), 1.0);
+        EXPECT_EQ(w.beeps.count(), 0);
+    }
 }
 
 // Alt+clicks on a check box leave the keys where they were, in the other

@@ -13,11 +13,13 @@
 #include "platform/QVUndoManager.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableCornerView.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "table/QVTableViewEditionView.h"
 #include "values/QVClock.h"
+#include "values/gui/QVTimers.h"
 #include "window/QVDocumentCommands.h"
 #include "window/sheets/QVGetAName.h"
 #include "window/sheets/QVGetInsertBreakFlags.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -34,13 +37,18 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 #include <functional>
@@ -380,6 +388,107 @@ TEST(ColumnsAndRows, ASecondClickOnTheSoleSelectedTitleSortsByIt)
     QVClock::clearFixedNow();
 }
 
+// The title editor grows upward by a line and shrinks back, never below
+// the height it opened with; a column without a title opens it empty.
+TEST(ColumnsAndRows, TheTitleEditorShrinksBackAndOpensEmptyOnAColumnWithoutTitle)
+{
+    Window w;
+    QVTableHeaderView &header = *w.doc().tableView().headerView();
+    w.doc().editColumnTitle(kAmount);
+    QVColumnTitleEditor *editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    const QRect opened = editor->geometry();
+    QPlainTextEdit *text = editor->editionTextView();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Return);
+    const int line = editor->height() - opened.height();
+    EXPECT_GT(line, 0);
+    EXPECT_EQ(editor->geometry().bottom(), opened.bottom());
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(editor->geometry(), opened);
+    QTest::keyClick(text, Qt::Key_Backspace);
+    EXPECT_EQ(editor->geometry(), opened) << "never below its opening height";
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+    w.settle();
+
+    ASSERT_TRUE(w.core().commitColumnTitle(kQuantity, QString()));
+    w.settle();
+    w.doc().editColumnTitle(kQuantity);
+    editor = header.headerEditionView();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QString());
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+}
+
+// While the titles are editable (the corner's lock), a click on a title
+// waits the double-click interval: two clicks on it within the interval
+// open its editor; a single click selects the title at once and does the
+// rest of its work (a second click on the sole selected title sorts by it)
+// once the interval has passed; two clicks on two titles open nothing.
+TEST(ColumnsAndRows, InTheTitleEditingModeTwoQuickClicksOpenTheEditorAndOneWaitsTheInterval)
+{
+    Window w;
+    QVManualTimerFactory timers;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int systemInterval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(300);
+    QDateTime now(QDate(2024, 3, 9), QTime(10, 0));
+    QVClock::setFixedNow(now);
+    const auto restore = qScopeGuard([&] {
+        hints->setMouseDoubleClickInterval(systemInterval);
+        QVClock::clearFixedNow();
+    });
+    QVTableView &table = w.doc().tableView();
+    QVTableHeaderView &header = *table.headerView();
+    header.cornerView()->lockButton()->click();
+    ASSERT_TRUE(table.columnsTitleEditable());
+    const auto click = [&](int column) {
+        QTest::mouseClick(&header, Qt::LeftButton, {}, header.headerRectOfColumn(column).center().toPoint());
+        w.settle();
+    };
+    const auto sortOrder = [&](int column) { return table.tableColumnAt(column)->sortOrder(); };
+
+    // Two clicks within the interval: the title's editor, nothing sorted.
+    click(GridTest::Amount);
+    EXPECT_FALSE(header.headerEditionView());
+    timers.advance(200);
+    click(GridTest::Amount);
+    ASSERT_TRUE(header.headerEditionView());
+    EXPECT_EQ(header.headerEditionView()->column(), GridTest::Amount);
+    timers.advance(1000);
+    EXPECT_EQ(sortOrder(GridTest::Amount), 0);
+    header.terminateEditionView(QVColumnTitleEditor::kEndCancel);
+    w.settle();
+
+    // Two quick clicks on two titles: the second replaces the first, and
+    // neither opens an editor.
+    click(GridTest::Town);
+    timers.advance(100);
+    click(GridTest::Quantity);
+    timers.advance(1000);
+    EXPECT_FALSE(header.headerEditionView());
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kQuantity)});
+
+    // One click selects at once; a second one, a second later, sorts by the
+    // title once its interval has passed, and opens nothing.
+    now = now.addSecs(30);
+    QVClock::setFixedNow(now);
+    click(GridTest::Amount);
+    EXPECT_EQ(w.core().selection().columns, QList<int>{int(kAmount)});
+    timers.advance(300);
+    now = now.addSecs(1);
+    QVClock::setFixedNow(now);
+    click(GridTest::Amount);
+    timers.advance(299);
+    EXPECT_EQ(sortOrder(GridTest::Amount), 0) << "the click waits the interval";
+    timers.advance(1);
+    w.settle();
+    EXPECT_EQ(sortOrder(GridTest::Amount), -1);
+    EXPECT_FALSE(header.headerEditionView());
+    header.cornerView()->lockButton()->click();
+    EXPECT_FALSE(table.columnsTitleEditable());
+}
+
 // Undoing or redoing a title change, whatever is selected and wherever the
 // table is scrolled, selects the column alone and brings it into view with
 // the title it has again; the locked column too.
@@ -569,6 +678,31 @@ TEST(ColumnsAndRows, DeletesRowsAndAColumnAfterItsConfirmation)
     EXPECT_EQ(w.list().numberOfVisibleColumns(), columns - 1);
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
     w.expectUndoRedo(before, "delete column");
+}
+
+// The question the deletion of a column holding data asks is a critical
+// alert on the window, "Annuler" its default answer: Escape keeps the column.
+TEST(ColumnsAndRows, TheColumnDeletionQuestionIsACriticalAlert)
+{
+    Window w;
+    w.doc().setSheetPresenter(nullptr); // the window's own sheets
+    w.selectColumn(kComment);
+    const std::string before = w.archive();
+    w.doc().performDelete();
+    QMessageBox *box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        return box && box->isVisible();
+    }));
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->text(), qvFormat(QVLocalized::text("Delete_Column_Title_1"),
+                                    {w.list().titleOfColumnAtIndex(kComment)}));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QVLocalized::text("Annuler"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    w.settle();
+    EXPECT_EQ(w.archive(), before);
 }
 
 TEST(ColumnsAndRows, AColourDroppedOnATitleColoursTheColumn)

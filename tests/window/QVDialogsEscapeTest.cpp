@@ -129,6 +129,11 @@ TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la tâche « Membres » ?"),
                              QString(), QStringLiteral("Supprimer"), QStringLiteral("Annuler"));
     deletion.cancelReturn = QVAlert::AlternateReturn;
+    // The deletion of a column: a critical choice, whatever it asks.
+    QVAlert columnDeletion =
+        QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la colonne « Ville » ?"),
+                             QString(), QStringLiteral("Annuler"), QStringLiteral("Supprimer"));
+    columnDeletion.critical = true;
     const struct
     {
         const char *name;
@@ -154,9 +159,10 @@ TEST(DialogsEscape, AlertsAnswerEscapeAndShowTheIconOfWhatTheyAre)
          QVAlert::DefaultReturn, QMessageBox::Warning},
         {"deletion", deletion, QVAlert::AlternateReturn, QMessageBox::Question},
         {"deletion whose first answer cancels",
-         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la colonne « Ville » ?"),
+         QVAlert::withButtons(QVAlert::Style::Critical, QStringLiteral("Supprimer la ligne « Ville » ?"),
                               QString(), QStringLiteral("Annuler"), QStringLiteral("Supprimer")),
          QVAlert::DefaultReturn, QMessageBox::Question},
+        {"critical deletion", columnDeletion, QVAlert::DefaultReturn, QMessageBox::Critical},
     };
     for (const auto &c : cases) {
         Parent parent;

@@ -778,7 +778,7 @@ public:
             if (row < 0)
                 return std::nullopt;
             typeLate();
-            act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); });
+            act([&] { w.typeValue(a.column, row, a.value, a.leaveOpen); }, true);
             break;
         case Action::PanelSort:
             typeLate();
@@ -864,12 +864,14 @@ public:
         case Action::Invalid:
             if (row < 0)
                 return std::nullopt;
-            act([&] {
-                w.clickCell(a.column, row);
-                w.typeInto(w.keyTarget(), QStringLiteral("x1"));
-                if (w.editor())
-                    w.key(w.keyTarget(), Qt::Key_Return);
-            });
+            act(
+                [&] {
+                    w.clickCell(a.column, row);
+                    w.typeInto(w.keyTarget(), QStringLiteral("x1"));
+                    if (w.editor())
+                        w.key(w.keyTarget(), Qt::Key_Return);
+                },
+                true);
             break;
         case Action::BreakSame:
             if (row < 0)
@@ -1020,8 +1022,10 @@ private:
         return std::nullopt;
     }
     // Runs one action of a person; when it made a step, notes what the grid
-    // showed before and after it.
-    void act(const std::function<void()> &action)
+    // showed before and after it. A value typed with Return on the last row
+    // is two steps (the value, then the row it opened): Undo and Redo take
+    // both for the action.
+    void act(const std::function<void()> &action, bool typed = false)
     {
         const QString before = w.shownState();
         const QString quickBefore = quickInForce();
@@ -1032,13 +1036,17 @@ private:
         settleDisplayOrder();
         const int made = int(w.core().undoManager().undoStepCount()) - int(steps);
         if (made != 0) {
-            mUndoable.push_back({before, w.shownState(), quickBefore, quickInForce()});
+            mUndoable.push_back({before, w.shownState(), quickBefore, quickInForce(), made});
             mRedoable.clear();
         }
-        if (made > 1)
+        const QString last = w.core().undoManager().undoActionName();
+        const bool valueThenRow = typed && made == 2 && last == QVLocalized::text("Inserer une ligne");
+        if (made > 1 && !valueThenRow)
             mExtraSteps = made;
     }
-    std::optional<QString> stepBackOrForth(bool back)
+    // One step of the Edit menu's undo or redo; an edit that refuses to end
+    // (letters in a number) holds it back until Escape.
+    std::optional<QString> stepOnce(bool back)
     {
         const size_t steps = w.core().undoManager().undoStepCount();
         if (back)
@@ -1047,17 +1055,22 @@ private:
             w.redo();
         if (std::optional<QString> wrong = shownFault())
             return wrong;
-        // An edit that refuses to end (letters in a number) holds the Edit
-        // menu's undo and redo back.
         if (w.core().undoManager().undoStepCount() == steps) {
             if (w.editor() && !mHeld) {
                 mHeld = true;
                 w.key(w.keyTarget(), Qt::Key_Escape);
-                return stepBackOrForth(back);
+                return stepOnce(back);
             }
             return fault(QStringLiteral("the Edit menu's %1 did nothing").arg(back ? "undo" : "redo"));
         }
         mHeld = false;
+        return std::nullopt;
+    }
+    std::optional<QString> stepBackOrForth(bool back)
+    {
+        for (int step = 0; step < (back ? mUndoable : mRedoable).back().steps; ++step)
+            if (std::optional<QString> wrong = stepOnce(back))
+                return wrong;
         std::vector<Record> &from = back ? mUndoable : mRedoable;
         const Record record = from.back();
         from.pop_back();
@@ -1079,6 +1092,7 @@ private:
     struct Record
     {
         QString before, after, quickBefore, quickAfter;
+        int steps = 1; // of the Edit menu's undo
     };
     // The first day of the week the session may change, given back after.
     struct WeekFirstKept

@@ -759,6 +759,30 @@ TEST(DockedEditor, ItHearsOfTitleClicksAndOfChangesAndSwitchesToTheOtherEditor)
     QVEditor::setFactory(QVEditor::kNoteEditor, {});
 }
 
+// A new untitled document shows an empty list; a list without any column
+// opens the task editor on its first tab, its pane shown.
+TEST(DockedEditor, AListWithoutColumnsOpensTheTaskEditorOnItsFirstTab)
+{
+    Registrations registrations;
+    TestEditor *made = nullptr;
+    QVEditor::setFactory(QVEditor::kTaskEditor, [&made](QVDocumentHost &document) {
+        auto editor = std::make_unique<TestEditor>(document, QVEditor::kTaskEditor);
+        editor->tab = QStringLiteral("2"); // the tab it would show of itself
+        made = editor.get();
+        return editor;
+    });
+    OpenedWindow opened(std::make_unique<QVListDocument>());
+    QCoreApplication::processEvents();
+    QVDocument &doc = opened.doc();
+    EXPECT_EQ(doc.tableView().numberOfRows(), 0);
+    EXPECT_EQ(doc.tableView().numberOfColumns() + doc.tableViewLocked().numberOfColumns(), 0);
+    ASSERT_NE(doc.qvEditor(), nullptr);
+    EXPECT_EQ(doc.qvEditor()->identification(), QVEditor::kTaskEditor);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->tab, QStringLiteral("1"));
+    EXPECT_FALSE(doc.splitViewHorizontal().qvIsCollapsedSubView(1));
+}
+
 TEST(DockedEditor, WithoutAFactoryShowingAnswersNo)
 {
     Window w;

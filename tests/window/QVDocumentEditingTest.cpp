@@ -2,6 +2,7 @@
 // events: the keyboard walk over three locked and four main columns, the
 // mouse's selection rules, the floating text, check-box and score editors,
 // completion, and every commit undone and redone.
+#include "../formula/FormulaDocumentHelpers.h"
 #include "EditingWindow.h"
 
 #include "document/QVDocumentFiles.h"
@@ -9,7 +10,9 @@
 #include "model/QVColumn.h"
 #include "model/QVIdentifier.h"
 #include "model/QVList.h"
+#include "model/QVStyleAttributes.h"
 #include "model/QVTableSelection.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
 #include "table/QVColumnTitleEditor.h"
@@ -21,6 +24,7 @@
 #include "table/QVTableViewEditor.h"
 #include "values/QVDateTestSupport.h"
 #include "values/gui/QVBeep.h"
+#include "values/gui/QVKeyState.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentEditing.h"
 
@@ -36,9 +40,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace DocumentTest;
@@ -119,6 +125,106 @@ TEST(DocumentEditing, WholeRowsWrapWithoutBeepAndColumnsCrossTheTables)
     EXPECT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{0});
 }
 
+// Any other selection moves as one over both tables (three locked columns,
+// then four): a single column or row of cells that passes an edge of the
+// grid comes in at the other; a block loses what passes the edge; a block
+// spanning the fixed columns and the others is split between the tables.
+// No beep. The document's selection follows the tables.
+TEST(DocumentEditing, SelectionsMovedPastAnEdgeWrapClipAndSplit)
+{
+    EditingWindow w;
+    const int last = w.main().numberOfRows() - 1; // the total row
+    struct Case
+    {
+        const char *name;
+        QList<QRect> before; // document columns
+        Qt::Key key;
+        QList<QRect> after; // document columns
+    };
+    const Case cases[] = {
+        {"two cells of the last column, Right",
+         {QRect(6, 2, 1, 1), QRect(6, 5, 1, 1)},
+         Qt::Key_Right,
+         {QRect(0, 2, 1, 1), QRect(0, 5, 1, 1)}},
+        {"a row of cells on row 0, Up", {QRect(4, 0, 2, 1)}, Qt::Key_Up, {QRect(4, last, 2, 1)}},
+        {"a row of cells on the last row, Down", {QRect(1, last, 3, 1)}, Qt::Key_Down, {QRect(1, 0, 3, 1)}},
+        {"a block at the right edge, Right", {QRect(5, 3, 2, 2)}, Qt::Key_Right, {QRect(6, 3, 1, 2)}},
+        {"what is left of it, Right again", {QRect(6, 3, 1, 2)}, Qt::Key_Right, {QRect(0, 3, 1, 2)}},
+        {"a block at the left edge, Left", {QRect(0, 3, 2, 2)}, Qt::Key_Left, {QRect(0, 3, 1, 2)}},
+        {"a block on row 0, Up", {QRect(4, 0, 2, 3)}, Qt::Key_Up, {QRect(4, 0, 2, 2)}},
+        {"a block of the main table, Left into the fixed ones",
+         {QRect(3, 4, 2, 2)},
+         Qt::Key_Left,
+         {QRect(2, 4, 1, 2), QRect(3, 4, 1, 2)}},
+        {"locked 2 to main 2, Left",
+         {QRect(2, 6, 4, 1), QRect(2, 7, 4, 1)},
+         Qt::Key_Backtab,
+         {QRect(1, 6, 2, 2), QRect(3, 6, 2, 2)}},
+    };
+    // The rectangles of both tables in document columns, top then left.
+    const auto shown = [&w] {
+        QList<QRect> rects;
+        for (QVTableView *t : {&w.locked(), &w.main()})
+            for (const QVTableSelectionPtr &selection : t->tableSelections().selections())
+                rects << selection->cells().translated(t == &w.main() ? w.locked().numberOfColumns() : 0, 0);
+        std::sort(rects.begin(), rects.end(), [](const QRect &a, const QRect &b) {
+            return std::pair(a.x(), a.y()) < std::pair(b.x(), b.y());
+        });
+        return rects;
+    };
+    const auto merged = [](QList<QRect> rects) {
+        // The tables may keep a block as one rectangle or as its rows.
+        QRegion region;
+        for (const QRect &rect : rects)
+            region += rect;
+        return region;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVDocumentSelection selection;
+        selection.cells = c.before;
+        w.core().selectAndAnnounce(selection);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(merged(shown()), merged(c.before));
+        w.main().setFocus();
+        w.beeps.reset();
+        w.key(c.key, c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(merged(shown()), merged(c.after));
+        EXPECT_EQ(merged(w.core().selection().cells), merged(c.after));
+        EXPECT_EQ(w.beeps.count(), 0);
+    }
+    // The split of the worked example: locked columns 1 and 2, main 0 and 1.
+    EXPECT_EQ(w.locked().tableSelections().cells(), QRect(1, 6, 2, 2));
+    EXPECT_EQ(w.main().tableSelections().cells(), QRect(0, 6, 2, 2));
+
+    // Whole columns moved down or up are cells of the rows they reach.
+    QVDocumentSelection column;
+    column.columns = {4};
+    w.core().selectAndAnnounce(column);
+    QCoreApplication::processEvents();
+    w.main().setFocus();
+    w.key(Qt::Key_Down);
+    EXPECT_EQ(merged(shown()), merged({QRect(4, 1, 1, last)}));
+    EXPECT_TRUE(w.main().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.beeps.count(), 0);
+
+    // Whole columns: a single last column comes round to the first; of two
+    // columns at the right edge, the one passing it is dropped.
+    w.main().selectColumnIndexes({3}, false);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{0});
+    EXPECT_TRUE(w.main().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.core().selection().columns, QList<int>{0});
+    w.key(Qt::Key_Left);
+    EXPECT_EQ(w.locked().selectedColumnIndexes(), QList<qint32>{0}) << "the first column stays";
+    w.locked().deselectAll();
+    w.main().selectColumnIndexes({2, 3}, false);
+    w.key(Qt::Key_Right);
+    EXPECT_EQ(w.main().selectedColumnIndexes(), QList<qint32>{3});
+    EXPECT_TRUE(w.locked().selectedColumnIndexes().isEmpty());
+    EXPECT_EQ(w.beeps.count(), 0);
+}
+
 TEST(DocumentEditing, ReturnOnTheLastDataRowOrTheTotalRowAppendsARowUndoably)
 {
     EditingWindow w;
@@ -166,10 +272,11 @@ void expectStepsUndoAndRedo(EditingWindow &w, const std::vector<QByteArray> &sta
 } // namespace
 
 // Return in the editor of the last data row commits it and adds a row just
-// under it. From a text, the new row's first editable cell (the locked
-// table's first) is selected with no editor open, and typing there opens
-// one; from a check box, the new row is edited at once, from the first
-// column of the box's table.
+// under it, two undo steps: the value ("changement de valeur"), then the
+// row ("Inserer une ligne"). From a text, the new row's first editable cell
+// (the locked table's first) is selected with no editor open, and typing
+// there opens one; from a check box, the new row is edited at once, from
+// the first column of the box's table.
 TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
 {
     const struct
@@ -194,7 +301,7 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         ASSERT_NE(w.editor(), nullptr);
         w.key(Qt::Key_Return);
         EXPECT_NE(w.value(c.table, c.column, last), stored) << "committed";
-        states.push_back(w.archive());
+        const QByteArray withRow = w.archive();
         EXPECT_EQ(w.displayed(), before + 1);
         EXPECT_EQ(w.single(), at(c.targetTable, 0, last + 1));
         if (c.editorOpens) {
@@ -215,8 +322,25 @@ TEST(DocumentEditing, ReturnInTheLastRowsEditorAddsARowAndSelectsItsFirstCell)
         EXPECT_EQ(w.editor(), nullptr);
         EXPECT_EQ(w.value(c.targetTable, 0, last + 1).toString(), QStringLiteral("42"));
         EXPECT_EQ(w.displayed(), before + 1);
+        const QByteArray typed = w.archive();
+        // Three steps: the value, its new row, the new value. The row goes
+        // back before the value; each step keeps its name for Undo and Redo.
+        QVUndoManager &undo = w.core().undoManager();
+        undo.closeImplicitGroup();
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.archive(), withRow);
+        EXPECT_EQ(undo.undoActionName(), QVLocalized::text("Inserer une ligne"));
+        w.doc().undoAction()->trigger();
+        EXPECT_EQ(w.displayed(), before);
+        EXPECT_NE(w.value(c.table, c.column, last), stored) << "the value stays";
+        EXPECT_EQ(undo.redoActionName(), QVLocalized::text("Inserer une ligne"));
+        EXPECT_EQ(undo.undoActionName(), QVLocalized::text("changement de valeur"));
         states.push_back(w.archive());
-        // Two steps: the value with its new row (one key), the new value.
+        w.doc().redoAction()->trigger();
+        w.doc().redoAction()->trigger();
+        EXPECT_EQ(w.archive(), typed);
+        states.push_back(withRow);
+        states.push_back(typed);
         expectStepsUndoAndRedo(w, states);
     }
 }
@@ -460,6 +584,38 @@ TEST(DocumentEditing, TypingTabbingAndReturningThroughCellsCommitsEachValueUndoa
     }
 }
 
+// The table keeps Home and End, which scroll to the first and last rows
+// and change nothing else; Tab with no selection in the table is the
+// window's; a letter with an accent starts an edit like any other.
+TEST(DocumentEditing, TheTableKeepsHomeAndEndAndTabWithoutASelectionIsTheWindows)
+{
+    EditingWindow w;
+    QVTableView &m = w.main();
+    w.editing().selectCell(m, 1, 10);
+    w.key(Qt::Key_End);
+    EXPECT_EQ(m.verticalScrollBar()->value(), m.verticalScrollBar()->maximum());
+    EXPECT_GT(m.verticalScrollBar()->maximum(), 0);
+    w.key(Qt::Key_Home);
+    EXPECT_EQ(m.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.single(), at('M', 1, 10));
+    EXPECT_EQ(w.editor(), nullptr);
+
+    w.locked().removeAllSelections();
+    m.removeAllSelections();
+    m.setFocus();
+    QTest::keyClick(&m, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m.hasFocus()) << "the focus went on";
+    EXPECT_EQ(w.editing().singleCell(), std::nullopt);
+
+    w.editing().selectCell(w.locked(), 1, firstDataRow(w.doc()));
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("é"));
+    QCoreApplication::sendEvent(&w.locked(), &accented);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("é"));
+    w.key(Qt::Key_Escape);
+}
+
 TEST(DocumentEditing, PrintableCharactersOfAnyScriptStartAnEdit)
 {
     EditingWindow w;
@@ -537,6 +693,77 @@ TEST(DocumentEditing, CheckBoxAndScoreCellsChangeByKeyAndMouse)
     EXPECT_EQ(w.archive(), original);
     w.doc().redoAction()->trigger();
     EXPECT_EQ(w.archive(), ticked);
+}
+
+// The floating editor lies over its cell changed by the style's grid
+// thicknesses, so that it covers the grid lines as the cell is drawn: one
+// case for each thickness of the vertical lines (in the table's first
+// column and in another), one for each of the horizontal lines; a line
+// switched off counts 0, a thickness past 10 counts 1.
+TEST(DocumentEditing, TheEditorCoversTheCellAsTheGridsThicknessesSay)
+{
+    using A = QVStyleAttributes;
+    EditingWindow w;
+    const int row = firstDataRow(w.doc()) + 1;
+    struct Change
+    {
+        int x, y, width, height;
+    };
+    const struct
+    {
+        bool verticalOn;
+        int vertical;
+        bool horizontalOn;
+        int horizontal;
+        Change first; // in the table's first column
+        Change other; // in another column
+    } cases[] = {
+        {false, 3, false, 3, {-1, -1, 0, 1}, {-1, -1, 0, 1}},
+        {true, 0, true, 0, {-1, -1, 0, 1}, {-1, -1, 0, 1}},
+        {true, 1, true, 1, {-1, -1, 0, 1}, {-1, -1, 1, 1}},
+        {true, 2, true, 2, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {true, 3, true, 3, {0, 0, -1, -1}, {0, 0, -1, -1}},
+        {true, 4, true, 4, {1, 1, -3, -2}, {1, 1, -3, -2}},
+        {true, 5, true, 5, {1, 1, -4, -3}, {1, 1, -4, -3}},
+        {true, 6, true, 6, {0, 0, 0, 0}, {1, 0, -3, 0}},
+        {true, 10, true, 8, {0, 0, 0, 0}, {1, 0, -3, 0}},
+        {true, 12, true, 12, {-1, -1, 0, 1}, {-1, -1, 1, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.verticalOn ? c.vertical : -1) + " / " +
+                     std::to_string(c.horizontalOn ? c.horizontal : -1));
+        w.core().commitStyleAttributes({{QString(A::kGridVerticalLine), c.verticalOn},
+                                        {QString(A::kGridVerticalLineThickness), c.vertical},
+                                        {QString(A::kGridHorizontalLine), c.horizontalOn},
+                                        {QString(A::kGridHorizontalLineThickness), c.horizontal}});
+        QCoreApplication::processEvents();
+        for (int column : {0, 1}) {
+            const Change &d = column == 0 ? c.first : c.other;
+            w.editing().selectCell(w.main(), column, row);
+            w.key(Qt::Key_Enter);
+            QVTableViewEditor *open = w.editor();
+            ASSERT_NE(open, nullptr);
+            QVTableView &t = w.main();
+            const QRect cell = t.rectOfColumn(column)
+                                   .intersected(t.rectOfRow(row))
+                                   .translated(-t.visibleRect().topLeft())
+                                   .toAlignedRect();
+            const QRect expected(cell.x() + d.x, cell.y() + d.y, cell.width() + d.width,
+                                 cell.height() + d.height);
+            EXPECT_EQ(open->editorRectInViewport(), expected) << "column " << column;
+            // The panel lies 1 point left of it, 3 right, 2 above and below.
+            const QRect panel = expected.adjusted(-1, -2, 3, 2);
+            EXPECT_EQ(open->panel().contentFrame(),
+                      QRect(t.viewport()->mapTo(open->panel().parentWidget(), panel.topLeft()), panel.size()))
+                << "column " << column;
+            w.key(Qt::Key_Escape);
+            ASSERT_EQ(w.editor(), nullptr);
+        }
+    }
+    // The worked example: vertical lines of 4, horizontal lines off, a cell
+    // at (100, 40, 80, 17) in column 2.
+    EXPECT_EQ(QVTableViewEditor::gridAdjustedRect(QRectF(100, 40, 80, 17), 4, 0, false),
+              QRectF(101, 39, 77, 18));
 }
 
 // Ending a check-box edit by a moving key hands the box's value over as it
@@ -688,6 +915,99 @@ TEST(DocumentEditing, MouseSelectionRules)
 // No drag of cells or rows starts from the grid: a press inside the
 // selection followed by a move draws a new band like any other press, and a
 // press on a selected row's hot square selects that row and ends there.
+// The mouse's other worked examples: Ctrl-click on the top cell of a 1 by
+// 2 rectangle, on the hot square of a middle row; a drag ending before the
+// middle of the next column; a click within 4 points of a cell's edge
+// (its band has no width) clears both tables; Ctrl-click adds a cell, and
+// on a hot square the whole row in both tables; Alt+click on a box that
+// may not be edited beeps.
+TEST(DocumentEditing, MouseSelectionWorkedExamples)
+{
+    EditingWindow w;
+    QVTableView &m = w.main();
+    const auto rects = [](QVTableView &t) {
+        std::vector<QRect> out;
+        for (const auto &s : t.tableSelections().selections())
+            out.push_back(s->cells());
+        std::sort(out.begin(), out.end(), [](const QRect &a, const QRect &b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
+        return out;
+    };
+    const auto select = [&](const QRect &cells) {
+        QVDocumentSelection selection;
+        selection.cells = {cells.translated(w.locked().numberOfColumns(), 0)};
+        w.core().selectAndAnnounce(selection);
+        QCoreApplication::processEvents();
+    };
+    const auto frame = [&m](int column, int row) {
+        m.scrollRowToVisible(row);
+        return m.frameOfCellAtColumnRow(column, row).translated(-m.visibleRect().topLeft());
+    };
+    const auto hotSquare = [&](int column, int row) {
+        const QRectF cell = frame(column, row);
+        return QPoint(int(cell.left()) + 3, int(cell.bottom()) - 2);
+    };
+
+    select(QRect(1, 2, 1, 2));
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, w.cellCenter(m, 1, 2));
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 3, 1, 1)}));
+
+    select(QRect(0, 2, 4, 3));
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, hotSquare(1, 3));
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(0, 2, 4, 1), QRect(0, 4, 4, 1)}));
+
+    // A drag from (0, 1) that ends 5 points into column 2, on row 3.
+    const QPoint from = w.cellCenter(m, 0, 1);
+    const QPoint to(int(frame(2, 3).left()) + 5, w.cellCenter(m, 2, 3).y() + 3);
+    QTest::mousePress(m.viewport(), Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), m.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m.viewport(), &move);
+    QTest::mouseRelease(m.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(0, 1, 2, 3)}));
+
+    // Within 4 points of the left edge: nothing selected in either table.
+    w.locked().setTableSelections([] {
+        QVTableSelections s;
+        s.addSelection(QRect(0, 6, 2, 1));
+        return s;
+    }());
+    const QRectF cell = frame(1, 4);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, {}, QPoint(int(cell.left()) + 2, int(cell.top()) + 3));
+    EXPECT_TRUE(m.tableSelections().isEmpty());
+    EXPECT_TRUE(w.locked().tableSelections().isEmpty());
+    EXPECT_TRUE(w.core().selection().isEmpty());
+
+    // Ctrl-click adds a cell; Ctrl on a hot square adds the whole row.
+    w.click(m, 1, 4);
+    w.click(m, 3, 6, Qt::ControlModifier);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 4, 1, 1), QRect(3, 6, 1, 1)}));
+    QVFixedKeyState ctrl;
+    ctrl.modifiers = Qt::ControlModifier;
+    QVKeyState::setCurrent(&ctrl);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::ControlModifier, hotSquare(2, 8));
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(rects(m), (std::vector<QRect>{QRect(1, 4, 1, 1), QRect(3, 6, 1, 1), QRect(0, 8, 4, 1)}));
+    EXPECT_EQ(rects(w.locked()), (std::vector<QRect>{QRect(0, 8, 3, 1)}));
+
+    // A box computed by a formula: Alt+click beeps and changes nothing.
+    constexpr int paid = 2;
+    const quint32 location = w.doc().tables().location(m, paid);
+    w.core().commitUseColumnRelation(location, formula(QStringLiteral("1")));
+    QCoreApplication::processEvents();
+    const int row = firstDataRow(w.doc());
+    ASSERT_EQ(w.value('M', paid, row).toDouble(), 1.0);
+    w.beeps.reset();
+    QVFixedKeyState alt;
+    alt.modifiers = Qt::AltModifier;
+    QVKeyState::setCurrent(&alt);
+    QTest::mouseClick(m.viewport(), Qt::LeftButton, Qt::AltModifier, w.cellCenter(m, paid, row));
+    QVKeyState::setCurrent(nullptr);
+    EXPECT_EQ(w.value('M', paid, row).toDouble(), 1.0);
+    EXPECT_EQ(w.beeps.count(), 1);
+}
+
 TEST(DocumentEditing, APressInsideTheSelectionDrawsABandAndStartsNoDrag)
 {
     EditingWindow w;

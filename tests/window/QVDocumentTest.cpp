@@ -5,20 +5,28 @@
 
 #include "controls/QVSplitView.h"
 #include "document/QVDocumentFiles.h"
+#include "formula/QVRelation.h"
+#include "model/QVColumn.h"
+#include "model/QVColumnFormula.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVDocumentSheet.h"
+#include "support/RunningLanguage.h"
 #include "table/QVListTableLayout.h"
+#include "table/QVTableColumn.h"
 #include "table/QVTablePair.h"
 #include "window/QVDocumentCommands.h"
 #include "window/QVDocumentSourceLists.h"
 #include "window/QVOutlineView.h"
+#include "window/QVQuickSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -91,6 +99,64 @@ TEST(Document, ShowsTheRowsOfItsListInThePairOfTables)
               qvFormat(QVLocalized::text("%@ [%@]"),
                        {QStringLiteral("Clients"), QVLocalized::text("Display_Type_List")}) +
                   QStringLiteral("[*]"));
+}
+
+// A formula column in error shows "Erreur" in every data row, and in the
+// subtotal rows when it has a total; its total row still shows the total;
+// a column in error without a total shows nothing in the subtotal rows.
+TEST(Document, AFormulaInErrorShowsErreurWhereItsValuesWouldShow)
+{
+    Opened opened(true, 24);
+    QVDocument &doc = opened.doc();
+    QVListDocument &core = doc.listDocument();
+    for (const int column : {GridTest::Amount, GridTest::Date}) {
+        const quint32 location = doc.tables().location(doc.tableView(), column);
+        auto broken = std::make_shared<QVRelation>();
+        broken->setFormule(QStringLiteral("1 +"));
+        core.commitUseColumnRelation(location, broken);
+        ASSERT_EQ(core.list().columnAtIndex(location)->relationType(), QVColumnFormula::kCompileError);
+    }
+    Opened::settle();
+    const QString error = QVLocalized::text("Erreur");
+    ASSERT_FALSE(error.isEmpty());
+    const QVIntegerArray &rows = core.list().currentRows();
+    int subtotals = 0;
+    for (quint32 r = 0; r < rows.numberOfItems(); ++r) {
+        const bool data = rows.intAtLocation(r) >= 0;
+        subtotals += data ? 0 : 1;
+        EXPECT_EQ(shown(doc, GridTest::Amount, int(r)).toString(), error) << r;
+        EXPECT_EQ(shown(doc, GridTest::Date, int(r)).toString(), data ? error : QString()) << r;
+    }
+    EXPECT_GT(subtotals, 0);
+    // The total row answers the column's total, whatever the formula.
+    const int last = doc.tableView().numberOfRows() - 1;
+    const QVariant sum = shown(doc, GridTest::Amount, last);
+    EXPECT_NE(sum.toString(), error);
+    const QVTableColumn *amount = doc.tableView().tableColumnAt(GridTest::Amount);
+    EXPECT_EQ(sum, core.list().totalForIdentifier(*amount->identifier()));
+}
+
+// The window and the content beside the source pane are never narrower
+// than the running language's texts need: 780 and 663 points in French,
+// 790 and 670 in Spanish, 800 and 683 in German; 550 points high.
+TEST(Document, TheNarrowestWindowFollowsTheRunningLanguage)
+{
+    const struct
+    {
+        const char *folder;
+        int window, content;
+    } cases[] = {{"French", 780, 663}, {"Spanish", 790, 670}, {"German", 800, 683}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        RunningLanguage language(c.folder);
+        Opened opened;
+        QVDocument &doc = opened.doc();
+        EXPECT_EQ(doc.mainWindow().minimumSize(), QSize(c.window, 550));
+        EXPECT_EQ(doc.splitViewVertical().subviewSizeMin(1), c.content);
+        doc.mainWindow().resize(600, 400);
+        QCoreApplication::processEvents();
+        EXPECT_GE(doc.mainWindow().width(), c.window);
+    }
 }
 
 // What the window shows is no change of the document: the record sheets
@@ -240,6 +306,52 @@ TEST(Document, CellsThatAreComputedAreNotTypedIn)
     const int row = firstDataRow(doc);
     EXPECT_FALSE(type(doc, GridTest::Amount, row, shown(doc, GridTest::Amount, row)));
     EXPECT_FALSE(doc.listDocument().undoManager().canUndo());
+}
+
+// A quick search saved with the list is in the toolbar's field when the
+// document opens, and the rows show only what it finds, line by line.
+TEST(Document, AQuickSearchSavedWithTheListIsShownAndInForceWhenItOpens)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
+    std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 60});
+    const quint32 all = made->list().numberOfRecordedRows();
+    made->editableList().setQuickSearchFilterString(QStringLiteral("Dijon"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file));
+    }
+    // As the program opens a file.
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path));
+    opening.filePath = path;
+    QVDocument doc(std::move(opening));
+    QVScriptedSheetPresenter presenter;
+    doc.setSheetPresenter(&presenter);
+    doc.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&doc.mainWindow()));
+
+    QVQuickSearch &search = *doc.commands().quickSearch();
+    EXPECT_EQ(search.field().text(), QStringLiteral("Dijon"));
+    EXPECT_EQ(search.filterString(), QStringLiteral("Dijon"));
+    EXPECT_FALSE(search.searchesCells());
+    EXPECT_EQ(doc.listDocument().rowOptions().quickSearchText, QStringLiteral("Dijon"));
+    const QVList &list = doc.listDocument().list();
+    const QVIntegerArray &rows = list.currentRows();
+    quint32 found = 0;
+    for (quint32 r = 0; r < rows.numberOfItems(); ++r) {
+        if (rows.intAtLocation(r) < 0)
+            continue;
+        ++found;
+        EXPECT_EQ(shown(doc, GridTest::Town, int(r)).toString(), QStringLiteral("Dijon")) << r;
+    }
+    EXPECT_GT(found, 0u);
+    EXPECT_LT(found, all);
+    EXPECT_EQ(doc.tableView().numberOfRows(), qint32(rows.numberOfItems()) + 1);
+    EXPECT_FALSE(doc.isDocumentEdited());
+    // Emptying the field shows every row again.
+    search.setQuickSearchField(QString());
+    EXPECT_EQ(list.currentRows().numberOfPositiveValues(), all);
 }
 
 TEST(Document, SaveWritesTheListAndClearsTheMark)

@@ -137,9 +137,9 @@ TEST(HeaderLooks, WhiteTitlesStayReadableWhileTheyAreEditable)
 }
 
 // The title editor is framed in the list's edition line colour; while
-// another window is active the frame is light grey, and it comes back with
-// the window.
-TEST(HeaderLooks, TheTitleEditorsFrameGreysWhileTheWindowIsInactive)
+// another window is active the frame is light grey, and it comes back black
+// with the window.
+TEST(HeaderLooks, TheTitleEditorsFrameGreysWhileTheWindowIsInactiveAndComesBackBlack)
 {
     EditingTest::Window w;
     const QColor orange(240, 130, 0);
@@ -158,6 +158,8 @@ TEST(HeaderLooks, TheTitleEditorsFrameGreysWhileTheWindowIsInactive)
     EXPECT_EQ(editor->frameColor(), QColor::fromRgbF(0.75f, 0.75f, 0.75f));
     w.activate();
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor->frameColor().rgb(), orange.rgb());
+    EXPECT_EQ(editor->frameColor().rgb(), QColor(Qt::black).rgb());
+    const QImage back = editor->grab().toImage();
+    EXPECT_EQ(back.pixelColor(1, back.height() / 2).rgb(), QColor(Qt::black).rgb());
     EXPECT_TRUE(editor->editionTextView()->hasFocus());
 }

@@ -68,6 +68,8 @@ QString QVAlert::okButtonTitle()
 
 QVAlert::Kind QVAlert::kind() const
 {
+    if (buttons.size() > 1 && critical)
+        return Kind::Critical;
     if (buttons.size() > 1) {
         // "Enregistrer les modifications ?", "¿Guardar…?": the sentence asks.
         for (const QString *text : {&messageText, &informativeText}) {

@@ -35,6 +35,9 @@ struct QVAlert
     // Non), when it is not the one answering OtherReturn: an alert whose
     // first button acts ("Supprimer", "Oui") names its cancelling one.
     std::optional<int> cancelReturn;
+    // A choice shown as a critical alert though it asks: one of its answers
+    // takes data away (a column with its values, or one that formulas read).
+    bool critical = false;
 
     // What Escape answers, and an alert closed without a button: the
     // cancelling button's code, else the one answering OtherReturn, else
@@ -55,7 +58,8 @@ struct QVAlert
 
     // What the alert's icon says: a question (a choice asked in a sentence
     // that ends with a question mark), a warning (any other choice, and
-    // warnings and critical failures that only tell), or plain information.
+    // warnings and critical failures that only tell), or plain information;
+    // a critical choice (`critical`) says so whatever it asks.
     enum class Kind
     {
         Question,
