@@ -7,6 +7,7 @@
 #include "designs/QVLabelGraphicScrollView.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
+#include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
 #include "platform/QVKeyedArchiver.h"
@@ -397,6 +398,47 @@ TEST(QVLabelEditor, PixelsOfTheCanvas)
     const QColor contour = image.pixelColor(125, 0);                            // the contour at the top
     EXPECT_GT(contour.red(), 200);
     EXPECT_LT(contour.green(), 80);
+}
+
+// A masked picture shows its mask's knobs black while selected, and blue
+// while it is edited inside its mask (a double click): nothing draws the
+// black ones over them.
+TEST(QVLabelEditor, AMaskedPictureEditedShowsBlueKnobs)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto picture = std::make_shared<QVLabelImage>();
+    picture->setBounds(QRectF(40, 40, 100, 60));
+    QImage image(100, 60, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    picture->setImage(image);
+    auto mask = std::make_shared<QVLabelRectangle>();
+    mask->setBounds(QRectF(40, 40, 100, 60));
+    mask->setShadow(0);
+    picture->maskWithGraphic(mask);
+    w.add({picture});
+    const auto knobColour = [&w] {
+        QImage drawn(QSize(200, 160), QImage::Format_ARGB32);
+        QPainter painter(&drawn);
+        w.canvas().paintCanvas(painter, QRectF(0, 0, 200, 160));
+        painter.end();
+        // The frame of the top-left knob, left of its white square, and of
+        // the bottom-right one.
+        return std::pair{drawn.pixel(37, 40), drawn.pixel(137, 98)};
+    };
+    w.press({90, 70});
+    w.release({90, 70});
+    ASSERT_TRUE(w.canvas().graphicIsSelected(picture.get()));
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 0), qRgb(0, 0, 0)));
+    w.send(QEvent::MouseButtonDblClick, {90, 70}, Qt::LeftButton, Qt::NoModifier);
+    w.release({90, 70});
+    ASSERT_EQ(w.canvas().editingGraphic(), picture.get());
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 255), qRgb(0, 0, 255)));
+    // Editing ended: black again on the selected pair.
+    w.canvas().endEditing();
+    w.canvas().selectGraphic(picture);
+    w.settle();
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 0), qRgb(0, 0, 0)));
 }
 
 TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
