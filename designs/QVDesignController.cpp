@@ -394,7 +394,14 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
     // "Ne pas enregistrer" drops the editor's work: with nothing else done
     // since the document stood unchanged, it stands unchanged again.
     family.revert = [self, revert = std::move(commands.revert)] {
-        const std::optional<CleanBase> base = self ? self->mCleanBase : std::nullopt;
+        std::optional<CleanBase> base = self ? self->mCleanBase : std::nullopt;
+        // With no editor loaded there is no work to drop: an unchanged
+        // document (the design as its file holds it, opened in a viewer)
+        // stays unchanged.
+        if (self && !self->mLoaded && !base) {
+            self->noteCleanBase();
+            base = self->mCleanBase;
+        }
         if (revert)
             revert();
         if (self)
