@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 using namespace LabelTest;
 
@@ -645,4 +646,31 @@ TEST(QVLabelEditorMenu, RevertingKeepsTheDisplayThePersonIsIn)
     QVDocument::setDisplayPageFactory(3, {});
     QVDocument::setDisplayPageFactory(4, {});
     QVDocument::setDesignFamilyFactory(3, {});
+}
+
+// The order and align buttons of the editor's bar follow the selection:
+// front and back need some but not all of two or more graphics, align two
+// or more selected.
+TEST(QVLabelEditorMenu, TheOrderAndAlignButtonsFollowTheSelection)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({10, 10, 30, 30}), b = rectangle({60, 10, 30, 30}), c = rectangle({110, 10, 30, 30});
+    w.add({a, b, c});
+    const auto buttons = [&w] {
+        return std::tuple{w.side().bringToFrontButton()->isEnabled(), w.side().sendToBackButton()->isEnabled(),
+                          w.side().alignButton()->isEnabled()};
+    };
+    w.canvas().clearSelectionWithoutUndo();
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(false, false, false));
+    w.canvas().selectGraphic(a);
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(true, true, false));
+    w.canvas().selectGraphic(b);
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(true, true, true));
+    w.canvas().selectAll();
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(false, false, true));
 }
