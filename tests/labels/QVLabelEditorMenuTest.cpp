@@ -14,6 +14,7 @@
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelText.h"
+#include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVMenuMnemonics.h"
@@ -673,4 +674,26 @@ TEST(QVLabelEditorMenu, TheOrderAndAlignButtonsFollowTheSelection)
     w.canvas().selectAll();
     w.settle();
     EXPECT_EQ(buttons(), std::tuple(false, false, true));
+}
+
+// A change of the editors' preferences (the Editor pane, a contour toggled
+// in another window) reaches the open label editor and label viewer: each
+// reads its own contour and grid settings again.
+TEST(QVLabelEditorMenu, TheEditorsPreferencesReachTheOpenEditorAndViewer)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.showViewer();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        QVUserDefaults::setBoolValueForKey(on, QVLabelGraphicView().borderDrawUserDefaultsKey());
+        QVUserDefaults::setBoolValueForKey(on, QVLabelGraphicView().gridShowUserDefaultsKey());
+        QVUserDefaults::setBoolValueForKey(on, QVLabelViewerGraphicView::borderDrawUserDefaultsKey());
+        QVNotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification));
+        w.settle();
+        EXPECT_EQ(w.canvas().borderDraw(), on);
+        EXPECT_EQ(w.canvas().gridShow(), on);
+        EXPECT_EQ(w.viewer().borderDraw(), on);
+    }
 }
