@@ -127,6 +127,16 @@ bool QVDesignController::holdsWorkingGraphics(const QVDesign *design) const
            QVLabelGraphicsArchive::archivedDataWithGraphics(mGraphics);
 }
 
+void QVDesignController::writeEditorInto(QVDesign &design) const
+{
+    // The page the editor showed is the design's from now on: a design of
+    // no page takes the one offered first.
+    if (mEditorFormat)
+        if (const std::optional<QVariantMap> format = mEditorFormat(); format && !format->isEmpty())
+            design.setDesignFormat(format);
+    design.setDesignGraphics(controllerDesignCopies(mGraphics));
+}
+
 void QVDesignController::editorSave()
 {
     if (!mLoaded)
@@ -136,7 +146,7 @@ void QVDesignController::editorSave()
         canvas->clearSelectionWithoutUndo();
     }
     if (QVDesign *design = currentDesign())
-        design->setDesignGraphics(controllerDesignCopies(mGraphics));
+        writeEditorInto(*design);
 }
 
 void QVDesignController::editorRecord()
@@ -146,7 +156,7 @@ void QVDesignController::editorRecord()
     if (mCanvas && mCanvas->editingGraphic())
         mCanvas->editingGraphic()->saveEditingInView(mCanvas);
     if (QVDesign *design = currentDesign())
-        design->setDesignGraphics(controllerDesignCopies(mGraphics));
+        writeEditorInto(*design);
 }
 
 void QVDesignController::editorSaveInto(QVDesign &design)
@@ -384,7 +394,14 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
     // "Ne pas enregistrer" drops the editor's work: with nothing else done
     // since the document stood unchanged, it stands unchanged again.
     family.revert = [self, revert = std::move(commands.revert)] {
-        const std::optional<CleanBase> base = self ? self->mCleanBase : std::nullopt;
+        std::optional<CleanBase> base = self ? self->mCleanBase : std::nullopt;
+        // With no editor loaded there is no work to drop: an unchanged
+        // document (the design as its file holds it, opened in a viewer)
+        // stays unchanged.
+        if (self && !self->mLoaded && !base) {
+            self->noteCleanBase();
+            base = self->mCleanBase;
+        }
         if (revert)
             revert();
         if (self)

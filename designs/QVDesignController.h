@@ -85,6 +85,10 @@ public:
     void editorSaveInto(QVDesign &design);
     // Empties the working list (the editor is left or the window closes).
     void editorRelease();
+    // The page the editor shows selected (its page pop-up's item), which
+    // saving and recording the editor give the design; none leaves the
+    // design's page as it is.
+    void setEditorFormat(std::function<std::optional<QVariantMap>()> format) { mEditorFormat = std::move(format); }
 
     // --- the design's changed flag
     bool isEditorDirty() const;
@@ -220,4 +224,8 @@ private:
     QList<QVLabelGraphicPtr> mGraphics;
     bool mLoaded = false;
     std::optional<CleanBase> mCleanBase;
+    std::function<std::optional<QVariantMap>()> mEditorFormat;
+    // The editor's work written into the design: its page, then copies of
+    // its graphics.
+    void writeEditorInto(QVDesign &design) const;
 };

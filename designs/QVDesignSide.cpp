@@ -1,5 +1,6 @@
 #include "designs/QVDesignSide.h"
 
+#include "appearance/QVAmbianceManager.h"
 #include "controls/QVFlowLayout.h"
 #include "controls/QVSplitView.h"
 #include "designs/QVDesignPages.h"
@@ -174,12 +175,15 @@ void QVDesignSide::buildEditorPage(QVLabelGraphicView &canvas, QVLabelGraphicScr
     // rather than cutting it.
     mFormatPopUpButton->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     mFormatPopUpButton->setFocusPolicy(Qt::NoFocus);
+    // The orientation button shows the page upright or on its side; its
+    // word is for those who cannot see the picture.
     mOrientationButton =
-        B::toolButton(bar, B::text("Label_Editor_Orientation", "Orientation"),
-                      sideText(mSetup.orientationTip), QStringLiteral("object-rotate-right"));
+        B::toolButton(bar, B::text("Label_Editor_Orientation", "Orientation"), sideText(mSetup.orientationTip));
     if (mSetup.orientationButtonName)
         mOrientationButton->setObjectName(QString::fromLatin1(mSetup.orientationButtonName));
+    mOrientationButton->setAccessibleName(mOrientationButton->text());
     mOrientationButton->setCheckable(true);
+    showOrientation(false);
     row->addWidget(mFormatPopUpButton);
     row->addWidget(mOrientationButton);
     row->addSpacing(8);
@@ -343,6 +347,17 @@ void QVDesignSide::updateFormatPopUpButton()
     mFormatUpdating = true;
     fillFormatPopUp(*mFormatPopUpButton);
     mFormatUpdating = false;
+}
+
+void QVDesignSide::showOrientation(bool landscape)
+{
+    if (!mOrientationButton)
+        return;
+    const QIcon image = QVAmbianceManager::sharedManager().iconWithName(
+        landscape ? QStringLiteral("QVLabelLandscape.tiff") : QStringLiteral("QVLabelPortrait.tiff"));
+    mOrientationButton->setIcon(image);
+    mOrientationButton->setToolButtonStyle(image.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    mOrientationButton->setChecked(landscape);
 }
 
 void QVDesignSide::designPageDidChange()

@@ -129,6 +129,8 @@ public:
     // The page pop-up filled again, the design's page selected.
     void updateFormatPopUpButton();
     virtual void updateOrientationButton() = 0;
+    // The orientation button's picture: the page upright, or on its side.
+    void showOrientation(bool landscape);
     // The editor's buttons follow the canvas's selection.
     virtual void editorSelectionDidChange();
 

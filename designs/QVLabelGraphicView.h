@@ -251,6 +251,10 @@ public:
     // redo becomes a step the window's Redo brings back, so that one history
     // runs through the text and the design.
     void endEditingBeforeUndoStep();
+    // Ends editing before graphics are added in front: an edited text's
+    // editor lies over everything, and would hide the new graphics and take
+    // their clicks. What was typed is a step of its own.
+    void endEditingBeforeAdding();
     void saveEditing();
     // Sizes, places (10 points down and right of a graphic at the same
     // place), inserts at the front and selects a new graphic.

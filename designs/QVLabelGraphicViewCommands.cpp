@@ -444,6 +444,7 @@ bool QVLabelGraphicView::pasteMimeData(const QMimeData *data)
         if (QVDocumentHost *doc = document();
             doc && data->data(QString::fromLatin1(kCanvasCopyListType)) != listIdentity(doc))
             QVLabelText::bindColumnTokensByTitle(*pasted, doc->listDocument().list());
+        endEditingBeforeAdding();
         const QPointF delta = mPasteCascadeDelta;
         QList<QVLabelGraphicPtr> accepted;
         for (const QVLabelGraphicPtr &graphic : *pasted)
@@ -500,6 +501,7 @@ bool QVLabelGraphicView::makeNewImage(const QImage &picture, std::optional<QPoin
     const QSizeF size = QVPicture::pointSize(picture);
     if (!(size.width() > 0 && size.height() > 0))
         return false;
+    endEditingBeforeAdding();
     QPointF origin;
     if (at) {
         origin = *at;

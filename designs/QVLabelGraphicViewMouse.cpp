@@ -658,6 +658,18 @@ void QVLabelGraphicView::endEditingBeforeUndoStep()
     setFocus(Qt::OtherFocusReason);
 }
 
+void QVLabelGraphicView::endEditingBeforeAdding()
+{
+    if (!editingGraphic())
+        return;
+    QVUndoManager *undo = undoManager();
+    if (undo)
+        undo->closeImplicitGroup();
+    endEditing();
+    if (undo)
+        undo->closeImplicitGroup();
+}
+
 void QVLabelGraphicView::nameContentsStep(const QVLabelText *text, const QVAttributedString &before)
 {
     // Ending stores the text anew only when it changed.
@@ -675,6 +687,7 @@ QVLabelGraphicPtr QVLabelGraphicView::createGraphic(const QVLabelGraphicPtr &gra
 {
     if (!graphic || !mController)
         return nullptr;
+    endEditingBeforeAdding();
     graphic->setGraphicView(this);
     const QRectF start = QVLabelGraphic::creatingBounds(this);
     QRectF bounds = start;

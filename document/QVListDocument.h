@@ -475,7 +475,7 @@ public:
     void adoptModelList(std::shared_ptr<QVList> list, bool keepRows);
     // Replaces the list by another (the file read again): undo forgotten,
     // the document not edited, the rows rebuilt as when opening, the
-    // selection emptied; announces List.
+    // selection emptied, the display type and mode kept; announces List.
     void revertToList(std::shared_ptr<QVList> list);
     // Reads the document's file again and reverts to it; on failure the
     // document stays as it was and the error says why.

@@ -149,6 +149,12 @@ void QVListDocument::revertToList(std::shared_ptr<QVList> list)
 {
     if (!list)
         return;
+    // The file's list comes back, not the display it was saved in: the
+    // person stays where they are.
+    if (mList) {
+        list->setListDisplayType(mList->listDisplayType());
+        list->setListDisplayMode(mList->listDisplayMode());
+    }
     mList = std::move(list);
     mSelection = {};
     mUndoManager->removeAllActions();

@@ -341,22 +341,29 @@ void QVLabelImage::drawInViewIsSelected(QPainter &painter, QVGraphicView *view, 
         painter.drawRect(QRectF(own.topLeft(), own.size() * zoom));
     }
     painter.restore();
-    if (mMaskGraphic) {
-        // The mask's knobs lie outside its own turn, which it applies.
-        painter.save();
-        painter.setTransform(affineTransform().inverted(), true);
-        if (edited)
-            mMaskGraphic->drawHandlesInViewInColor(painter, view, Qt::blue);
-        else if (selected)
-            mMaskGraphic->drawHandlesInView(painter, view);
-        painter.restore();
-    } else if (selected) {
+    if (edited || selected) {
+        // The knobs lie outside the picture's turn; each applies its own.
         painter.save();
         painter.setTransform(affineTransform().inverted(), true);
         drawHandlesInView(painter, view);
         painter.restore();
     }
     painter.restore();
+}
+
+void QVLabelImage::drawHandlesInView(QPainter &painter, QVGraphicView *view)
+{
+    if (!mMaskGraphic) {
+        QVLabelGraphic::drawHandlesInView(painter, view);
+        return;
+    }
+    // Inside its mask the picture is edited: the mask's knobs, which still
+    // resize the mask, are blue, so that they are not taken for the
+    // picture's.
+    if (isEditedIn(view))
+        mMaskGraphic->drawHandlesInViewInColor(painter, view, Qt::blue);
+    else
+        mMaskGraphic->drawHandlesInView(painter, view);
 }
 
 // --- archive and copies

@@ -122,6 +122,8 @@ public:
     void makeNaturalSize() override;
     QPainterPath bezierPath() const override;
     void drawInViewIsSelected(QPainter &painter, QVGraphicView *view, bool selected) override;
+    // The mask's knobs when masked: blue while the picture is edited.
+    void drawHandlesInView(QPainter &painter, QVGraphicView *view) override;
 
     QString archiveClassName() const override { return QStringLiteral("QVLabelImage"); }
     void encodeWithCoder(QVKeyedArchiver &coder) const override;

@@ -77,8 +77,9 @@ void QVLabelRectangleRounded::stopBoundsManipulation()
 
 float QVLabelRectangleRounded::largestRadius() const
 {
-    const QRectF b = bounds();
-    return std::max(0.0f, float(std::min(b.width(), b.height()) / 2));
+    // Half the height alone: a shape made narrower keeps its radius, drawn
+    // with half its width, and has it back when it is widened again.
+    return std::max(0.0f, float(bounds().height() / 2));
 }
 
 QRectF QVLabelRectangleRounded::radiusKnobRect() const
@@ -99,7 +100,7 @@ void QVLabelRectangleRounded::changeBounds(const QRectF &bounds, bool dirty)
 {
     QVLabelShape::changeBounds(bounds, dirty);
     if (mHUDView) {
-        // The slider's maximum is half the smaller side, which an undo changes too.
+        // The slider's maximum is half the height, which an undo changes too.
         mHUDView->adjustPosition();
         mHUDView->adjustRadius();
     }

@@ -3,9 +3,9 @@
 // a new one), which is never drawn larger than half the smaller side. An
 // extra knob on the top edge, `radius` points right of the left edge, drags
 // the radius; the floating panel sets it too. Interactively the radius is
-// kept within half the smaller side, so that the radius shown and stored is
-// the one drawn (a narrow shape held a radius half its height, drawn with
-// half its width).
+// kept within half the height: a shape narrower than twice its radius keeps
+// it and is drawn with half its width, so that widening it again gives the
+// corners back as they were.
 
 #include "graphics/QVLabelShape.h"
 
@@ -28,7 +28,7 @@ public:
     // drag it is registered once, with the bounds, when the drag ends.
     void changeRadius(float radius, bool dirty);
     // The most the knob, a resize and the panel let the radius reach: half
-    // the smaller side.
+    // the height.
     float largestRadius() const;
     // The square of the radius knob, before the turn: it stays where it
     // would be on an unturned shape.

@@ -1,5 +1,5 @@
 #pragma once
-// The corner radius of a rounded rectangle: 0 to half its smaller side.
+// The corner radius of a rounded rectangle: 0 to half its height.
 
 #include "graphics/QVLabelHUDView.h"
 

@@ -7,8 +7,12 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -417,6 +421,129 @@ QSizeF usedSize(const QVAttributedString &text, qreal width)
     return QSizeF(document.idealWidth(), document.size().height());
 }
 
+namespace {
+
+Qt::PenStyle underlinePenOf(QTextCharFormat::UnderlineStyle style)
+{
+    switch (style) {
+    case QTextCharFormat::DotLine:
+        return Qt::DotLine;
+    case QTextCharFormat::DashUnderline:
+        return Qt::DashLine;
+    case QTextCharFormat::DashDotLine:
+        return Qt::DashDotLine;
+    case QTextCharFormat::DashDotDotLine:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+// Characters [from, to) of a line, of one format, that the clip cuts: their
+// background and lines are drawn whole (the clip hides what lies outside),
+// their glyphs only where they meet the clip. A printer writes every glyph
+// it is given into the page's text, whether the clip shows it or not.
+void drawSeenGlyphs(QPainter &painter, const QTextLine &line, const QPointF &origin, int from, int to,
+                    const QTextCharFormat &format, const QPainterPath &clip)
+{
+    const qreal left = origin.x() + line.cursorToX(from), right = origin.x() + line.cursorToX(to);
+    const QRectF band(std::min(left, right), origin.y() + line.y(), std::abs(right - left), line.height());
+    if (format.background().style() != Qt::NoBrush)
+        painter.fillRect(band, format.background());
+    const QColor colour =
+        format.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : format.foreground().color();
+    for (QGlyphRun run : line.glyphRuns(from, to - from)) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> seenIndexes;
+        QList<QPointF> seenPositions;
+        for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
+            const QRectF glyph = run.rawFont().boundingRect(indexes[i]).translated(origin + positions[i]);
+            if (!glyph.isEmpty() && clip.intersects(glyph)) {
+                seenIndexes.append(indexes[i]);
+                seenPositions.append(positions[i]);
+            }
+        }
+        if (seenIndexes.isEmpty())
+            continue;
+        run.setGlyphIndexes(seenIndexes);
+        run.setPositions(seenPositions);
+        run.setUnderline(false);
+        run.setOverline(false);
+        run.setStrikeOut(false);
+        painter.setPen(colour);
+        painter.drawGlyphRun(origin, run);
+    }
+    const QFontMetricsF metrics(format.font());
+    const qreal baseline = origin.y() + line.y() + line.ascent();
+    QPen pen(colour, std::max<qreal>(metrics.lineWidth(), 0.5));
+    const auto rule = [&](qreal y) { painter.drawLine(QPointF(band.left(), y), QPointF(band.right(), y)); };
+    painter.save();
+    if (format.underlineStyle() != QTextCharFormat::NoUnderline || format.fontUnderline()) {
+        pen.setStyle(underlinePenOf(format.underlineStyle()));
+        painter.setPen(pen);
+        rule(baseline + metrics.underlinePos());
+    }
+    pen.setStyle(Qt::SolidLine);
+    painter.setPen(pen);
+    if (format.fontStrikeOut())
+        rule(baseline - metrics.strikeOutPos());
+    if (format.fontOverline())
+        rule(baseline - metrics.overlinePos());
+    painter.restore();
+}
+
+// The laid-out document within `area`, when the painter's clip does not hold
+// it all: a line the clip leaves out is not drawn, a line it cuts has only
+// the glyphs it meets drawn, so that a page printed to a file holds as text
+// what its reader sees and nothing else.
+void drawSeenLines(QPainter &painter, const QTextDocument &document, const QRectF &area,
+                   const QPainterPath &clip)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = layout->position();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF box = line.rect().translated(origin);
+            if (!box.intersects(area))
+                continue;
+            const QRectF inked = line.naturalTextRect().translated(origin);
+            if (!clip.intersects(inked.isEmpty() ? box : inked))
+                continue;
+            const int start = line.textStart(), end = start + line.textLength();
+            // The stretches of one format this line holds.
+            QList<std::pair<std::pair<int, int>, QTextCharFormat>> stretches;
+            bool holdsObject = false;
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (!fragment.isValid())
+                    continue;
+                const int from = std::max(fragment.position() - block.position(), start);
+                const int to = std::min(fragment.position() - block.position() + fragment.length(), end);
+                if (from >= to)
+                    continue;
+                holdsObject = holdsObject || fragment.charFormat().isImageFormat() ||
+                              fragment.charFormat().objectType() != QTextFormat::NoObject;
+                stretches.append({{from, to}, fragment.charFormat()});
+            }
+            if (holdsObject || clip.contains(inked.isEmpty() ? box : inked)) {
+                // Wholly seen (or holding a field, which only the editors
+                // show): as the document draws it.
+                painter.setPen(Qt::black);
+                line.draw(&painter, origin);
+                continue;
+            }
+            for (const auto &[range, format] : stretches)
+                drawSeenGlyphs(painter, line, origin, range.first, range.second, format, clip);
+        }
+    }
+}
+
+} // namespace
+
 void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &rect, quint32 verticalAlign,
               float opacity)
 {
@@ -443,6 +570,20 @@ void drawText(QPainter &painter, const QVAttributedString &text, const QRectF &r
     painter.translate(rect.x(), y);
     if (cut)
         painter.setClipRect(QRectF(-rect.width(), 0, 3 * rect.width(), fitting), Qt::IntersectClip);
+    const QRectF area(0, 0, rect.width(), fitting);
+    if (painter.hasClipping()) {
+        // A text the clip cuts (a label's edge): only what shows is drawn.
+        if (!painter.transform().isInvertible()) {
+            painter.restore();
+            return;
+        }
+        const QPainterPath clip = painter.clipPath();
+        if (!clip.contains(area)) {
+            drawSeenLines(painter, document, area, clip);
+            painter.restore();
+            return;
+        }
+    }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     context.clip = QRectF(0, 0, rect.width(), fitting);

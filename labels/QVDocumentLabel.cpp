@@ -130,6 +130,15 @@ QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document)
             mController->changeOrientation(design->designOrientation() == 0 ? 1 : 0, true);
     });
     editorSelectionDidChange();
+    // Saving or recording the editor gives the design the page its pop-up
+    // shows.
+    mController->setEditorFormat([this]() -> std::optional<QVariantMap> {
+        const QComboBox *popUp = formatPopUpButton();
+        if (!popUp || popUp->currentIndex() < 0)
+            return std::nullopt;
+        const QVariant format = popUp->currentData();
+        return format.isValid() ? std::optional<QVariantMap>(format.toMap()) : std::nullopt;
+    });
     connect(mLabelViewerGraphicView, &QVLabelViewerGraphicView::poseStartRequested, this,
             &QVDocumentLabel::setPoseStartPos);
     connect(mRepeatButton, &QToolButton::clicked, this, &QVDocumentLabel::labelViewerRepeatButtonAction);
@@ -514,10 +523,12 @@ void QVDocumentLabel::fillLabelFormatPopUp(QComboBox &popUp, const std::optional
 
 void QVDocumentLabel::adjustLabelGraphicViewFromFormat()
 {
+    // The canvas shows the page the pop-up shows, which saving gives the
+    // design; the design's own while the store offers none.
     const QVDesign *design = mController->currentDesign();
     std::optional<QVariantMap> format = design ? design->designFormat() : std::nullopt;
     const QComboBox *popUp = formatPopUpButton();
-    if ((!format || format->isEmpty()) && popUp && popUp->currentIndex() >= 0)
+    if (popUp && popUp->currentIndex() >= 0 && popUp->currentData().isValid())
         format = popUp->currentData().toMap();
     mLabelGraphicView->setLabelFormatInLabelOrientation(format, design ? design->designOrientation() : 0);
 }
@@ -525,8 +536,7 @@ void QVDocumentLabel::adjustLabelGraphicViewFromFormat()
 void QVDocumentLabel::updateOrientationButton()
 {
     const QVDesign *design = mController->currentDesign();
-    if (QToolButton *button = orientationButton())
-        button->setChecked(design && design->designOrientation() != 0);
+    showOrientation(design && design->designOrientation() != 0);
 }
 
 void QVDocumentLabel::labelEditorUpdateTokenMenu(QMenu *menu)

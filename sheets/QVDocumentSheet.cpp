@@ -174,7 +174,7 @@ void QVDocumentSheet::updateOrientationButton()
     if (!button)
         return;
     const QVSheetPtr &sheet = mDocument.listDocument().list().currentSheet();
-    button->setChecked(sheet && sheet->sheetPrintInfo().orientation() == QVPrintInfo::Landscape);
+    showOrientation(sheet && sheet->sheetPrintInfo().orientation() == QVPrintInfo::Landscape);
     button->setEnabled(false);
 }
 

@@ -10,6 +10,7 @@
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "values/gui/QVPrintInfoAdditions.h"
 #include "sheets/QVSheetPrintOperation.h"
 #include "values/gui/QVSheetPresenter.h"
 #include "window/QVDocumentCommands.h"
@@ -77,6 +78,17 @@ void QVDocument::setPrintInfo(const QVPrintInfo &info)
 void QVDocument::changePrintInfo(const QVPrintInfo &info)
 {
     if (mDisplayType >= kLabelViewer && mDisplayType <= kSheetViewer)
+        return;
+    // The page set-up confirmed as it stood changes nothing: no step, and
+    // the sheet is not marked changed for it (the mark would be saved with
+    // the document and asked about after it is opened again).
+    const QVList &list = mDocument->list();
+    if (!list.currentSheet())
+        return;
+    const QVPrintInfo &old = list.currentSheet()->sheetPrintInfo();
+    if (old == info || (QVPrintInfoAdditions::qvPageLayout(old).isEquivalentTo(
+                            QVPrintInfoAdditions::qvPageLayout(info)) &&
+                        old.scalingFactor() == info.scalingFactor()))
         return;
     changeSheetPrintInfoInDirty(info, true);
 }

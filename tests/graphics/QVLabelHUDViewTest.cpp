@@ -147,3 +147,34 @@ TEST(QVLabelHUDView, TheRadiusPanelFollowsTheKnob)
     star->hudView()->slider()->setValue(8);
     EXPECT_EQ(star->sides(), 8u);
 }
+
+// A move undone: the polygon's panel follows its shape back at once, the
+// star's stays where the move left it until the canvas scrolls.
+TEST(QVLabelHUDView, AStarsPanelWaitsWhereAPolygonsFollowsAnUndoneMove)
+{
+    CanvasOnDocument on(2);
+    on.canvas->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(on.canvas.get()));
+    auto polygon = on.canvas->add(std::make_shared<QVLabelPolygon>());
+    polygon->setBounds(QRectF(40, 20, 100, 50));
+    auto star = on.canvas->add(std::make_shared<QVLabelStar>());
+    star->setBounds(QRectF(200, 20, 100, 50));
+    polygon->showHUDView(on.canvas.get());
+    star->showHUDView(on.canvas.get());
+    ASSERT_TRUE(polygon->hudView() && star->hudView());
+    QV_Panel *polygonPanel = polygon->hudView()->window();
+    QV_Panel *starPanel = star->hudView()->window();
+    const int polygonTop = polygonPanel->contentFrame().top(), starTop = starPanel->contentFrame().top();
+    on.endEvent();
+    on.undo().removeAllActions();
+    polygon->moveBy(QPointF(0, 30));
+    star->moveBy(QPointF(0, 30));
+    on.endEvent();
+    EXPECT_EQ(polygonPanel->contentFrame().top(), polygonTop + 30);
+    EXPECT_EQ(starPanel->contentFrame().top(), starTop + 30);
+    on.undo().undo();
+    EXPECT_EQ(polygon->bounds(), QRectF(40, 20, 100, 50));
+    EXPECT_EQ(star->bounds(), QRectF(200, 20, 100, 50));
+    EXPECT_EQ(polygonPanel->contentFrame().top(), polygonTop);
+    EXPECT_EQ(starPanel->contentFrame().top(), starTop + 30);
+}

@@ -133,6 +133,30 @@ TEST(QVLabelImage, EditingInsideTheMask)
     EXPECT_EQ(pair.picture->knobUnderPoint(corner), pair.mask->knobUnderPoint(corner));
 }
 
+// A copy of a masked picture in the same canvas shares its mask; a copy
+// for a design gets a mask of its own, the same shape; both keep the
+// picture, its own bounds and its zoom.
+TEST(QVLabelImage, CopiesShareTheMaskOrCopyIt)
+{
+    MaskedPicture pair;
+    pair.picture->setImageZoom(1.5f);
+    const auto shared = std::dynamic_pointer_cast<QVLabelImage>(pair.picture->copy());
+    const auto own = pair.picture->mutableCopyAs<QVLabelImage>();
+    ASSERT_TRUE(shared && own);
+    EXPECT_EQ(shared->maskGraphic(), pair.mask);
+    ASSERT_TRUE(own->maskGraphic());
+    EXPECT_NE(own->maskGraphic(), pair.mask);
+    EXPECT_EQ(own->maskGraphic()->bounds(), pair.mask->bounds());
+    for (const auto &copy : {shared, own}) {
+        EXPECT_EQ(copy->ownBounds(), QRectF(10, 10, 80, 60));
+        EXPECT_EQ(copy->imageZoom(), 1.5f);
+        EXPECT_EQ(copy->image().cacheKey(), pair.picture->image().cacheKey());
+    }
+    // The own mask moves alone.
+    own->maskGraphic()->moveBy(QPointF(3, 0));
+    EXPECT_EQ(pair.mask->bounds(), QRectF(20, 15, 50, 50));
+}
+
 TEST(QVLabelImage, APictureWithoutImageDrawsItsMaskOnly)
 {
     auto picture = std::make_shared<QVLabelImage>();

@@ -8,9 +8,11 @@
 #include "../window/MemberList.h"
 #include "LabelWindowFixture.h"
 
+#include "appearance/QVAmbianceManager.h"
 #include "controls/QVSourceListView.h"
 #include "designs/QVGraphicViewInspector.h"
 #include "document/QVComponentMenus.h"
+#include "document/QVDocumentFiles.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
@@ -34,7 +36,9 @@
 #include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace LabelTest;
 
@@ -281,6 +285,125 @@ TEST(QVLabelBuiltInDesigns, TheFormatPopUpNamesTheDesignsOwnSheetOfLabels)
     EXPECT_EQ(formats->findText(QStringLiteral("Nouveau")), 1);
     EXPECT_EQ(formats->currentText(), QStringLiteral("Nouveau"));
     store.reset();
+}
+
+// A design of no page shows the first stored page in the editor's pop-up;
+// leaving the editor, or saving the document in it, gives the design that
+// page, and the viewer lays the labels out on it.
+TEST(QVLabelBuiltInDesigns, ADesignOfNoPageTakesThePageItsEditorShows)
+{
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "document saved in the editor" : "editor left");
+        LabelWindow w(10, QVariantMap());
+        QVFormats &store = QVFormats::sharedManager();
+        ASSERT_TRUE(store.saveFormats(QVariantList{pageFormat(), sheetOf24(QStringLiteral("Planche de 24"))}));
+        w.showViewer();
+        EXPECT_EQ(w.side().pageNumberButton()->text(), QStringLiteral("Aucune page"));
+        w.showEditor();
+        QComboBox *formats = w.side().labelFormatPopUpButton();
+        EXPECT_EQ(formats->currentIndex(), 0);
+        EXPECT_EQ(formats->currentText(), QString::fromUtf8("Essai 2 × 4"));
+        const auto pageName = [](const QVLabel &label) {
+            return label.labelFormat().value_or(QVariantMap()).value(QString(QVFormats::kNameKey)).toString();
+        };
+        if (recorded) {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("Étiquettes.quirel"));
+            w.presenter().answerSavePanel(path);
+            bool saved = false;
+            w.doc().qvSaveDocument([&saved](bool ok) { saved = ok; });
+            w.presenter().deliverAnswers();
+            ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+            EXPECT_EQ(w.doc().qvDisplayType(), QVDisplayType::LabelEditor);
+            const auto read = QVDocumentFiles::readFile(path).list;
+            ASSERT_TRUE(read && read->currentLabel());
+            EXPECT_EQ(pageName(*read->currentLabel()), QString::fromUtf8("Essai 2 × 4"));
+        }
+        EXPECT_EQ(pageName(*w.list().currentLabel()), recorded ? QString::fromUtf8("Essai 2 × 4") : QString());
+        w.showViewer();
+        EXPECT_EQ(pageName(*w.list().currentLabel()), QString::fromUtf8("Essai 2 × 4"));
+        EXPECT_EQ(w.side().pageNumberButton()->text(), QStringLiteral("Page 1 sur 2"));
+        store.reset();
+    }
+}
+
+// A design whose page bears a name the store no longer holds shows that
+// name first, then a separator and the stored pages; leaving the editor
+// keeps the design's own page.
+TEST(QVLabelBuiltInDesigns, APageNoLongerStoredShowsItsNameFirstAndStays)
+{
+    QVariantMap gone = pageFormat(QVFormats::kFormRectangle, 1, 3);
+    gone.insert(QString(QVFormats::kNameKey), QStringLiteral("Disparu"));
+    LabelWindow w(10, gone);
+    QVFormats &store = QVFormats::sharedManager();
+    ASSERT_TRUE(store.saveFormats(QVariantList{pageFormat(), sheetOf24(QStringLiteral("Planche de 24"))}));
+    w.showEditor();
+    QComboBox *formats = w.side().labelFormatPopUpButton();
+    ASSERT_EQ(formats->count(), 4);
+    EXPECT_EQ(formats->itemText(0), QStringLiteral("Disparu"));
+    EXPECT_TRUE(formats->itemText(1).isEmpty()); // the separator
+    EXPECT_EQ(formats->itemText(2), QString::fromUtf8("Essai 2 × 4"));
+    EXPECT_EQ(formats->currentIndex(), 0);
+    w.showViewer();
+    EXPECT_EQ(w.list().currentLabel()->labelFormat(), std::optional<QVariantMap>(gone));
+    EXPECT_EQ(w.side().pageNumberButton()->text(), QStringLiteral("Page 1 sur 4"));
+    store.reset();
+}
+
+// The specimen's untitled label has no page: its viewer shows none until
+// the label editor was shown, which gives it the first stored page.
+TEST(QVLabelBuiltInDesigns, TheSpecimensLabelHasPagesOnceItsEditorWasShown)
+{
+    Settings settings;
+    QVFormats::sharedManager().reset();
+    QVDocumentLabel::installPages();
+    {
+        const QString path = QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+        DocumentTest::OpenedWindow w(std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path).list));
+        QVDocumentLabel &side = *QVDocumentLabel::of(w.doc());
+        ASSERT_TRUE(w.list().currentLabel());
+        w.doc().qvSetDisplayTypeUI32(QVDisplayType::LabelViewer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(side.pageNumberButton()->text(), QStringLiteral("Aucune page"));
+        w.doc().qvSetDisplayTypeUI32(QVDisplayType::LabelEditor);
+        QCoreApplication::processEvents();
+        const QString first = side.labelFormatPopUpButton()->itemText(0);
+        EXPECT_EQ(side.labelFormatPopUpButton()->currentIndex(), 0);
+        w.doc().qvSetDisplayTypeUI32(QVDisplayType::LabelViewer);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.list().currentLabel()->labelFormat().value_or(QVariantMap()).value(QString(QVFormats::kNameKey)),
+                  first);
+        EXPECT_TRUE(side.pageNumberButton()->text().startsWith(QStringLiteral("Page 1 sur ")))
+            << side.pageNumberButton()->text().toStdString();
+    }
+    QVDocument::setDisplayPageFactory(3, {});
+    QVDocument::setDisplayPageFactory(4, {});
+    QVDocument::setDesignFamilyFactory(3, {});
+}
+
+// The label editor's orientation button shows the label upright or on its
+// side, and a click turns it.
+TEST(QVLabelBuiltInDesigns, TheOrientationButtonShowsTheLabelUprightOrOnItsSide)
+{
+    LabelWindow w;
+    w.showEditor();
+    QToolButton *button = w.side().labelOrientationButton();
+    ASSERT_TRUE(button && button->isVisibleTo(w.side().editorPage()));
+    QVAmbianceManager &images = QVAmbianceManager::sharedManager();
+    const qint64 upright = images.iconWithName(QStringLiteral("QVLabelPortrait.tiff")).cacheKey();
+    const qint64 across = images.iconWithName(QStringLiteral("QVLabelLandscape.tiff")).cacheKey();
+    ASSERT_FALSE(images.iconWithName(QStringLiteral("QVLabelPortrait.tiff")).isNull());
+    ASSERT_FALSE(images.iconWithName(QStringLiteral("QVLabelLandscape.tiff")).isNull());
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(button->icon().cacheKey(), upright);
+    QTest::mouseClick(button, Qt::LeftButton);
+    w.settle();
+    EXPECT_EQ(w.list().currentLabel()->labelOrientation(), 1u);
+    EXPECT_EQ(button->icon().cacheKey(), across);
+    w.undo().undo();
+    w.settle();
+    EXPECT_EQ(w.list().currentLabel()->labelOrientation(), 0u);
+    EXPECT_EQ(button->icon().cacheKey(), upright);
 }
 
 TEST(QVLabelBuiltInDesigns, AFormatMadeInThePreferencesComesIntoTheOpenEditor)

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 
@@ -739,4 +740,63 @@ TEST(QVLabelEditorFields, ATextEditedAtTwoHundredPercentIsDrawnAndClickedAtThatZ
                       QPoint(2 * caret.x() - 1, 2 * caret.center().y()));
     EXPECT_EQ(editor->textCursor().position(), 4);
     w.canvas().endEditing();
+}
+
+// A text of fields being edited, then Objet › Image… over it: the picture,
+// the newer graphic, lies over the text's fields on the canvas and takes
+// the clicks and double-clicks that land there; the text keeps what was
+// typed as a step of its own.
+TEST(QVLabelEditorFields, APictureAddedOverAnEditedTextTakesItsPlaceOnTop)
+{
+    LabelWindow w;
+    w.showEditor();
+    std::shared_ptr<QVLabelText> text;
+    QVLabelTextView *editor = editFields(w, text, QStringLiteral("[Nom] [Ville]"));
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, QStringLiteral(" !"));
+    w.settle();
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    QImage yellow(2000, 1200, QImage::Format_RGB32);
+    yellow.fill(Qt::yellow);
+    ASSERT_TRUE(yellow.save(photo));
+    w.presenter().answerOpenPanel({photo});
+    w.side().labelCreateGraphic(QStringLiteral("imag"));
+    w.presenter().deliverAnswers();
+    w.settle();
+    ASSERT_EQ(w.controller().graphics().size(), 2);
+    const QVLabelGraphicPtr picture = w.controller().graphics().first();
+    ASSERT_TRUE(picture->bounds().contains(text->bounds()));
+    EXPECT_EQ(w.canvas().editingGraphic(), nullptr);
+    EXPECT_TRUE(text->contents().string.endsWith(QStringLiteral(" !")));
+
+    // The canvas as the window shows it: the first field's place is yellow.
+    const QPoint field = w.widgetPoint(QPointF(30, 25)).toPoint();
+    EXPECT_EQ(w.canvas().grab().toImage().pixelColor(field), QColor(Qt::yellow));
+    // A click and a double click there reach what lies on top.
+    const auto under = [&w, field] {
+        QWidget *child = w.canvas().childAt(field);
+        return child && child->isVisible() ? child : static_cast<QWidget *>(&w.canvas());
+    };
+    QWidget *target = under();
+    EXPECT_EQ(target, &w.canvas());
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&w.canvas(), field));
+    w.settle();
+    EXPECT_TRUE(w.canvas().graphicIsSelected(picture.get()));
+    EXPECT_FALSE(w.canvas().graphicIsSelected(text.get()));
+    target = under();
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&w.canvas(), field));
+    w.settle();
+    EXPECT_EQ(w.canvas().editingGraphic(), nullptr);
+    EXPECT_TRUE(w.canvas().graphicIsSelected(picture.get()));
+
+    // Undo takes the selections and the picture away, what was typed
+    // staying until the next step back.
+    while (w.controller().graphics().size() == 2 && w.undo().canUndo())
+        w.undo().undo();
+    w.settle();
+    EXPECT_EQ(w.controller().graphics().size(), 1);
+    EXPECT_TRUE(text->contents().string.endsWith(QStringLiteral(" !")));
+    w.undo().undo();
+    EXPECT_FALSE(text->contents().string.endsWith(QStringLiteral(" !")));
 }

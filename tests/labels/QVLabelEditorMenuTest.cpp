@@ -3,6 +3,7 @@
 // answers; masking by the editor's buttons; new objects and pictures, the
 // paste cascade, the rulers over a masked picture, deleting from the Edit
 // menu and the toolbar, and the design pop-up of the editor's bar.
+#include "../window/ImportFixture.h"
 #include "LabelWindowFixture.h"
 
 #include "designs/QVDesignEditorBar.h"
@@ -13,11 +14,14 @@
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelLine.h"
 #include "graphics/QVLabelText.h"
+#include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVMenuMnemonics.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QFile>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 using namespace LabelTest;
 
@@ -592,4 +597,103 @@ TEST(QVLabelEditorMenu, TheDesignPopUpIsTheLabelMenuWithItsSaveAndDelete)
     EXPECT_TRUE(w.side().canDeleteCurrentLabel());
     EXPECT_TRUE(menu->actions().last()->isEnabled());
     emit menu->aboutToHide();
+}
+
+// Fichier › Revenir à la version enregistrée from the list of a document
+// saved in its label editor: the file's list comes back, the window stays on
+// the list the person is in.
+TEST(QVLabelEditorMenu, RevertingKeepsTheDisplayThePersonIsIn)
+{
+    Settings settings;
+    QVDocumentLabel::installPages();
+    {
+        ImportTest::Program program;
+        const QString path = program.folder.filePath(QStringLiteral("Adresses.quirel"));
+        {
+            std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 5});
+            auto label = std::make_shared<QVLabel>();
+            label->setLabelName(QStringLiteral("Adresse"));
+            label->setLabelFormat(pageFormat());
+            made->editableList().setCurrentLabel(label);
+            made->editableList().setListDisplayType(QVDisplayType::LabelEditor);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file) && file.flush());
+        }
+        auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+        ASSERT_TRUE(doc);
+        program.settle();
+        ASSERT_EQ(doc->qvDisplayType(), QVDisplayType::LabelEditor);
+        doc->qvSetDisplayType(QVDisplayType::List);
+        program.settle();
+        ASSERT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+        const int row = DocumentTest::firstDataRow(*doc);
+        const QVariant before = DocumentTest::shown(*doc, GridTest::Amount, row);
+        ASSERT_TRUE(DocumentTest::type(*doc, GridTest::Amount, row, 4321.0));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(doc->isDocumentEdited());
+        QAction *revert = DocumentTest::menuBarItemOfKeys(*doc, {"Fichier", "Revenir à la version enregistrée"});
+        ASSERT_TRUE(revert && revert->isEnabled());
+        program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        revert->trigger();
+        program.settle();
+        EXPECT_FALSE(doc->isDocumentEdited());
+        EXPECT_EQ(DocumentTest::shown(*doc, GridTest::Amount, row), before);
+        EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+        EXPECT_EQ(doc->listDocument().list().listDisplayType(), QVDisplayType::List);
+        EXPECT_FALSE(doc->mainWindow().windowTitle().contains(
+            QVLocalizedString(QStringLiteral("Display_Type_Label"))))
+            << doc->mainWindow().windowTitle().toStdString();
+    }
+    QVDocument::setDisplayPageFactory(3, {});
+    QVDocument::setDisplayPageFactory(4, {});
+    QVDocument::setDesignFamilyFactory(3, {});
+}
+
+// The order and align buttons of the editor's bar follow the selection:
+// front and back need some but not all of two or more graphics, align two
+// or more selected.
+TEST(QVLabelEditorMenu, TheOrderAndAlignButtonsFollowTheSelection)
+{
+    LabelWindow w;
+    w.showEditor();
+    const auto a = rectangle({10, 10, 30, 30}), b = rectangle({60, 10, 30, 30}), c = rectangle({110, 10, 30, 30});
+    w.add({a, b, c});
+    const auto buttons = [&w] {
+        return std::tuple{w.side().bringToFrontButton()->isEnabled(), w.side().sendToBackButton()->isEnabled(),
+                          w.side().alignButton()->isEnabled()};
+    };
+    w.canvas().clearSelectionWithoutUndo();
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(false, false, false));
+    w.canvas().selectGraphic(a);
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(true, true, false));
+    w.canvas().selectGraphic(b);
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(true, true, true));
+    w.canvas().selectAll();
+    w.settle();
+    EXPECT_EQ(buttons(), std::tuple(false, false, true));
+}
+
+// A change of the editors' preferences (the Editor pane, a contour toggled
+// in another window) reaches the open label editor and label viewer: each
+// reads its own contour and grid settings again.
+TEST(QVLabelEditorMenu, TheEditorsPreferencesReachTheOpenEditorAndViewer)
+{
+    LabelWindow w;
+    w.showEditor();
+    w.showViewer();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        QVUserDefaults::setBoolValueForKey(on, QVLabelGraphicView().borderDrawUserDefaultsKey());
+        QVUserDefaults::setBoolValueForKey(on, QVLabelGraphicView().gridShowUserDefaultsKey());
+        QVUserDefaults::setBoolValueForKey(on, QVLabelViewerGraphicView::borderDrawUserDefaultsKey());
+        QVNotificationCenter::defaultCenter().postNotificationName(
+            QString::fromLatin1(QVLabelGraphicView::kEditorPreferencesDidChangeNotification));
+        w.settle();
+        EXPECT_EQ(w.canvas().borderDraw(), on);
+        EXPECT_EQ(w.canvas().gridShow(), on);
+        EXPECT_EQ(w.viewer().borderDraw(), on);
+    }
 }

@@ -7,6 +7,7 @@
 #include "designs/QVLabelGraphicScrollView.h"
 #include "graphics/QVLabelGraphicsArchive.h"
 #include "graphics/QVLabelGroup.h"
+#include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelRectangleRounded.h"
 #include "graphics/QVLabelRectangleRoundedHUDView.h"
 #include "platform/QVKeyedArchiver.h"
@@ -399,6 +400,47 @@ TEST(QVLabelEditor, PixelsOfTheCanvas)
     EXPECT_LT(contour.green(), 80);
 }
 
+// A masked picture shows its mask's knobs black while selected, and blue
+// while it is edited inside its mask (a double click): nothing draws the
+// black ones over them.
+TEST(QVLabelEditor, AMaskedPictureEditedShowsBlueKnobs)
+{
+    LabelWindow w;
+    w.showEditor();
+    auto picture = std::make_shared<QVLabelImage>();
+    picture->setBounds(QRectF(40, 40, 100, 60));
+    QImage image(100, 60, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    picture->setImage(image);
+    auto mask = std::make_shared<QVLabelRectangle>();
+    mask->setBounds(QRectF(40, 40, 100, 60));
+    mask->setShadow(0);
+    picture->maskWithGraphic(mask);
+    w.add({picture});
+    const auto knobColour = [&w] {
+        QImage drawn(QSize(200, 160), QImage::Format_ARGB32);
+        QPainter painter(&drawn);
+        w.canvas().paintCanvas(painter, QRectF(0, 0, 200, 160));
+        painter.end();
+        // The frame of the top-left knob, left of its white square, and of
+        // the bottom-right one.
+        return std::pair{drawn.pixel(37, 40), drawn.pixel(137, 98)};
+    };
+    w.press({90, 70});
+    w.release({90, 70});
+    ASSERT_TRUE(w.canvas().graphicIsSelected(picture.get()));
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 0), qRgb(0, 0, 0)));
+    w.send(QEvent::MouseButtonDblClick, {90, 70}, Qt::LeftButton, Qt::NoModifier);
+    w.release({90, 70});
+    ASSERT_EQ(w.canvas().editingGraphic(), picture.get());
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 255), qRgb(0, 0, 255)));
+    // Editing ended: black again on the selected pair.
+    w.canvas().endEditing();
+    w.canvas().selectGraphic(picture);
+    w.settle();
+    EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 0), qRgb(0, 0, 0)));
+}
+
 TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
 {
     LabelWindow w;
@@ -449,11 +491,13 @@ TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
     EXPECT_FALSE(w.list().isCurrentLabelDirty());
 }
 
-TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
+// A rounded rectangle's radius is bounded by half its height alone, at the
+// knob and on the panel: a shape narrower than twice its radius keeps the
+// radius, drawn with half its width, and widened again shows it whole. The
+// corner's curve crosses its diagonal 0.29 × the radius in (8.8 points for
+// a radius drawn as 30, 12 for 41).
+TEST(QVLabelEditor, ANarrowShapeKeepsItsRadius)
 {
-    // A rounded rectangle narrower than high: its radius knob dragged in
-    // several moves past half the width stops there, where the corners are
-    // drawn; the panel, the design and the drawing agree.
     LabelWindow w;
     w.showEditor();
     auto rounded = std::make_shared<QVLabelRectangleRounded>();
@@ -466,37 +510,51 @@ TEST(QVLabelEditor, TheRadiusShownIsTheRadiusDrawn)
     w.settle();
     QVLabelRectangleRoundedHUDView *panel = rounded->hudView();
     ASSERT_TRUE(panel);
-    EXPECT_EQ(panel->slider()->maximum(), 30);
+    EXPECT_EQ(panel->slider()->maximum(), 60);
+    const auto drawn = [&w] {
+        QImage image(QSize(160, 160), QImage::Format_ARGB32);
+        QPainter painter(&image);
+        w.canvas().paintCanvas(painter, QRectF(0, 0, 160, 160));
+        painter.end();
+        return image;
+    };
+    // The knob dragged in several moves past half the width keeps going.
     w.drag({{25, 20}, {30, 20}, {35, 20}});
     w.drag({{35, 20}, {45, 20}, {55, 20}, {61, 20}});
-    EXPECT_EQ(rounded->radius(), 30.0f);
-    EXPECT_EQ(panel->slider()->value(), 30);
-    EXPECT_EQ(panel->numberField()->text(), QStringLiteral("30"));
-    // Made wider, it may round more; made narrower again, the radius follows.
+    EXPECT_EQ(rounded->radius(), 41.0f);
+    EXPECT_EQ(panel->slider()->value(), 41);
+    EXPECT_EQ(panel->numberField()->text(), QStringLiteral("41"));
+    QImage image = drawn();
+    EXPECT_EQ(image.pixel(20 + 7, 20 + 7), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(0, 0, 255));
+
+    // Widened, narrowed and widened again: the radius stays and is drawn
+    // whole once the shape is wide enough.
     w.drag({{80, 80}, {120, 80}, {140, 80}});
     EXPECT_EQ(rounded->bounds(), QRectF(20, 20, 120, 120));
-    w.drag({{50, 20}, {55, 20}, {61, 20}});
-    EXPECT_EQ(rounded->radius(), 41.0f);
     w.drag({{140, 80}, {100, 80}, {80, 80}});
-    EXPECT_EQ(rounded->radius(), 30.0f);
-    EXPECT_EQ(w.undo().undoActionName(),
-              QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Size_By_Knob")));
+    EXPECT_EQ(rounded->bounds(), QRectF(20, 20, 60, 120));
+    EXPECT_EQ(rounded->radius(), 41.0f);
+    w.drag({{80, 80}, {120, 80}, {140, 80}});
+    EXPECT_EQ(rounded->radius(), 41.0f);
+    EXPECT_EQ(panel->slider()->value(), 41);
+    image = drawn();
+    EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(20 + 15, 20 + 15), qRgb(0, 0, 255));
 
-    // Deselected and saved, the design holds what the canvas draws: the
-    // corner's diagonal leaves the shape 0.29 × 30 points in.
+    // Past half the height the knob stops there.
+    w.drag({{61, 20}, {90, 20}, {110, 20}});
+    EXPECT_EQ(rounded->radius(), 60.0f);
+    EXPECT_EQ(panel->slider()->value(), 60);
+
+    // Deselected and saved, the design holds the radius dragged.
     w.canvas().clearSelection();
     w.settle();
     w.side().editorSave();
     const auto saved = std::dynamic_pointer_cast<QVLabelRectangleRounded>(
         w.list().currentLabel()->designGraphics()->first());
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->radius(), 30.0f);
-    QImage image(QSize(160, 160), QImage::Format_ARGB32);
-    QPainter painter(&image);
-    w.canvas().paintCanvas(painter, QRectF(0, 0, 160, 160));
-    painter.end();
-    EXPECT_EQ(image.pixel(20 + 7, 20 + 7), qRgb(255, 255, 255));
-    EXPECT_EQ(image.pixel(20 + 10, 20 + 10), qRgb(0, 0, 255));
+    EXPECT_EQ(saved->radius(), 60.0f);
 }
 
 // A square's radius knob dragged to 41 in several drags: once deselected

@@ -16,7 +16,9 @@
 #include "model/QVList.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -83,4 +85,44 @@ TEST(QVLabelPageRenderer, PrintsTwoPagesToAPdfWithoutAnyWindow)
     }
     // Nothing of it made a widget.
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
+
+// Texts laid beyond the label's edge in the editor print only what the
+// label shows: a PDF of the labels holds as text the words seen, not those
+// the edge cuts off, whether a whole text lies outside, a line of it, or
+// the end of a line.
+TEST(QVLabelPageRenderer, TextBeyondTheLabelsEdgeIsNotWrittenIntoThePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    LabelTest::LabelWindow w(4); // labels of 250 × 150
+    w.showEditor();
+    const QVList &list = w.list();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    const QFontMetricsF metrics(font);
+    // The end of a line: "Dehors" begins past the right edge.
+    const qreal x = 250 - QVLabelText::kTextInset - metrics.horizontalAdvance(QStringLiteral("Dedans ")) + 1;
+    const qreal line = metrics.lineSpacing();
+    w.add({LabelTest::fieldsText(list, QStringLiteral("Dedans Dehors"), QRectF(x, 20, 200, 2 * line)),
+           // A whole text beside the label.
+           LabelTest::fieldsText(list, QStringLiteral("Ailleurs"), QRectF(300, 60, 120, 2 * line)),
+           // Its second line below the label's bottom edge.
+           LabelTest::fieldsText(list, QStringLiteral("Haut\nSous"),
+                                 QRectF(20, 150 - QVLabelText::kTextInset - line, 120, 3 * line))});
+    w.showViewer();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    {
+        LabelTest::PrintToPdfAtOnce atOnce(path);
+        std::optional<bool> printed;
+        w.doc().printDocument([&](bool done) { printed = done; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return printed.has_value(); }, 30000));
+        ASSERT_EQ(printed, std::optional<bool>(true));
+    }
+    const QString page = LabelTest::pdfText(path, 1);
+    EXPECT_EQ(page.count(QStringLiteral("Dedans")), 4) << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("Haut")), 4) << page.toStdString();
+    for (const char *unseen : {"ehors", "Ailleurs", "Sous"})
+        EXPECT_FALSE(page.contains(QString::fromLatin1(unseen))) << unseen << "\n" << page.toStdString();
 }

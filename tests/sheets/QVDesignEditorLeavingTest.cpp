@@ -3,6 +3,7 @@
 // the editor, and whatever is saved holds the editor's graphics.
 #include "SheetWindowFixture.h"
 
+#include "../window/ImportFixture.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVListDocument.h"
 #include "window/QVDocumentSourceLists.h"
@@ -11,6 +12,9 @@
 #include "model/QVTask.h"
 #include "platform/QVUserDefaults.h"
 #include "values/gui/QVAlert.h"
+#include "window/sheets/QVPageSetupSheet.h"
+
+#include <QPageSize>
 
 namespace {
 
@@ -372,4 +376,77 @@ TEST(DesignEditorLeaving, NotSavingLeavesTheWindowUnmarkedWhenNothingElseChanged
         QVDocument::setDesignFamilyFactory(family, {});
     for (const quint32 type : {3u, 4u, 5u, 6u})
         QVDocument::setDisplayPageFactory(type, {});
+}
+
+// Fiches › Édition › Mise en page…: a paper chosen as it stood is no change
+// of the sheet; another one is, and the document's file keeps it. Saved,
+// closed and opened again, nothing is left pending: leaving for the list
+// asks nothing after the first, and "Ne pas enregistrer" after the second
+// leaves the title unmarked, the file's page in place.
+TEST(DesignEditorLeaving, APageSetUpLeavesNothingPendingOnceSaved)
+{
+    LabelTest::Settings settings;
+    QVDocumentSheet::installPages();
+    const QString specimen = QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+    const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "A5" : "as it stood");
+        ImportTest::Program program;
+        const QString path = program.folder.filePath(QStringLiteral("Fiches.quirel"));
+        ASSERT_TRUE(QFile::copy(specimen, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+            ASSERT_TRUE(doc);
+            program.settle();
+            doc->qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
+            program.settle();
+            program.presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName),
+                                          [changed](QDialog &dialog) {
+                                              auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+                                              if (changed)
+                                                  sheet.paperMenu()->setCurrentIndex(
+                                                      sheet.paperMenu()->findText(QStringLiteral("A5")));
+                                              return int(QDialog::Accepted);
+                                          });
+            doc->runPageLayout();
+            program.settle();
+            EXPECT_EQ(doc->isDocumentEdited(), changed);
+            EXPECT_EQ(doc->listDocument().list().isCurrentSheetDirty(), changed);
+            EXPECT_EQ(doc->listDocument().undoManager().canUndo(), changed);
+            // Saved from the viewer, so that it opens there again.
+            doc->qvSetDisplayTypeUI32(QVDisplayType::SheetViewer);
+            program.settle();
+            bool saved = false;
+            doc->qvSaveDocument([&saved](bool ok) { saved = ok; });
+            program.settle();
+            ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+            doc->performClose();
+            program.settle();
+        }
+        auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+        ASSERT_TRUE(doc);
+        program.settle();
+        ASSERT_EQ(doc->qvDisplayType(), QVDisplayType::SheetViewer);
+        EXPECT_FALSE(doc->mainWindow().isWindowModified());
+        const qsizetype asked = program.presenter.requests().size();
+        // Affichage › Liste, "Ne pas enregistrer" if asked.
+        program.presenter.answerAlert(QVLocalizedString(QStringLiteral("Confirm_Save_Sheet_Title")),
+                                      QVAlert::AlternateReturn);
+        doc->qvSetDisplayType(QVDisplayType::List);
+        program.settle();
+        EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+        EXPECT_EQ(program.presenter.requests().size(), asked + (changed ? 1 : 0));
+        EXPECT_FALSE(doc->mainWindow().isWindowModified());
+        EXPECT_FALSE(doc->isDocumentEdited());
+        const QVSheetPtr &sheet = doc->listDocument().list().currentSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(doc->listDocument().list().isCurrentSheetDirty(), changed);
+        if (changed) {
+            EXPECT_NEAR(sheet->sheetPrintInfo().paperSize().width(), a5.width(), 0.5);
+        }
+    }
+    QVDocument::setDisplayPageFactory(5, {});
+    QVDocument::setDisplayPageFactory(6, {});
+    QVDocument::setDesignFamilyFactory(5, {});
 }
