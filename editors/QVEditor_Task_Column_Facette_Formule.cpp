@@ -396,6 +396,12 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
             if (retype && returnCode == kChangeTypeReturn) {
                 self->mAsking = false;
                 self->applyRelationWithColumnType(location, written, *retype);
+                // The pane went grey while the column changed its type: the
+                // keyboard goes back to the formula rather than on to the
+                // next field (the quick search, where the next key would
+                // filter the list).
+                if (self)
+                    self->giveKeyboardBackToFormula();
                 return;
             }
             self->applyRelationErrorSheetDidEnd(returnCode);
@@ -654,8 +660,8 @@ void QVEditor_Task_Column_Facette_Formule::applyRelationErrorSheetDidEnd(int ret
     // "Ignorer": applied without the warnings once the sheet is gone, and
     // only while the pane (and so its window and document) still exists.
     QVTimerFactory::current().singleShot(0, this, [this] {
-        if (qvDocument())
-            applyRelationAction(true);
+        if (qvDocument() && applyRelationAction(true))
+            giveKeyboardBackToFormula();
     });
 }
 

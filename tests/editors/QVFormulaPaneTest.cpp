@@ -709,6 +709,45 @@ TEST(QVFormulaPane, AFormulaOfAnotherTypeOffersTheTypeItGives)
     EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
 }
 
+// The type the question offers, taken with the mouse: the column changes,
+// and the keyboard is back in the formula, as after a choice in the
+// Fonctions menu; the next key goes on with the formula, not into the quick
+// search, where it would filter the list.
+TEST(QVFormulaPane, AfterTheTypeIsChangedTheNextKeyGoesToTheFormula)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        PaneWindow w;
+        QVListDocument::InsertColumnsOptions options;
+        options.type = QVColumn::Text;
+        ASSERT_TRUE(w.core().commitInsertColumns(options));
+        QCoreApplication::processEvents();
+        const int added = w.core().selectedColumn();
+        ASSERT_GE(added, 0);
+        w.selectColumns({added});
+        Pane &pane = w.showPane();
+        const QString written = QStringLiteral("[%1]*12").arg(w.list().identifierOfColumnAtIndex(kAmount));
+        w.text(pane).setFormule(written);
+        w.text(pane).setOriginalText(QString());
+        w.focusText(pane);
+        w.presenter.answerAlert(QStringLiteral("Quirel"), Pane::kChangeTypeReturn);
+        QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+        w.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Number));
+        auto *shown = dynamic_cast<Pane *>(w.task().columnFacetteEditor());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.text(*shown).hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        const QString before = w.text(*shown).displayedText();
+        QTest::keyClick(w.doc().mainWindow().windowHandle(), '+');
+        EXPECT_EQ(w.text(*shown).displayedText().size(), before.size() + 1);
+        EXPECT_TRUE(w.doc().commands().quickSearch()->field().text().isEmpty());
+    }
+}
+
 namespace {
 
 // The label pages make the window's Objet menu, as in the program.
