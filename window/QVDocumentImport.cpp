@@ -31,6 +31,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
@@ -441,6 +442,10 @@ void QVDocument::qvImport()
         return;
     QVOpenPanel panel;
     panel.title = text("Import_Panneau");
+    // Where Open starts: the folder last opened from, else the documents
+    // folder; never the folder the program happened to be started in. The
+    // import leaves that folder as it is.
+    panel.directory = QVFileManager::sharedManager().documentsFolderPath();
     panel.nameFilters = {text("Import_Filtre_Texte") + QStringLiteral(" (*.txt *.csv *.tsv *.tab *.text)"),
                          text("Import_Filtre_Tous") + QStringLiteral(" (*)")};
     QPointer<QVDocument> self(this);

@@ -15,6 +15,7 @@
 #include "model/QVSortColumnPattern.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVUndoManager.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
@@ -23,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -47,6 +50,34 @@ QStringList shownNames(const QVList &list, const QString &nameId)
 }
 
 } // namespace
+
+// Fichier > Importer… opens its panel where Open does, in the folder last
+// opened from (whatever folder the program was started in), and the file
+// imported from elsewhere leaves that folder as it was.
+TEST(ImportIntoList, ThePanelOpensWhereOpenDoes)
+{
+    OpenList open;
+    QVFileManager &files = QVFileManager::sharedManager();
+    const QString before = files.documentsFolderPath();
+    const auto restore = qScopeGuard([&] {
+        if (!before.isEmpty())
+            files.adjustAfterOpenDocumentInReturnCode(before, 1);
+    });
+    QTemporaryDir lists;
+    ASSERT_TRUE(lists.isValid());
+    files.adjustAfterOpenDocumentInReturnCode(lists.path(), 1);
+    ASSERT_NE(QDir::currentPath(), lists.path());
+    const QString path = open.write("Ventes.csv", "Nom;Montant\nChloé;2\nDenis;3\n");
+    open.presenter.answerOpenPanel({path});
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Rejected));
+    open.document->qvImport();
+    open.settle();
+    ASSERT_FALSE(open.presenter.requests().isEmpty());
+    const auto &panel = open.presenter.requests().first();
+    ASSERT_EQ(panel.kind, QVScriptedSheetPresenter::Kind::OpenPanel);
+    EXPECT_EQ(panel.openPanel.directory, lists.path());
+    EXPECT_EQ(files.documentsFolderPath(), lists.path());
+}
 
 TEST(ImportIntoList, TheProgramsOwnDocumentsChosenInThePanelDoNothing)
 {
