@@ -740,6 +740,9 @@ private:
     QString mUntitledName;
     // The empty file that waits for the list of an import (see releaseImportFile).
     QString mImportFile;
+    // Made from a file whose list is not shown yet: closed meanwhile, the
+    // opening came to nothing.
+    bool mListFromFilePending = false;
     bool mTemplateEdited = false;
     quint32 mDisplayType = kDisplayTypeList;
     quint32 mDisplayMode = 0;

@@ -158,6 +158,7 @@ void QVDocument::makeListFromImportedFile(const QString &path, const QString &ty
     // document meanwhile and receives its list.
     if (!filePath().isEmpty())
         mImportFile = filePath();
+    mListFromFilePending = true;
     if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard)
         beginVCardImport(path, type);
     else
@@ -302,6 +303,7 @@ void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &erro
         return;
     }
     mDocument->revertToList(std::move(list));
+    mListFromFilePending = false;
     synchronizeWindowTitle();
     // The window shows the list before it is saved: a large list takes about
     // as long to write as to build, and the user sees it meanwhile.

@@ -14,29 +14,38 @@
 #include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelText.h"
+#include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVLabel.h"
 #include "model/QVPreferredLabels.h"
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
 #include "support/PictureFixtures.h"
+#include "support/ProgramLanguages.h"
 #include "support/RunningLanguage.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QtEndian>
 
 #include <chrono>
@@ -446,6 +455,49 @@ TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndTheProgramStays)
             EXPECT_EQ(program.presenter.requests().size(), 2);
         } else {
             ASSERT_EQ(program.presenter.requests().size(), 3);
+            EXPECT_EQ(program.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::OpenPanel);
+        }
+    }
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVAppDelegate::kCreateDocumentKey));
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+}
+
+// Started on a vCard whose sheet is cancelled, the program does not end
+// with its window: it stays, as after a file that does not open, with the
+// untitled document the preference asks for, else the open panel; the
+// empty document made beside the cards is gone.
+TEST(Program, CancellingTheSheetOfTheFileOfTheStartLeavesTheProgramRunning)
+{
+    for (const bool untitled : {true, false}) {
+        SCOPED_TRACE(untitled);
+        Program program;
+        const QString cards = program.path("Choristes.vcf");
+        {
+            QFile file(cards);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Peña;Lucía\r\nFN:Lucía Peña\r\nEND:VCARD\r\n");
+        }
+        QVUserDefaults::setBoolValueForKey(untitled, QLatin1String(QVAppDelegate::kCreateDocumentKey));
+        QVUserDefaults::setIntValueForKey(0, QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+        program.presenter.answerSheet(QString::fromLatin1(QVVCardMappingSheet::kObjectName),
+                                      int(QDialog::Rejected));
+        program.delegate.applicationWillFinishLaunching(false);
+        program.delegate.applicationDidFinishLaunching({cards});
+        ASSERT_EQ(program.controller().documents().size(), 1u);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            program.presenter.deliverAnswers();
+            return program.presenter.requests().size() >= 1 && program.presenter.requests().first().answered;
+        }));
+        QTest::qWait(50);
+        EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+        EXPECT_FALSE(QFile::exists(program.path("Choristes.quirel")));
+        if (untitled) {
+            ASSERT_EQ(program.controller().documents().size(), 1u);
+            EXPECT_TRUE(program.front()->filePath().isEmpty());
+            EXPECT_TRUE(program.front()->mainWindow().isVisible());
+        } else {
+            EXPECT_TRUE(program.controller().documents().empty());
+            ASSERT_EQ(program.presenter.requests().size(), 2);
             EXPECT_EQ(program.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::OpenPanel);
         }
     }
