@@ -233,6 +233,14 @@ TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
     sheet.showNextRow();
     ASSERT_NE(table->item(0, 1), nullptr);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
+    // Its pop-up of the list's columns: "Ne pas importer", set apart by a
+    // line, then the columns.
+    auto *destination = qobject_cast<QComboBox *>(table->cellWidget(0, 2));
+    ASSERT_NE(destination, nullptr);
+    ASSERT_EQ(destination->count(), 5);
+    EXPECT_EQ(destination->itemText(0), QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
+    EXPECT_EQ(destination->itemData(1, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    EXPECT_EQ(destination->itemText(2), QStringLiteral("Nom"));
 }
 
 // An earlier product's file whose amounts show as a currency: beside each
