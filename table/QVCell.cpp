@@ -1,5 +1,6 @@
 #include "table/QVCell.h"
 
+#include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVColorAdditions.h"
 
@@ -7,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -65,11 +68,11 @@ qreal QVCell::textOrigin(const QRectF &frame, qreal width) const
 {
     switch (mAlignment) {
     case AlignRight:
-        return frame.x() + frame.width() - width - 2;
+        return frame.x() + frame.width() - width - kRightMargin;
     case AlignCenter:
         return frame.x() + (frame.width() - width) * 0.5;
     default:
-        return frame.x() + 3;
+        return frame.x() + kLeftMargin;
     }
 }
 
@@ -80,6 +83,26 @@ qreal QVCell::baseLineY(qreal top) const
     // lower, and a line's height is its ascent and descent: `baseLine` below
     // the top, whatever the font.
     return top + mBaseLine;
+}
+
+QString QVCell::shownText(const QString &text, const QRectF &frame, qreal *width) const
+{
+    const QFontMetricsF metrics(mFont);
+    *width = metrics.horizontalAdvance(text);
+    // A date too long for its column reads from its start and ends with an
+    // ellipsis, as the program's other cut texts do, rather than losing
+    // both ends to the column's edges when it is centred.
+    const qreal room = frame.width() - kLeftMargin - kRightMargin;
+    if (*width <= room || !dynamic_cast<const QVDateFormatter *>(mFormatter.get()))
+        return text;
+    const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(room, 0));
+    *width = metrics.horizontalAdvance(cut);
+    return cut;
+}
+
+qreal QVCell::shownOrigin(const QString &text, const QString &shown, const QRectF &frame, qreal width) const
+{
+    return shown != text ? frame.x() + kLeftMargin : textOrigin(frame, width);
 }
 
 void QVCell::drawWithFrame(QPainter &painter, const QRectF &frame, const QVariant &value,
@@ -93,9 +116,9 @@ void QVCell::drawWithFrame(QPainter &painter, const QRectF &frame, const QVarian
     painter.setFont(mFont);
     const QColor color = colorForValue(value);
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
-    const QFontMetricsF metrics(mFont);
-    const qreal width = metrics.horizontalAdvance(text);
-    painter.drawText(QPointF(textOrigin(frame, width), baseLineY(frame.y())), text);
+    qreal width = 0;
+    const QString shown = shownText(text, frame, &width);
+    painter.drawText(QPointF(shownOrigin(text, shown, frame, width), baseLineY(frame.y())), shown);
     painter.restore();
 }
 
@@ -106,6 +129,7 @@ QRectF QVCell::drawingRectForObjectValue(const QRectF &frame, const QVariant &va
     const QString text = mFormatter->stringForObjectValue(value);
     if (text.isEmpty())
         return QRectF();
-    const qreal width = QFontMetricsF(mFont).horizontalAdvance(text);
-    return QRectF(textOrigin(frame, width), frame.y(), width, frame.height());
+    qreal width = 0;
+    const QString shown = shownText(text, frame, &width);
+    return QRectF(shownOrigin(text, shown, frame, width), frame.y(), width, frame.height());
 }
