@@ -211,15 +211,22 @@ QString QVDates::localeDateFormat(int style)
 QString QVDates::localeDatePattern(int style)
 {
     const QLocale locale;
+    // The styles that name the month and the day are written as the
+    // language writes them ("9. März 2025"), in the region's order: a system
+    // that takes its time conventions from another language (a German desktop
+    // whose dates are the C library's or British) would otherwise give German
+    // names in a foreign order ("9 März 2025"). The short style, figures
+    // alone, keeps the user's own conventions.
+    const QLocale named(locale.language(), locale.territory());
     switch (style) {
     case ShortStyle:
         return patternFromQtFormat(locale.dateFormat(QLocale::ShortFormat));
     case MediumStyle:
-        return patternFromQtFormat(withShortMonth(withoutWeekday(locale.dateFormat(QLocale::LongFormat))));
+        return patternFromQtFormat(withShortMonth(withoutWeekday(named.dateFormat(QLocale::LongFormat))));
     case LongStyle:
-        return patternFromQtFormat(withoutWeekday(locale.dateFormat(QLocale::LongFormat)));
+        return patternFromQtFormat(withoutWeekday(named.dateFormat(QLocale::LongFormat)));
     case FullStyle:
-        return patternFromQtFormat(locale.dateFormat(QLocale::LongFormat));
+        return patternFromQtFormat(named.dateFormat(QLocale::LongFormat));
     default:
         return QString();
     }
