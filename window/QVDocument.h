@@ -263,6 +263,10 @@ public:
     // keeps (QVDocumentSplits.cpp).
     void recordSplitPositions();
     bool stylesListUnfolded() const;
+    // The least width of the source pane: kSourcePaneMinimum, or more when
+    // a family's pop-up needs it to show its whole title beside "+" and "-"
+    // ("Étiquettes", "Stile" in bold).
+    int sourcePaneMinimum() const;
     // The family's pop-up of the source pane's head, and its "+" and "-".
     void adjustStylesDisplayTypeButtons(bool redraw);
     // Enables the "+" and "-" for the designs of the page shown.
