@@ -1,6 +1,7 @@
 #include "values/gui/QVWindowSheetPresenter.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVFileKindNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,6 +183,8 @@ namespace {
 // What every file dialog of the program's shows as the person reads it.
 void dressFileDialog(QFileDialog &dialog)
 {
+    // The files' kinds in the running language, the program's own by name.
+    QVFileKindNames::installOn(dialog);
     // The kinds of file read whole in the closed pop-up: the panel is made
     // as wide as the longest (all the kinds together, which comes first).
     if (auto *kinds = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
