@@ -102,8 +102,8 @@ TEST(QVDatesPatterns, FourStylesOfEachLocale)
 // A German desktop whose time conventions are another language's (the C
 // library's, often chosen for its ISO dates): the dates that name the month
 // and the day are written as German writes them, "9. März 2025", not in the
-// other language's order ("9 März 2025"); the short date keeps the region's
-// own conventions. Run again under such a region, as the program would be.
+// other language's order ("9 März 2025"), the short one too, which names
+// the month there. Run again under such a region, as the program would be.
 TEST(QVDatesPatterns, NamedDatesAreWrittenAsTheLanguageWritesThemWhateverTheTimeConventions)
 {
     if (qEnvironmentVariableIsSet("QUIREL_TEST_LC_TIME")) {
@@ -114,9 +114,8 @@ TEST(QVDatesPatterns, NamedDatesAreWrittenAsTheLanguageWritesThemWhateverTheTime
         EXPECT_EQ(QVDates::localeDateFormat(QVDates::MediumStyle), QStringLiteral("%e. %b %Y"));
         EXPECT_EQ(QVDates::localeDateFormat(QVDates::LongStyle), QStringLiteral("%e. %B %Y"));
         EXPECT_EQ(QVDates::localeDateFormat(QVDates::FullStyle), QStringLiteral("%A, %e. %B %Y"));
-        EXPECT_EQ(QVDates::localeDateFormat(QVDates::ShortStyle),
-                  QVDates::dateFormatFromPattern(
-                      QVDates::patternFromQtFormat(QLocale().dateFormat(QLocale::ShortFormat))));
+        ASSERT_EQ(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("d MMM yyyy"));
+        EXPECT_EQ(QVDates::localeDateFormat(QVDates::ShortStyle), QStringLiteral("%d.%m.%y"));
         return;
     }
     QProcess again;
