@@ -32,6 +32,11 @@ QVAppDelegate::QVAppDelegate() : mDocumentController(std::make_unique<QVDocument
     // What was reported before the program could listen.
     if (QVStorageProblems::sharedManager().hasPendingMessages())
         scheduleStorageProblems();
+    // A file whose window closes before the file gave it a list (its
+    // mapping sheet cancelled) leaves the program as a file that does not
+    // open does: with the window of a start, once the window has gone.
+    connect(mDocumentController.get(), &QVDocumentController::openingCameToNothing, this,
+            [this] { QTimer::singleShot(0, this, &QVAppDelegate::openWindowWhenNothingIsOpen); });
 }
 
 QVAppDelegate::~QVAppDelegate() = default;
@@ -86,13 +91,22 @@ void QVAppDelegate::applicationDidFinishLaunching(const QStringList &files)
         // (a template chooser, an empty list) comes between. When none
         // opens, the program stays, once its alerts are answered, with the
         // window a start without files gives.
-        mWaitingForOpeningAlerts = true;
-        connect(mDocumentController.get(), &QVDocumentController::openingAlertEnded, this,
-                &QVAppDelegate::openWindowWhenNothingIsShown);
-        openWindowWhenNothingIsShown();
+        openWindowWhenNothingIsOpen();
         return;
     }
     openWindowOfStart();
+}
+
+void QVAppDelegate::openWindowWhenNothingIsOpen()
+{
+    if (!mDocumentController->documents().empty())
+        return;
+    if (QVApplication *application = QVApplication::sharedApplication(); application && application->isTerminating())
+        return;
+    if (!std::exchange(mWaitingForOpeningAlerts, true))
+        connect(mDocumentController.get(), &QVDocumentController::openingAlertEnded, this,
+                &QVAppDelegate::openWindowWhenNothingIsShown);
+    openWindowWhenNothingIsShown();
 }
 
 void QVAppDelegate::openWindowWhenNothingIsShown()

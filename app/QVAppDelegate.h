@@ -52,6 +52,10 @@ private:
     // is left up and no document opened after all, the window of a start
     // without files.
     void openWindowWhenNothingIsShown();
+    // No document open (the files of the start did not open, a file's
+    // window closed before it had a list): the window of a start without
+    // files, once the alerts of opening are answered.
+    void openWindowWhenNothingIsOpen();
     // The untitled document the preference asks for, else the open panel.
     void openWindowOfStart();
     // Shows the problems reported and not yet shown, at the next turn of

@@ -8,6 +8,7 @@
 #include "platform/QVUserDefaults.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVFileKindNames.h"
 #include "values/gui/QVMenuMnemonics.h"
 
 #include <QLibraryInfo>
@@ -57,6 +58,14 @@ QVApplication::QVApplication(int &argc, char **argv) : QApplication(argc, argv)
     QVDocumentFiles::setHeaderHeightMeasure(&QVTableHeaderView::computedHeaderHeightOfList);
     // Every menu reached from the keyboard: its items' mnemonics, F10.
     QVMenuMnemonics::setInstalled(true);
+    // The file dialogs name the program's own files, which the system's
+    // catalogue of file types does not know.
+    QVFileKindNames::setProgramKinds(
+        {{QLatin1String(QVDocumentController::kDocumentExtension), QStringLiteral("File_Kind_Document")},
+         {QLatin1String(QVDocumentController::kTemplateExtension), QStringLiteral("File_Kind_Template")},
+         {QLatin1String(QVDocumentController::kOlderDocumentExtension), QStringLiteral("File_Kind_Earlier_Document")},
+         {QLatin1String(QVDocumentController::kOlderTemplateExtension),
+          QStringLiteral("File_Kind_Earlier_Template")}});
 }
 
 void QVApplication::installLanguageLocale()

@@ -115,6 +115,11 @@ signals:
     // An alert about a file to open (its failure, the question before a
     // conversion) was answered; what the answer opened is open.
     void openingAlertEnded();
+    // A document made from a file (a vCard, a delimited text) closed before
+    // the file gave it its list: its mapping sheet was cancelled or the
+    // import failed. The opening came to nothing, as a file that does not
+    // open, and the document is gone from the controller.
+    void openingCameToNothing();
 
 private:
     QVControlledDocument *addDocument(Opening opening, bool display);

@@ -1,5 +1,6 @@
 #include "controls/QVSourceListView.h"
 
+#include "controls/QVHeaderSortMarks.h"
 #include "controls/QVSourceListModel.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVDragExecution.h"
@@ -176,6 +177,8 @@ QVSourceListView::QVSourceListView(QWidget *parent) : QTreeView(parent), mModel(
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     header()->setSortIndicatorShown(false);
+    // Ascending points up, as in the list's titles.
+    QVHeaderSortMarks::install(*header());
     header()->setFont(elementFont());
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int column) { didClickTableColumn(column); });

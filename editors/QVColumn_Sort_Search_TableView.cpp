@@ -1,5 +1,6 @@
 #include "editors/QVColumn_Sort_Search_TableView.h"
 
+#include "controls/QVHeaderSortMarks.h"
 #include "controls/QVSortSearchTruncateTextFieldCell.h"
 #include "editors/QVEditorTexts.h"
 #include "platform/QVBundle.h"
@@ -124,6 +125,8 @@ QVColumn_Sort_Search_TableView::QVColumn_Sort_Search_TableView(QWidget *parent) 
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSortIndicatorShown(false);
+    // Ascending points up, as in the rows' marks and the list's titles.
+    QVHeaderSortMarks::install(*horizontalHeader());
     setShowGrid(false);
     setAlternatingRowColors(true);
     setWordWrap(false);

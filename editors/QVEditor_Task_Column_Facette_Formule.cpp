@@ -192,12 +192,24 @@ void QVEditor_Task_Column_Facette_Formule::hide()
 void QVEditor_Task_Column_Facette_Formule::buildFunctionsMenu()
 {
     mFunctionsMenu->clear();
-    for (const QVFunctions::Family &family : QVFunctions::sharedManager().menuFamilies()) {
-        QMenu *submenu = mFunctionsMenu->addMenu(family.name);
-        for (const QVFunctions::Entry &entry : family.functions) {
-            QAction *item = submenu->addAction(entry.menuTitle());
-            item->setData(entry.name);
-            const QString name = entry.name;
+    // The names come from the language's catalogue of functions, not from
+    // the menus' tables: each menu gives its items letters of their own.
+    const QList<QVFunctions::Family> families = QVFunctions::sharedManager().menuFamilies();
+    QStringList familyNames;
+    for (const QVFunctions::Family &family : families)
+        familyNames << family.name;
+    const QStringList familyTitles = QVMenuMnemonics::titlesWithOwnLetters(familyNames);
+    for (qsizetype f = 0; f < families.size(); ++f) {
+        QMenu *submenu = mFunctionsMenu->addMenu(familyTitles.at(f));
+        const QList<QVFunctions::Entry> &functions = families.at(f).functions;
+        QStringList names;
+        for (const QVFunctions::Entry &entry : functions)
+            names << entry.menuTitle();
+        const QStringList titles = QVMenuMnemonics::titlesWithOwnLetters(names);
+        for (qsizetype i = 0; i < functions.size(); ++i) {
+            QAction *item = submenu->addAction(titles.at(i));
+            const QString name = functions.at(i).name;
+            item->setData(name);
             connect(item, &QAction::triggered, this, [this, name] { insertFormulaFunction(name); });
         }
     }
@@ -396,6 +408,12 @@ bool QVEditor_Task_Column_Facette_Formule::applyRelationAction(bool forced)
             if (retype && returnCode == kChangeTypeReturn) {
                 self->mAsking = false;
                 self->applyRelationWithColumnType(location, written, *retype);
+                // The pane went grey while the column changed its type: the
+                // keyboard goes back to the formula rather than on to the
+                // next field (the quick search, where the next key would
+                // filter the list).
+                if (self)
+                    self->giveKeyboardBackToFormula();
                 return;
             }
             self->applyRelationErrorSheetDidEnd(returnCode);
@@ -654,8 +672,8 @@ void QVEditor_Task_Column_Facette_Formule::applyRelationErrorSheetDidEnd(int ret
     // "Ignorer": applied without the warnings once the sheet is gone, and
     // only while the pane (and so its window and document) still exists.
     QVTimerFactory::current().singleShot(0, this, [this] {
-        if (qvDocument())
-            applyRelationAction(true);
+        if (qvDocument() && applyRelationAction(true))
+            giveKeyboardBackToFormula();
     });
 }
 

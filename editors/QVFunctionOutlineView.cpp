@@ -1,5 +1,6 @@
 #include "editors/QVFunctionOutlineView.h"
 
+#include "controls/QVHeaderSortMarks.h"
 #include "editors/QVFunctionFamilyOutlineView.h"
 #include "formula/QVFunctions.h"
 #include "platform/QVBundle.h"
@@ -103,6 +104,8 @@ QVFunctionOutlineView::QVFunctionOutlineView(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     mModel->setHorizontalHeaderLabels({QVLocalizedString(QStringLiteral("QVFunctionSelection_Functions"))});
     header()->setSectionsClickable(true);
+    // Ascending points up, as in the list's titles.
+    QVHeaderSortMarks::install(*header());
     header()->setSortIndicatorShown(true);
     header()->setSortIndicator(0, Qt::AscendingOrder);
     connect(header(), &QHeaderView::sectionClicked, this, [this] { changeSortColumn(); });

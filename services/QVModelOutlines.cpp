@@ -1,5 +1,6 @@
 #include "services/QVModelOutlines.h"
 
+#include "controls/QVHeaderSortMarks.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVBuiltInModels.h"
@@ -281,6 +282,8 @@ QVModelOutlineView::QVModelOutlineView(QWidget *parent) : QVModelOutlineBase(par
     setRootIsDecorated(false);
     setHeaderHidden(false);
     mModel.setHorizontalHeaderLabels({text("QVModelSelection_Name_Column")});
+    // Ascending points up, as in the list's titles.
+    QVHeaderSortMarks::install(*header());
     header()->setSortIndicatorShown(true);
     header()->setSectionsClickable(true);
     header()->setSortIndicator(0, Qt::AscendingOrder);

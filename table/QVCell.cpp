@@ -1,5 +1,6 @@
 #include "table/QVCell.h"
 
+#include "values/QVDateFormatter.h"
 #include "values/QVNumberFormatter.h"
 #include "values/gui/QVColorAdditions.h"
 
@@ -101,11 +102,11 @@ qreal QVCell::textOrigin(const QRectF &frame, qreal width) const
 {
     switch (mAlignment) {
     case AlignRight:
-        return frame.x() + frame.width() - width - 2;
+        return frame.x() + frame.width() - width - kRightMargin;
     case AlignCenter:
         return frame.x() + (frame.width() - width) * 0.5;
     default:
-        return frame.x() + 3;
+        return frame.x() + kLeftMargin;
     }
 }
 
@@ -116,6 +117,26 @@ qreal QVCell::baseLineY(qreal top) const
     // lower, and a line's height is its ascent and descent: `baseLine` below
     // the top, whatever the font.
     return top + mBaseLine;
+}
+
+QString QVCell::shownText(const QString &text, const QRectF &frame, qreal *width) const
+{
+    const QFontMetricsF metrics(mFont);
+    *width = metrics.horizontalAdvance(text);
+    // A date too long for its column reads from its start and ends with an
+    // ellipsis, as the program's other cut texts do, rather than losing
+    // both ends to the column's edges when it is centred.
+    const qreal room = frame.width() - kLeftMargin - kRightMargin;
+    if (*width <= room || !dynamic_cast<const QVDateFormatter *>(mFormatter.get()))
+        return text;
+    const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(room, 0));
+    *width = metrics.horizontalAdvance(cut);
+    return cut;
+}
+
+qreal QVCell::shownOrigin(const QString &text, const QString &shown, const QRectF &frame, qreal width) const
+{
+    return shown != text ? frame.x() + kLeftMargin : textOrigin(frame, width);
 }
 
 void QVCell::drawWithFrame(QPainter &painter, const QRectF &frame, const QVariant &value,
@@ -131,8 +152,9 @@ void QVCell::drawWithFrame(QPainter &painter, const QRectF &frame, const QVarian
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
     const QFontMetricsF metrics(mFont);
     if (std::none_of(text.begin(), text.end(), isLineBreak)) {
-        painter.drawText(QPointF(textOrigin(frame, metrics.horizontalAdvance(text)), baseLineY(frame.y())),
-                         text);
+        qreal width = 0;
+        const QString shown = shownText(text, frame, &width);
+        painter.drawText(QPointF(shownOrigin(text, shown, frame, width), baseLineY(frame.y())), shown);
         painter.restore();
         return;
     }
@@ -167,6 +189,7 @@ QRectF QVCell::drawingRectForObjectValue(const QRectF &frame, const QVariant &va
     const QString text = oneLineText(mFormatter->stringForObjectValue(value));
     if (text.isEmpty())
         return QRectF();
-    const qreal width = QFontMetricsF(mFont).horizontalAdvance(text);
-    return QRectF(textOrigin(frame, width), frame.y(), width, frame.height());
+    qreal width = 0;
+    const QString shown = shownText(text, frame, &width);
+    return QRectF(shownOrigin(text, shown, frame, width), frame.y(), width, frame.height());
 }

@@ -46,6 +46,16 @@ public:
     // The y of the text's baseline in a frame whose top is `top`.
     qreal baseLineY(qreal top) const;
 
+    // The room kept between the text and the cell's left and right edges.
+    static constexpr qreal kLeftMargin = 3;
+    static constexpr qreal kRightMargin = 2;
+
 private:
     qreal heightOfText(const QString &text) const;
+    // The text as drawn in the frame and its width: a date too long for it
+    // cut at its end with an ellipsis, any other text whole (the frame cuts
+    // it).
+    QString shownText(const QString &text, const QRectF &frame, qreal *width) const;
+    // Where it starts: a cut date at the left margin, else by the alignment.
+    qreal shownOrigin(const QString &text, const QString &shown, const QRectF &frame, qreal width) const;
 };

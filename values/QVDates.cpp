@@ -76,6 +76,15 @@ QString withoutWeekday(const QString &format)
     return result;
 }
 
+// Whether a Qt format writes a month's or a weekday's name: a run of three
+// or more "M" or "d" outside quotes.
+bool namesMonthOrDay(const QString &format)
+{
+    qsizetype length = 0;
+    return weekdayRun(format, &length) >= 0 ||
+           unquotedRun(format, u'M', [](qsizetype n) { return n >= 3; }, &length) >= 0;
+}
+
 // The first run of four "M" outside quotes shortened to three.
 QString withShortMonth(const QString &format)
 {
@@ -211,15 +220,26 @@ QString QVDates::localeDateFormat(int style)
 QString QVDates::localeDatePattern(int style)
 {
     const QLocale locale;
+    // A date that names the month or the day is written as the language
+    // writes it ("9. März 2025"): a system that takes its time conventions
+    // from another language (a German desktop whose dates are the C
+    // library's or British) would otherwise give German names in a foreign
+    // order ("9 März 2025"). Dates of figures alone keep the user's own
+    // conventions.
+    const QLocale named(locale.language(), locale.territory());
+    const auto written = [&locale, &named](QLocale::FormatType type) {
+        const QString own = locale.dateFormat(type);
+        return namesMonthOrDay(own) ? named.dateFormat(type) : own;
+    };
     switch (style) {
     case ShortStyle:
-        return patternFromQtFormat(locale.dateFormat(QLocale::ShortFormat));
+        return patternFromQtFormat(written(QLocale::ShortFormat));
     case MediumStyle:
-        return patternFromQtFormat(withShortMonth(withoutWeekday(locale.dateFormat(QLocale::LongFormat))));
+        return patternFromQtFormat(withShortMonth(withoutWeekday(written(QLocale::LongFormat))));
     case LongStyle:
-        return patternFromQtFormat(withoutWeekday(locale.dateFormat(QLocale::LongFormat)));
+        return patternFromQtFormat(withoutWeekday(written(QLocale::LongFormat)));
     case FullStyle:
-        return patternFromQtFormat(locale.dateFormat(QLocale::LongFormat));
+        return patternFromQtFormat(written(QLocale::LongFormat));
     default:
         return QString();
     }

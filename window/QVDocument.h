@@ -263,6 +263,10 @@ public:
     // keeps (QVDocumentSplits.cpp).
     void recordSplitPositions();
     bool stylesListUnfolded() const;
+    // The least width of the source pane: kSourcePaneMinimum, or more when
+    // a family's pop-up needs it to show its whole title beside "+" and "-"
+    // ("Étiquettes", "Stile" in bold).
+    int sourcePaneMinimum() const;
     // The family's pop-up of the source pane's head, and its "+" and "-".
     void adjustStylesDisplayTypeButtons(bool redraw);
     // Enables the "+" and "-" for the designs of the page shown.
@@ -746,6 +750,9 @@ private:
     QString mUntitledName;
     // The empty file that waits for the list of an import (see releaseImportFile).
     QString mImportFile;
+    // Made from a file whose list is not shown yet: closed meanwhile, the
+    // opening came to nothing.
+    bool mListFromFilePending = false;
     bool mTemplateEdited = false;
     quint32 mDisplayType = kDisplayTypeList;
     quint32 mDisplayMode = 0;

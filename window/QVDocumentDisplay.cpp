@@ -178,7 +178,7 @@ void QVDocument::sourcePaneDividerDidToggle()
     mSourceFoldedByDivider = folded;
     if (!folded)
         mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth,
-                                                                            kSourcePaneMinimum, 0);
+                                                                            sourcePaneMinimum(), 0);
     // The pane's bit, kept in the list without a step, as the toolbar's
     // item shows it.
     const quint32 mode =
@@ -590,7 +590,7 @@ void QVDocument::layoutDisplayMode()
         mSplitViewVertical->qvRestoreOriginalDividerThickness();
         mSplitViewVertical->qvUnCollapseSubView(0);
         mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth,
-                                                                            kSourcePaneMinimum, 0);
+                                                                            sourcePaneMinimum(), 0);
     } else {
         mSplitViewVertical->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, kSourcePaneWidth, 0, 0);
         mSplitViewVertical->qvCollapseSubViewInSave(0, false);
@@ -750,6 +750,17 @@ void QVDocument::toggleStyleList()
             mSplitViewSourceSBC > kFoldedStylesHeight + 6 ? mSplitViewSourceSBC : kUnfoldedStylesHeight;
         mSplitViewSource->qvRestoreSubviewsSizeInStartAtEndInAnimate(int(unfolded), false, true);
     }
+}
+
+int QVDocument::sourcePaneMinimum() const
+{
+    // The family's pop-up is the head's width less "+" and "-" and the
+    // margins (adjustStylesDisplayTypeButtons).
+    int widest = 0;
+    for (const QVDecorButton *button : {mStylesStylePopUpMenu, mStylesSheetPopUpMenu, mStylesLabelPopUpMenu})
+        if (button)
+            widest = std::max(widest, button->sizeHint().width());
+    return std::max(kSourcePaneMinimum, widest + 46);
 }
 
 void QVDocument::adjustStylesDisplayTypeButtons(bool redraw)

@@ -31,6 +31,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
@@ -157,6 +158,7 @@ void QVDocument::makeListFromImportedFile(const QString &path, const QString &ty
     // document meanwhile and receives its list.
     if (!filePath().isEmpty())
         mImportFile = filePath();
+    mListFromFilePending = true;
     if (QVConvertFiles::fileKindForType(type) == QVConvertFiles::FileKind::VCard)
         beginVCardImport(path, type);
     else
@@ -301,6 +303,7 @@ void QVDocument::finishNewList(std::shared_ptr<QVList> list, const QVError &erro
         return;
     }
     mDocument->revertToList(std::move(list));
+    mListFromFilePending = false;
     synchronizeWindowTitle();
     // The window shows the list before it is saved: a large list takes about
     // as long to write as to build, and the user sees it meanwhile.
@@ -441,6 +444,10 @@ void QVDocument::qvImport()
         return;
     QVOpenPanel panel;
     panel.title = text("Import_Panneau");
+    // Where Open starts: the folder last opened from, else the documents
+    // folder; never the folder the program happened to be started in. The
+    // import leaves that folder as it is.
+    panel.directory = QVFileManager::sharedManager().documentsFolderPath();
     panel.nameFilters = {text("Import_Filtre_Texte") + QStringLiteral(" (*.txt *.csv *.tsv *.tab *.text)"),
                          text("Import_Filtre_Tous") + QStringLiteral(" (*)")};
     QPointer<QVDocument> self(this);

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 void answer(const std::function<void(bool)> &done, bool result)
@@ -370,6 +372,7 @@ void QVDocument::closeNow()
     // An import that did not end leaves no empty document behind, and no
     // name of one for the next launch to open.
     releaseImportFile();
+    const bool cameToNothing = std::exchange(mListFromFilePending, false);
     storeWindowFrame();
     // The hover timers stop and the column action panels go before the
     // window does: nothing ticks over a closing window.
@@ -385,8 +388,11 @@ void QVDocument::closeNow()
         return;
     // Closing the last window ends the program, as a quit does; the quit
     // no longer sees this document, so the next launch learns of it now.
+    // A window whose file never gave it a list is not one the person closed:
+    // the program stays, as after a file that does not open.
     QVApplication *application = QVApplication::sharedApplication();
-    const bool last = application && !application->isTerminating() && controller->documents().size() == 1 &&
+    const bool terminating = application && application->isTerminating();
+    const bool last = application && !terminating && !cameToNothing && controller->documents().size() == 1 &&
                       controller->documents().front().get() == this;
     if (last)
         QVApplication::recordOpenDocuments(filePath().isEmpty() ? QStringList() : QStringList{filePath()});
@@ -394,4 +400,6 @@ void QVDocument::closeNow()
     controller->removeDocument(this);
     if (last && controller->documents().empty())
         QTimer::singleShot(0, application, &QVApplication::terminateAfterLastWindow);
+    else if (cameToNothing && !terminating)
+        emit controller->openingCameToNothing();
 }

@@ -56,12 +56,13 @@ void QVDocument::restoreSplitPositions()
     // opens to. A folded pane is given that width first, so that the fold
     // the display mode makes remembers it.
     int beforeFold = 0;
+    const int sourceMinimum = sourcePaneMinimum();
     if (const auto stored = storedPlace(list, QVList::kSplitViewVerticalSBCKey);
         stored && *stored >= kSourcePaneMinimum)
-        beforeFold = within(*stored, kSourcePaneMinimum, width);
+        beforeFold = within(*stored, sourceMinimum, width);
     int sourceWidth = kSourcePaneWidth;
     if (const auto stored = storedPlace(list, QVList::kSplitViewVerticalKey); stored && *stored >= 2)
-        sourceWidth = within(*stored, kSourcePaneMinimum, width);
+        sourceWidth = within(*stored, sourceMinimum, width);
     else if (beforeFold > 0)
         sourceWidth = beforeFold;
     mSplitViewVertical->qvRestoreSubviewsSizeInStartAtEnd(sourceWidth, true);

@@ -167,7 +167,9 @@ void QVEarlierListMappingSheet::reload()
         mTable->setItem(row, 1, example);
         auto *target = new QComboBox(mTable);
         target->addItem(QVLocalized::text("Import_Aucune_Colonne"), QString());
-        target->insertSeparator(1);
+        // A line sets "Ne pas importer" apart from the columns.
+        if (!mOptions.targetIdentifiers().isEmpty())
+            target->insertSeparator(target->count());
         for (const QString &identifier : mOptions.targetIdentifiers())
             target->addItem(QVDelimitedTextExport::flattenedTitle(mOptions.titleOfTarget(identifier)),
                             identifier);

@@ -76,8 +76,12 @@ QWidget *QVTextFieldsDelegate::createEditor(QWidget *parent, const QStyleOptionV
         return QStyledItemDelegate::createEditor(parent, option, index);
     auto *menu = new QComboBox(parent);
     const auto *model = qobject_cast<const QVTextFieldsModel *>(index.model());
-    for (const QVTextFieldsModel::Choice &choice : model->choicesOf(index.column()))
-        menu->addItem(choice.title, choice.value);
+    const QList<QVTextFieldsModel::Choice> &choices = model->choicesOf(index.column());
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        menu->addItem(choices.at(i).title, choices.at(i).value);
+        if (choices.at(i).setApart && i + 1 < choices.size())
+            menu->insertSeparator(menu->count());
+    }
     auto *self = const_cast<QVTextFieldsDelegate *>(this);
     // A choice is made the moment it is picked, even the one already shown.
     connect(menu, &QComboBox::activated, self, [self, menu] {

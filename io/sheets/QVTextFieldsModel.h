@@ -54,6 +54,9 @@ public:
     {
         QString title;
         QVariant value;
+        // A line under it sets it apart from the choices that follow ("Ne
+        // pas importer" above the columns).
+        bool setApart = false;
     };
 
     explicit QVTextFieldsModel(QObject *parent = nullptr);

@@ -810,7 +810,7 @@ void QVTextMappingSheet::reloadFields()
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
     if (target) {
-        targets.append({text("Import_Aucune_Colonne"), QString()});
+        targets.append({text("Import_Aucune_Colonne"), QString(), true});
         for (const QString &identifier : targetIdentifiers())
             targets.append({target->titleOfColumnWithIdentifier(identifier), identifier});
     } else {

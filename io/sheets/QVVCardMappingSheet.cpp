@@ -326,7 +326,7 @@ void QVVCardMappingSheet::reloadFields()
     QList<QVTextFieldsModel::Choice> targets;
     QList<QVTextFieldsModel::Choice> types;
     if (mTemplateList) {
-        targets.append({text("Import_Aucune_Colonne"), QString()});
+        targets.append({text("Import_Aucune_Colonne"), QString(), true});
         for (const QString &identifier : QVMappingTemplates::fillableColumns(*mTemplateList))
             targets.append({mTemplateList->titleOfColumnWithIdentifier(identifier), identifier});
     } else {

@@ -14,29 +14,38 @@
 #include "document/QVDocumentFiles.h"
 #include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelText.h"
+#include "io/sheets/QVVCardMappingSheet.h"
 #include "model/QVLabel.h"
 #include "model/QVPreferredLabels.h"
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVKeyedArchiver.h"
 #include "platform/QVStorageProblems.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVDocumentModel.h"
 #include "support/PictureFixtures.h"
+#include "support/ProgramLanguages.h"
 #include "support/RunningLanguage.h"
+#include "values/gui/QVWindowSheetPresenter.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QtEndian>
 
 #include <chrono>
@@ -453,6 +462,49 @@ TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndTheProgramStays)
     QVUserDefaults::removeObjectForKey(QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
 }
 
+// Started on a vCard whose sheet is cancelled, the program does not end
+// with its window: it stays, as after a file that does not open, with the
+// untitled document the preference asks for, else the open panel; the
+// empty document made beside the cards is gone.
+TEST(Program, CancellingTheSheetOfTheFileOfTheStartLeavesTheProgramRunning)
+{
+    for (const bool untitled : {true, false}) {
+        SCOPED_TRACE(untitled);
+        Program program;
+        const QString cards = program.path("Choristes.vcf");
+        {
+            QFile file(cards);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Peña;Lucía\r\nFN:Lucía Peña\r\nEND:VCARD\r\n");
+        }
+        QVUserDefaults::setBoolValueForKey(untitled, QLatin1String(QVAppDelegate::kCreateDocumentKey));
+        QVUserDefaults::setIntValueForKey(0, QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+        program.presenter.answerSheet(QString::fromLatin1(QVVCardMappingSheet::kObjectName),
+                                      int(QDialog::Rejected));
+        program.delegate.applicationWillFinishLaunching(false);
+        program.delegate.applicationDidFinishLaunching({cards});
+        ASSERT_EQ(program.controller().documents().size(), 1u);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            program.presenter.deliverAnswers();
+            return program.presenter.requests().size() >= 1 && program.presenter.requests().first().answered;
+        }));
+        QTest::qWait(50);
+        EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+        EXPECT_FALSE(QFile::exists(program.path("Choristes.quirel")));
+        if (untitled) {
+            ASSERT_EQ(program.controller().documents().size(), 1u);
+            EXPECT_TRUE(program.front()->filePath().isEmpty());
+            EXPECT_TRUE(program.front()->mainWindow().isVisible());
+        } else {
+            EXPECT_TRUE(program.controller().documents().empty());
+            ASSERT_EQ(program.presenter.requests().size(), 2);
+            EXPECT_EQ(program.presenter.requests().last().kind, QVScriptedSheetPresenter::Kind::OpenPanel);
+        }
+    }
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVAppDelegate::kCreateDocumentKey));
+    QVUserDefaults::removeObjectForKey(QLatin1String(QVDocumentController::kCreateDocumentTypeKey));
+}
+
 // File > New makes what the new-document preference asks for, as the start
 // does: an empty list, the template chooser, or a copy of the template.
 TEST(Program, FileNewFollowsTheNewDocumentPreference)
@@ -688,6 +740,91 @@ TEST(Program, QtsOwnTextsFollowTheProgramsLanguage)
 // The printer's properties, Qt's own dialog, read in the program's language
 // in full: its title and its "Advanced" page, which Qt's tables leave in
 // English in some of the languages.
+// The Open and Save dialogs say each file's kind in the running language:
+// a folder's, and the program's own documents and templates by their names
+// (the system's catalogue of file types knows them only as unknown data),
+// the earlier product's written in capitals too.
+TEST(Program, TheFileDialogsNameEveryKindInTheRunningLanguage)
+{
+    const QtTranslationsRestored restore;
+    const QLocale locale;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Archives")));
+    const std::pair<const char *, const char *> files[] = {
+        {"Chorale.quirel", "File_Kind_Document"},     {"Cotisations.quirelmodel", "File_Kind_Template"},
+        {"MAJ.CRVN", "File_Kind_Earlier_Document"}, {"Ancien.crvnmodele", "File_Kind_Earlier_Template"},
+        {"Archives", "File_Kind_Folder"}};
+    for (const auto &[name, kind] : files) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        if (QString::fromUtf8(kind) != u"File_Kind_Folder") {
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("bplist00") + QByteArray(56, '\0'));
+        }
+    }
+    // The kinds the dialog's list shows, by file name.
+    const auto kindsShown = [&](QDialog *dialog, int count) {
+        QHash<QString, QString> kinds;
+        auto *list = dialog ? dialog->findChild<QTreeView *>(QStringLiteral("treeView")) : nullptr;
+        EXPECT_TRUE(list);
+        if (!list)
+            return kinds;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return list->model() && list->model()->rowCount(list->rootIndex()) == count &&
+                   !list->model()->index(0, 2, list->rootIndex()).data().toString().isEmpty();
+        }));
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+            kinds.insert(list->model()->index(row, 0, list->rootIndex()).data().toString(),
+                         list->model()->index(row, 2, list->rootIndex()).data().toString());
+        return kinds;
+    };
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language.folder));
+        QLocale::setDefault(QLocale(QString::fromLatin1(language.locale)));
+        QVApplication::installQtTranslations();
+        const auto expectKinds = [&](const QHash<QString, QString> &shown) {
+            for (const auto &[name, kind] : files) {
+                if (shown.contains(QString::fromUtf8(name))) {
+                    EXPECT_EQ(shown.value(QString::fromUtf8(name)), QVLocalizedString(QString::fromLatin1(kind)))
+                        << name;
+                }
+            }
+            if (QString::fromLatin1(language.folder) != u"English") {
+                EXPECT_NE(shown.value(QStringLiteral("Archives")), QStringLiteral("Folder"));
+            }
+        };
+
+        // Fichier > Ouvrir…
+        QVFileManager::sharedManager().adjustAfterOpenDocumentInReturnCode(folder.path(), 1);
+        QVDocumentController controller;
+        controller.openDocumentFromPanel();
+        auto &application = dynamic_cast<QVWindowSheetPresenter &>(QVSheetPresenter::application());
+        QPointer<QDialog> open = application.shownDialog();
+        ASSERT_TRUE(open);
+        expectKinds(kindsShown(open, int(std::size(files))));
+        open->reject();
+
+        // Fichier > Enregistrer sous…
+        QVDocumentController::Opening opening;
+        opening.document = GridTest::makeDocument({.rows = 2});
+        QVDocument document(std::move(opening));
+        document.showWindow();
+        document.qvSaveDocumentAs({});
+        auto *window = dynamic_cast<QVWindowSheetPresenter *>(&document.sheetPresenter());
+        ASSERT_TRUE(window);
+        QPointer<QDialog> save = window->shownDialog();
+        ASSERT_TRUE(save);
+        qobject_cast<QFileDialog *>(save.data())->setDirectory(folder.path());
+        // The folder and the program's documents, which it saves.
+        const QHash<QString, QString> saved = kindsShown(save, 2);
+        EXPECT_TRUE(saved.contains(QStringLiteral("Archives")) && saved.contains(QStringLiteral("Chorale.quirel")));
+        expectKinds(saved);
+        save->reject();
+    }
+    QLocale::setDefault(locale);
+}
+
 TEST(Program, ThePrintersPropertiesSpeakTheProgramsLanguage)
 {
     QVBundle &bundle = QVBundle::mainBundle();

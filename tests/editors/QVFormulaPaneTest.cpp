@@ -8,6 +8,7 @@
 #include "support/RunningLanguage.h"
 
 #include "designs/QVDesignMenu.h"
+#include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditor_Task_Column_Facette_Formule.h"
 #include "editors/QVFunctionOutlineView.h"
 #include "editors/QVFunctionSelectionWindow.h"
@@ -35,6 +36,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -44,6 +47,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QToolButton>
 #include <QWindow>
 
@@ -707,6 +712,108 @@ TEST(QVFormulaPane, AFormulaOfAnotherTypeOffersTheTypeItGives)
         EXPECT_DOUBLE_EQ(w.cell(added, row), w.cell(kAmount, row) * 12) << row;
     w.core().undoManager().undo();
     EXPECT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Text));
+}
+
+// The type the question offers, taken with the mouse: the column changes,
+// and the keyboard is back in the formula, as after a choice in the
+// Fonctions menu; the next key goes on with the formula, not into the quick
+// search, where it would filter the list.
+TEST(QVFormulaPane, AfterTheTypeIsChangedTheNextKeyGoesToTheFormula)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        PaneWindow w;
+        QVListDocument::InsertColumnsOptions options;
+        options.type = QVColumn::Text;
+        ASSERT_TRUE(w.core().commitInsertColumns(options));
+        QCoreApplication::processEvents();
+        const int added = w.core().selectedColumn();
+        ASSERT_GE(added, 0);
+        w.selectColumns({added});
+        Pane &pane = w.showPane();
+        const QString written = QStringLiteral("[%1]*12").arg(w.list().identifierOfColumnAtIndex(kAmount));
+        w.text(pane).setFormule(written);
+        w.text(pane).setOriginalText(QString());
+        w.focusText(pane);
+        w.presenter.answerAlert(QStringLiteral("Quirel"), Pane::kChangeTypeReturn);
+        QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+        w.presenter.deliverAnswers();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.presenter.requests().size(), 1);
+        ASSERT_EQ(w.list().typeOfColumnAtIndex(quint32(added)), quint32(QVColumn::Number));
+        auto *shown = dynamic_cast<Pane *>(w.task().columnFacetteEditor());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.text(*shown).hasFocus(); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        const QString before = w.text(*shown).displayedText();
+        QTest::keyClick(w.doc().mainWindow().windowHandle(), '+');
+        EXPECT_EQ(w.text(*shown).displayedText().size(), before.size() + 1);
+        EXPECT_TRUE(w.doc().commands().quickSearch()->field().text().isEmpty());
+    }
+}
+
+namespace {
+
+// Which way a header's sort mark points as drawn: 1 up, -1 down, 0 none.
+// The dark pixels of the room the style gives the mark, row by row: a mark
+// pointing up is wider at its foot.
+int sortMarkDirection(QHeaderView &header)
+{
+    const int section = header.sortIndicatorSection();
+    if (!header.isSortIndicatorShown() || section < 0)
+        return 0;
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.section = section;
+    option.orientation = header.orientation();
+    if (header.orientation() == Qt::Horizontal)
+        option.state |= QStyle::State_Horizontal;
+    option.rect = QRect(header.sectionViewportPosition(section), 0, header.sectionSize(section), header.height());
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    const QRect room = header.style()->subElementRect(QStyle::SE_HeaderArrow, &option, &header);
+    const QImage image = header.grab().toImage();
+    QList<int> widths;
+    for (int y = room.top(); y <= room.bottom(); ++y) {
+        int dark = 0;
+        for (int x = room.left(); x <= room.right(); ++x)
+            dark += image.valid(x, y) && QColor(image.pixel(x, y)).lightness() < 160 ? 1 : 0;
+        if (dark > 0)
+            widths << dark;
+    }
+    if (widths.size() < 3)
+        return 0;
+    return widths.last() > widths.first() ? 1 : widths.last() < widths.first() ? -1 : 0;
+}
+
+} // namespace
+
+// An ascending sort is marked pointing up in every header, as in the list's
+// titles and the task editor's rows (▲), a descending one pointing down:
+// the function window's list, and the table of Tri et recherche.
+TEST(QVSortMarks, AscendingPointsUpInTheFunctionWindowAndTheSortAndSearchTable)
+{
+    PaneWindow w;
+    QVFunctionSelectionWindow functions(&w.doc().mainWindow());
+    functions.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&functions));
+    QHeaderView &names = *functions.functionOutlineView()->header();
+    ASSERT_EQ(names.sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(sortMarkDirection(names), 1);
+    functions.functionOutlineView()->changeSortColumn();
+    ASSERT_EQ(names.sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(sortMarkDirection(names), -1);
+    functions.close();
+
+    w.task().selectTabViewItemWithIdentifier(QStringLiteral("2"));
+    QCoreApplication::processEvents();
+    QHeaderView &columns = *w.task().columnsTableView().horizontalHeader();
+    w.task().columnsTableViewDidClickTableColumn(QVColumn_Sort_Search_TableView::kTitleColumn);
+    ASSERT_EQ(w.task().columnsTableViewSortOrder(), -1);
+    EXPECT_EQ(sortMarkDirection(columns), 1);
+    w.task().columnsTableViewDidClickTableColumn(QVColumn_Sort_Search_TableView::kTitleColumn);
+    ASSERT_EQ(w.task().columnsTableViewSortOrder(), 1);
+    EXPECT_EQ(sortMarkDirection(columns), -1);
 }
 
 namespace {

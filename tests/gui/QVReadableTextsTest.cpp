@@ -36,6 +36,7 @@
 #include "values/QVDates.h"
 #include "values/QVDurations.h"
 #include "values/QVNumbers.h"
+#include "values/gui/QVSavePanel.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
 #include "values/gui/QVTimers.h"
 #include "values/gui/QVWindowSheetPresenter.h"
@@ -514,6 +515,66 @@ TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
         EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(place).width())
             << place.data().toString().toStdString();
     }
+    dialog->reject();
+}
+
+// The save panel of a site, whose documents are folders, shows the columns
+// of its files whole too, as every other panel: sizes ("15,91 Kio") and
+// dates ("12/18/26 2:29 AM").
+TEST_P(ReadableTextsTest, TheSavePanelOfASiteShowsItsColumnsWhole)
+{
+    InLanguage language(GetParam());
+    struct QtTexts
+    {
+        QtTexts() { QVApplication::installQtTranslations(); }
+        ~QtTexts()
+        {
+            QVBundle::mainBundle().setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } qtTexts;
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Ventes.site")));
+    for (const char *name : {"Clients.csv", "Clients.quirel"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(16293, 'x'));
+    }
+    QVSavePanel panel;
+    panel.title = QVLocalizedString(QStringLiteral("Export_Panneau"));
+    panel.directory = folder.path();
+    panel.fileName = QStringLiteral("Clients.site");
+    panel.defaultSuffix = QStringLiteral("site");
+    panel.packageSuffix = QStringLiteral("site");
+    presenter.beginSavePanel(panel, [](const QString &) {});
+    QPointer<QDialog> dialog = presenter.shownDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }));
+    auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QAbstractItemModel *model = files->model();
+        if (!model || model->rowCount(files->rootIndex()) != 3)
+            return false;
+        for (int row = 0; row < 3; ++row)
+            if (model->index(row, 3, files->rootIndex()).data().toString().isEmpty())
+                return false;
+        return true;
+    }));
+    QTest::qWait(50);
+    for (int column = 1; column < files->header()->count(); ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex cell = files->model()->index(row, column, files->rootIndex());
+            EXPECT_GE(files->columnWidth(column), files->sizeHintForIndex(cell).width())
+                << "column " << column << ": " << cell.data().toString().toStdString();
+        }
+    }
+    EXPECT_LE(files->header()->length(), files->viewport()->width());
     dialog->reject();
 }
 

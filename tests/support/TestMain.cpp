@@ -34,6 +34,7 @@ using QuirelTestApplication = QCoreApplication;
 #endif
 
 #include <memory>
+#include <utility>
 
 #ifdef QUIREL_TEST_GUI
 // Every test starts with no mouse button and no modifier key held. The
@@ -115,6 +116,11 @@ int main(int argc, char **argv)
                              "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANGUAGE"})
         unsetenv(name);
     setenv("LANG", "fr_FR.UTF-8", 1);
+    // A test may run its own program again under a region of its choosing
+    // (a language whose dates follow another's conventions).
+    for (const auto &[asked, name] : {std::pair{"QUIREL_TEST_LANG", "LANG"}, std::pair{"QUIREL_TEST_LC_TIME", "LC_TIME"}})
+        if (const QByteArray value = qgetenv(asked); !value.isEmpty())
+            setenv(name, value.constData(), 1);
     // Tests never need a display; a developer can still ask for a real one.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QDir(home.path()).mkpath(QStringLiteral("Documents"));

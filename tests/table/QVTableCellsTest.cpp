@@ -5,12 +5,16 @@
 #include "table/QVCell.h"
 #include "table/QVTableCheckCell.h"
 #include "table/QVTableScoreCell.h"
+#include "values/QVDateFormatter.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+
+#include <functional>
 
 namespace {
 
@@ -117,6 +121,48 @@ TEST(TableTextCell, ScalingCompounds)
     cell.setScaleFactor(2.0f);
     cell.setScaleFactor(0.5f);
     EXPECT_EQ(cell.font().pixelSize(), 18);
+}
+
+// A long date in a column too narrow for it, centred as dates are: it reads
+// from its start and ends with an ellipsis, as the program's other cut texts
+// do, rather than losing both ends to the column's edges. A date that fits
+// stays centred.
+TEST(TableTextCell, ADateTooLongForItsColumnEndsWithAnEllipsis)
+{
+    QVCell cell;
+    cell.setFont(testFont(12));
+    cell.setBaseLine(14);
+    cell.setAlignment(QVDataCell::AlignCenter);
+    cell.setFormatter(std::make_shared<QVDateFormatter>(QStringLiteral("%A %e %B %Y"), false));
+    const QVariant day = QDateTime(QDate(2025, 9, 17), QTime(12, 0));
+    const QString text = cell.stringForValue(day);
+    ASSERT_FALSE(text.isEmpty());
+    const QFontMetricsF metrics(cell.font());
+    const QRectF narrow(0, 0, 80, 20);
+    ASSERT_GT(metrics.horizontalAdvance(text), narrow.width());
+    const auto drawn = [&](const QRectF &frame, const std::function<void(QPainter &)> &draw) {
+        QImage image = blank(int(frame.width()), int(frame.height()));
+        QPainter painter(&image);
+        draw(painter);
+        return image;
+    };
+    const QImage cut = drawn(narrow, [&](QPainter &p) { cell.drawWithFrame(p, narrow, day, nullptr); });
+    const QString ended = metrics.elidedText(text, Qt::ElideRight, narrow.width() - 5);
+    ASSERT_TRUE(ended.endsWith(QChar(0x2026)));
+    const QImage expected = drawn(narrow, [&](QPainter &p) {
+        p.setFont(cell.font());
+        p.setPen(Qt::black);
+        p.drawText(QPointF(3, 14), ended);
+    });
+    EXPECT_EQ(cut, expected);
+    const QRectF where = cell.drawingRectForObjectValue(narrow, day);
+    EXPECT_DOUBLE_EQ(where.x(), 3);
+    EXPECT_LE(where.right(), narrow.width() - 2);
+
+    // Wide enough, it is centred whole.
+    const QRectF wide(0, 0, 400, 20);
+    const qreal width = metrics.horizontalAdvance(text);
+    EXPECT_DOUBLE_EQ(cell.drawingRectForObjectValue(wide, day).x(), (400 - width) / 2);
 }
 
 TEST(TableTextCell, DrawingRectNeedsAFormatter)

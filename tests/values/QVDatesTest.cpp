@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
 namespace {
 
 class QVDatesTest : public ::testing::Test
@@ -93,6 +97,41 @@ TEST(QVDatesPatterns, FourStylesOfEachLocale)
     // A weekday written last leaves with what ties it to the date.
     const PinnedLocale hungarian(QLocale(QStringLiteral("hu_HU")));
     EXPECT_EQ(QVDates::localeDatePattern(QVDates::LongStyle), QStringLiteral("yyyy. MMMM d."));
+}
+
+// A German desktop whose time conventions are another language's (the C
+// library's, often chosen for its ISO dates): the dates that name the month
+// and the day are written as German writes them, "9. März 2025", not in the
+// other language's order ("9 März 2025"), the short one too, which names
+// the month there. Run again under such a region, as the program would be.
+TEST(QVDatesPatterns, NamedDatesAreWrittenAsTheLanguageWritesThemWhateverTheTimeConventions)
+{
+    if (qEnvironmentVariableIsSet("QUIREL_TEST_LC_TIME")) {
+        const PinnedLocale system(QLocale::system());
+        ASSERT_EQ(QLocale().language(), QLocale::German);
+        // The region's own long dates are not German's.
+        ASSERT_EQ(QLocale().dateFormat(QLocale::LongFormat), QStringLiteral("dddd, d MMMM yyyy"));
+        EXPECT_EQ(QVDates::localeDateFormat(QVDates::MediumStyle), QStringLiteral("%e. %b %Y"));
+        EXPECT_EQ(QVDates::localeDateFormat(QVDates::LongStyle), QStringLiteral("%e. %B %Y"));
+        EXPECT_EQ(QVDates::localeDateFormat(QVDates::FullStyle), QStringLiteral("%A, %e. %B %Y"));
+        ASSERT_EQ(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("d MMM yyyy"));
+        EXPECT_EQ(QVDates::localeDateFormat(QVDates::ShortStyle), QStringLiteral("%d.%m.%y"));
+        return;
+    }
+    QProcess again;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUIREL_TEST_LANG"), QStringLiteral("de_DE.UTF-8"));
+    environment.insert(QStringLiteral("QUIREL_TEST_LC_TIME"), QStringLiteral("C.UTF-8"));
+    again.setProcessEnvironment(environment);
+    again.setProcessChannelMode(QProcess::MergedChannels);
+    again.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QVDatesPatterns."
+                                "NamedDatesAreWrittenAsTheLanguageWritesThemWhateverTheTimeConventions")});
+    ASSERT_TRUE(again.waitForFinished(60000));
+    const QByteArray said = again.readAll();
+    EXPECT_EQ(again.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(again.exitCode(), 0) << said.constData();
+    EXPECT_TRUE(said.contains("[  PASSED  ] 1 test")) << said.constData();
 }
 
 TEST(QVDatesPatterns, BuiltEntriesSkipWhatDoesNotConvertAndRepeats)

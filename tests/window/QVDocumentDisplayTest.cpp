@@ -466,7 +466,7 @@ TEST(DisplayModes, EachModeLaysThePanesOutInTheListAndInTheStyleEditor)
         EXPECT_EQ(vertical.qvIsCollapsedSubView(0), !c.source);
         if (c.source) {
             EXPECT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
-            EXPECT_EQ(vertical.subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+            EXPECT_EQ(vertical.subviewSizeMin(0), doc.sourcePaneMinimum());
         } else {
             EXPECT_EQ(vertical.subviewSizeMin(0), 0);
         }
@@ -548,7 +548,7 @@ TEST(DisplayModes, ADoubleClickOnTheSourceDividerFoldsAndOpensThePane)
     Window::settle();
     EXPECT_FALSE(vertical.qvIsCollapsedSubView(0));
     EXPECT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
-    EXPECT_EQ(vertical.subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+    EXPECT_EQ(vertical.subviewSizeMin(0), doc.sourcePaneMinimum());
     EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
     EXPECT_EQ(w.icon("DisplayMode")->image().toImage(), opened);
     // Folded by its divider, the pane opens from the View menu as well.
@@ -559,7 +559,7 @@ TEST(DisplayModes, ADoubleClickOnTheSourceDividerFoldsAndOpensThePane)
     Window::settle();
     EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
     EXPECT_EQ(vertical.sizes()[0], QVDocument::kSourcePaneWidth);
-    EXPECT_EQ(vertical.subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+    EXPECT_EQ(vertical.subviewSizeMin(0), doc.sourcePaneMinimum());
 }
 
 TEST(DisplayModes, FullScreenRemembersThePanesAndAltStepsThroughTheFourWithoutUndo)
@@ -963,7 +963,7 @@ TEST(SplitPositions, FoldedPanesComeBackFoldedAndOpenToTheirSizes)
     Window::settle();
     EXPECT_EQ(doc.qvDisplayMode(), 0x111u);
     EXPECT_EQ(doc.splitViewVertical().sizes()[0], sourceWidth);
-    EXPECT_EQ(doc.splitViewVertical().subviewSizeMin(0), QVDocument::kSourcePaneMinimum);
+    EXPECT_EQ(doc.splitViewVertical().subviewSizeMin(0), doc.sourcePaneMinimum());
     doc.toggleStyleList();
     waitForAnimations(doc);
     EXPECT_EQ(doc.splitViewSource().sizes()[1], listsHeight);

@@ -17,6 +17,7 @@
 #include "model/QVSortColumnPattern.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
+#include "platform/QVFileManager.h"
 #include "platform/QVUndoManager.h"
 #include "support/RunningLanguage.h"
 #include "values/QVDateArray.h"
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -53,6 +55,34 @@ QStringList shownNames(const QVList &list, const QString &nameId)
 }
 
 } // namespace
+
+// Fichier > Importer… opens its panel where Open does, in the folder last
+// opened from (whatever folder the program was started in), and the file
+// imported from elsewhere leaves that folder as it was.
+TEST(ImportIntoList, ThePanelOpensWhereOpenDoes)
+{
+    OpenList open;
+    QVFileManager &files = QVFileManager::sharedManager();
+    const QString before = files.documentsFolderPath();
+    const auto restore = qScopeGuard([&] {
+        if (!before.isEmpty())
+            files.adjustAfterOpenDocumentInReturnCode(before, 1);
+    });
+    QTemporaryDir lists;
+    ASSERT_TRUE(lists.isValid());
+    files.adjustAfterOpenDocumentInReturnCode(lists.path(), 1);
+    ASSERT_NE(QDir::currentPath(), lists.path());
+    const QString path = open.write("Ventes.csv", "Nom;Montant\nChloé;2\nDenis;3\n");
+    open.presenter.answerOpenPanel({path});
+    open.presenter.answerSheet(QVTextMappingSheet::kObjectName, int(QDialog::Rejected));
+    open.document->qvImport();
+    open.settle();
+    ASSERT_FALSE(open.presenter.requests().isEmpty());
+    const auto &panel = open.presenter.requests().first();
+    ASSERT_EQ(panel.kind, QVScriptedSheetPresenter::Kind::OpenPanel);
+    EXPECT_EQ(panel.openPanel.directory, lists.path());
+    EXPECT_EQ(files.documentsFolderPath(), lists.path());
+}
 
 TEST(ImportIntoList, TheProgramsOwnDocumentsChosenInThePanelDoNothing)
 {
@@ -208,6 +238,14 @@ TEST(ImportIntoList, TheEarlierListSheetShowsTheValueImported)
     sheet.showNextRow();
     ASSERT_NE(table->item(0, 1), nullptr);
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("café"));
+    // Its pop-up of the list's columns: "Ne pas importer", set apart by a
+    // line, then the columns.
+    auto *destination = qobject_cast<QComboBox *>(table->cellWidget(0, 2));
+    ASSERT_NE(destination, nullptr);
+    ASSERT_EQ(destination->count(), 5);
+    EXPECT_EQ(destination->itemText(0), QVLocalizedString(QStringLiteral("Import_Aucune_Colonne")));
+    EXPECT_EQ(destination->itemData(1, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    EXPECT_EQ(destination->itemText(2), QStringLiteral("Nom"));
 }
 
 // An earlier product's file whose amounts show as a currency: beside each

@@ -15,7 +15,11 @@
 #include "controls/QVHoldButton.h"
 #include "designs/QVGraphicViewInspector.h"
 #include "document/QVDisplayType.h"
+#include "document/QVListDocument.h"
+#include "editors/QVPattern_TableView.h"
 #include "editors/QVEditor_Task.h"
+#include "editors/QVEditor_Task_Column_Facette.h"
+#include "model/QVColumn.h"
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
 #include "services/QVReleaseNotesWindow.h"
@@ -213,6 +217,30 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
                     name + QStringLiteral(" task editor %1 column %2").arg(QLatin1String(tab)).arg(column),
                     &menus);
             }
+        }
+        // The formula pane of a column without data: its Fonctions menu,
+        // a submenu per family of the language's functions.
+        {
+            ASSERT_TRUE(doc.showTaskEditor(QStringLiteral("1")));
+            w.settle();
+            auto *task = qobject_cast<QVEditor_Task *>(doc.qvEditor());
+            ASSERT_NE(task, nullptr);
+            QVListDocument::InsertColumnsOptions options;
+            options.type = QVColumn::Text;
+            ASSERT_TRUE(doc.listDocument().commitInsertColumns(options));
+            w.settle();
+            selectVisibleColumn(doc, doc.listDocument().selectedColumn());
+            task->columnFacetteTableView().selectRow(int(QVEditor_Task_Column_Facette::kFormule) - 1);
+            w.settle();
+            QToolButton *functions = doc.mainWindow().findChild<QToolButton *>(
+                QStringLiteral("mColumnRelationFunctionsButton"));
+            ASSERT_NE(functions, nullptr);
+            ASSERT_TRUE(functions->isVisibleTo(&doc.mainWindow()) && functions->menu());
+            int families = 0;
+            for (QAction *family : functions->menu()->actions())
+                families += family->menu() && !family->menu()->isEmpty() ? 1 : 0;
+            EXPECT_GE(families, 5);
+            checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" formula"), &menus);
         }
         for (QVMenuCommand toggle : {QVMenuCommand::ShowHideSource, QVMenuCommand::ShowHideEditor,
                                      QVMenuCommand::ShowHideStyles, QVMenuCommand::ToggleBorder}) {

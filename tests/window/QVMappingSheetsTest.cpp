@@ -730,6 +730,25 @@ TEST(MappingSheets, HiddenColumnsOfTheOpenListAreOfferedAfterTheShownOnes)
     Q_UNUSED(columns);
 }
 
+// A field's pop-up of columns opens with "Ne pas importer" set apart from
+// the columns by a line.
+TEST(MappingSheets, NotImportingIsSetApartFromTheColumns)
+{
+    auto list = std::make_shared<QVList>();
+    addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Prix"});
+    ShownSheet shown("Anne;12\nBruno;5\n", list.get());
+    QTableView &table = *shown.sheet->fieldsTable();
+    table.edit(table.model()->index(0, QVTextFieldsModel::TargetColumn));
+    QComboBox *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = table.viewport()->findChild<QComboBox *>()) != nullptr; }));
+    QStringList items;
+    for (int i = 0; i < menu->count(); ++i)
+        items << (menu->itemData(i, Qt::AccessibleDescriptionRole).toString() == u"separator" ? QStringLiteral("—")
+                                                                                            : menu->itemText(i));
+    EXPECT_EQ(items, (QStringList{text("Import_Aucune_Colonne"), QStringLiteral("—"), "Nom", "Prix"}));
+    menu->hidePopup();
+}
+
 // Into the open list: the columns the user chose for the fields stay theirs
 // when the first line to import changes, and the rows then import so.
 TEST(MappingSheets, TheColumnsChosenByHandSurviveAnotherFirstLine)

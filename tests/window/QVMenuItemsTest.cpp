@@ -465,6 +465,35 @@ QList<QKeySequence> helpKeys(const QString &language)
 // item, each item's key is in it, and every language gives the same keys.
 // The window has the label and sheet pages, and so the Objet menu, as in
 // the program.
+// The List menu names the break rows with one word in every language: its
+// submenu of breaks and the item that hides them ("Ocultar las rupturas"
+// beside "Rupturas", not "Separadores").
+TEST(MenuItems, TheBreaksHaveOneNameInTheListMenu)
+{
+    for (const char *folder : {"French", "English", "Spanish", "German"}) {
+        SCOPED_TRACE(folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
+        const auto language = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        OpenedWindow w(5);
+        QMenu *list = w.doc().commands().menuNamed(QStringLiteral("menuList"));
+        ASSERT_NE(list, nullptr);
+        emit list->aboutToShow();
+        QString breaks;
+        QString hide;
+        for (QAction *item : list->actions()) {
+            if (item->menu() && item->menu()->objectName() == u"menuBreaks")
+                breaks = QString(item->text()).remove(u'&');
+            if (auto *command = qobject_cast<QVCommandAction *>(item);
+                command && command->command() == QVMenuCommand::ShowHideBreaks)
+                hide = QString(item->text()).remove(u'&');
+        }
+        ASSERT_FALSE(breaks.isEmpty());
+        ASSERT_FALSE(hide.isEmpty());
+        EXPECT_TRUE(hide.contains(breaks, Qt::CaseInsensitive))
+            << hide.toStdString() << " / " << breaks.toStdString();
+    }
+}
+
 TEST(MenuItems, TheHelpGivesTheMenusKeysInEveryLanguage)
 {
     QVDocumentLabel::installPages();

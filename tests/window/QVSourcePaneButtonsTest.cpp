@@ -4,6 +4,10 @@
 #include "../labels/LabelWindowFixture.h"
 
 #include "controls/QVDecorButton.h"
+#include "controls/QVSplitView.h"
+#include "sheets/QVDocumentSheet.h"
+#include "support/ProgramLanguages.h"
+#include "support/RunningLanguage.h"
 #include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVTimers.h"
 
@@ -13,6 +17,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 
 TEST(SourcePaneButtons, TheFamilyButtonShowsItsViewerOnAClickAndItsDesignsWhenHeld)
@@ -78,5 +83,41 @@ TEST(SourcePaneButtons, EachFamilyButtonsTitleStartsThirtyPointsIn)
                 }
         EXPECT_GE(leftmostInk, 30 * scale);
         EXPECT_LT(leftmostInk, 36 * scale);
+    }
+}
+
+// The source pane made as narrow as it goes, in every language: the pop-up
+// of each family still shows its whole title ("Stile", "Étiquettes") beside
+// "+" and "-", not an ellipsis.
+TEST(SourcePaneButtons, AtTheLeastWidthEachFamilysTitleReadsWhole)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QVDocumentSheet::installPages();
+        const auto sheetPages = qScopeGuard([] {
+            QVDocument::setDisplayPageFactory(5, {});
+            QVDocument::setDisplayPageFactory(6, {});
+            QVDocument::setDesignFamilyFactory(5, {});
+        });
+        LabelTest::LabelWindow w(12);
+        QVDocument &doc = w.doc();
+        QVSplitView &vertical = doc.splitViewVertical();
+        QWidget *divider = vertical.handle(1);
+        ASSERT_TRUE(divider && divider->isVisible());
+        const QPoint middle = divider->rect().center();
+        QTest::mousePress(divider, Qt::LeftButton, {}, middle);
+        QTest::mouseMove(divider, middle - QPoint(600, 0));
+        QTest::mouseRelease(divider, Qt::LeftButton, {}, middle - QPoint(600, 0));
+        w.settle();
+        ASSERT_EQ(vertical.sizes()[0], doc.sourcePaneMinimum());
+        for (const quint32 type : {1u, 3u, 5u}) {
+            SCOPED_TRACE(type);
+            doc.qvSetDisplayTypeUI32(type);
+            w.settle();
+            QVDecorButton *button = doc.stylesPopUpButton(type);
+            ASSERT_TRUE(button && button->isVisibleTo(&doc.mainWindow()));
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
     }
 }

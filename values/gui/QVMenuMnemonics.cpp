@@ -5,12 +5,16 @@
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSet>
+
+#include <functional>
 
 namespace {
 
@@ -170,6 +174,88 @@ QString mnemonicKeyOf(const QString &title)
         return letter;
     // The letter's base: the first character of its decomposition.
     return letter.normalized(QString::NormalizationForm_D).left(1).toLower();
+}
+
+QStringList titlesWithOwnLetters(const QStringList &names)
+{
+    // The key that reaches a character as a marker: its plain letter or
+    // figure, lower case; empty for any other character.
+    const auto keyOf = [](QChar c) {
+        const QString key = QString(c).normalized(QString::NormalizationForm_D).left(1).toLower();
+        const QChar k = key.isEmpty() ? QChar() : key.at(0);
+        return (k >= u'a' && k <= u'z') || (k >= u'0' && k <= u'9') ? key : QString();
+    };
+    struct Candidate
+    {
+        qsizetype at;
+        QString key;
+    };
+    // Each name's letters in the order it would rather be marked: the first
+    // letters of its words ("Moyenne pondérée", "MoyennePondérée"), then the
+    // others; a key once.
+    QList<QList<Candidate>> candidates;
+    for (const QString &name : names) {
+        QList<Candidate> own;
+        QSet<QString> seen;
+        for (const bool wordStarts : {true, false})
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const QChar c = name.at(i);
+                const bool startsWord = i == 0 || !name.at(i - 1).isLetterOrNumber() ||
+                                        (c.isUpper() && name.at(i - 1).isLower());
+                const QString key = keyOf(c);
+                if (startsWord != wordStarts || key.isEmpty() || seen.contains(key))
+                    continue;
+                seen.insert(key);
+                own.append({i, key});
+            }
+        candidates.append(own);
+    }
+    // As many names as can be get a letter of their own: a name takes its
+    // first free letter, or one a name before it can give up for another.
+    QHash<QString, qsizetype> owners;
+    QList<qsizetype> chosen(names.size(), -1);
+    const std::function<bool(qsizetype, QSet<QString> &)> take = [&](qsizetype n, QSet<QString> &tried) {
+        for (const Candidate &candidate : candidates.at(n)) {
+            if (tried.contains(candidate.key))
+                continue;
+            tried.insert(candidate.key);
+            const auto owner = owners.constFind(candidate.key);
+            if (owner == owners.cend() || take(*owner, tried)) {
+                owners.insert(candidate.key, n);
+                chosen[n] = candidate.at;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        QSet<QString> tried;
+        take(n, tried);
+    }
+    // A menu of more names than letters: the names left without one take a
+    // figure after them, "Arc tangente (1)".
+    QStringList figures;
+    for (const char *figure : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
+        if (!owners.contains(QLatin1String(figure)))
+            figures << QLatin1String(figure);
+    QStringList titles;
+    titles.reserve(names.size());
+    for (qsizetype n = 0; n < names.size(); ++n) {
+        const QString &name = names.at(n);
+        QString title;
+        title.reserve(name.size() + 5);
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            if (i == chosen.at(n))
+                title += u'&';
+            title += name.at(i);
+            if (name.at(i) == u'&')
+                title += u'&';
+        }
+        if (chosen.at(n) < 0 && !figures.isEmpty())
+            title += QStringLiteral(" (&") + figures.takeFirst() + u')';
+        titles << title;
+    }
+    return titles;
 }
 
 QString withoutMarker(const QString &title)

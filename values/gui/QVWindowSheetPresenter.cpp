@@ -1,6 +1,7 @@
 #include "values/gui/QVWindowSheetPresenter.h"
 
 #include "platform/QVBundle.h"
+#include "values/gui/QVFileKindNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -177,15 +178,16 @@ void QVWindowSheetPresenter::whenEnded(QDialog *dialog, bool owned, std::functio
                                         });
 }
 
-QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QString &directory,
-                                                const QStringList &nameFilters) const
+namespace {
+
+// What every file dialog of the program's shows as the person reads it.
+void dressFileDialog(QFileDialog &dialog)
 {
-    auto *dialog = new QFileDialog(mWindow, title, directory);
-    if (!nameFilters.isEmpty())
-        dialog->setNameFilters(nameFilters);
+    // The files' kinds in the running language, the program's own by name.
+    QVFileKindNames::installOn(dialog);
     // The kinds of file read whole in the closed pop-up: the panel is made
     // as wide as the longest (all the kinds together, which comes first).
-    if (auto *kinds = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+    if (auto *kinds = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
         kinds->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         kinds->setMinimumWidth(kinds->sizeHint().width());
     }
@@ -194,7 +196,7 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
     // "document CSV"), whatever width the panel last gave them: each is
     // widened, never narrowed, once its titles are set and again each time
     // a folder's files are read.
-    if (auto *files = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         const auto widen = [files] {
             QHeaderView *titles = files->header();
             for (int section = 1; section < titles->count(); ++section)
@@ -206,14 +208,25 @@ QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QStr
             files->setMinimumWidth(titles->length() + 2 * files->frameWidth() + scrollBar);
         };
         widen();
-        if (auto *model = dialog->findChild<QFileSystemModel *>())
+        if (auto *model = dialog.findChild<QFileSystemModel *>())
             QObject::connect(model, &QFileSystemModel::directoryLoaded, files, widen);
     }
     // The places beside them read whole ("Computer" is "Computer" in German
     // and longer than the room Qt gives them).
-    if (auto *places = dialog->findChild<QListView *>(QStringLiteral("sidebar")))
+    if (auto *places = dialog.findChild<QListView *>(QStringLiteral("sidebar")))
         places->setMinimumWidth(places->sizeHintForColumn(0) + 2 * places->frameWidth() +
                                 places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places));
+}
+
+} // namespace
+
+QFileDialog *QVWindowSheetPresenter::fileDialog(const QString &title, const QString &directory,
+                                                const QStringList &nameFilters) const
+{
+    auto *dialog = new QFileDialog(mWindow, title, directory);
+    if (!nameFilters.isEmpty())
+        dialog->setNameFilters(nameFilters);
+    dressFileDialog(*dialog);
     return dialog;
 }
 
@@ -259,11 +272,15 @@ void QVWindowSheetPresenter::beginSavePanelWithCheckBox(const QVSavePanel &panel
                                                         SavePanelWithCheckBoxEnded ended)
 {
     enqueue([this, panel, ended = std::move(ended)]() -> QDialog * {
-        QFileDialog *dialog = panel.packageSuffix.isEmpty()
-                                  ? fileDialog(panel.title, panel.directory, panel.nameFilters)
-                                  : new PackageSaveDialog(mWindow, panel.title, panel.directory, panel.packageSuffix);
-        if (!panel.packageSuffix.isEmpty() && !panel.nameFilters.isEmpty())
-            dialog->setNameFilters(panel.nameFilters);
+        QFileDialog *dialog = nullptr;
+        if (panel.packageSuffix.isEmpty()) {
+            dialog = fileDialog(panel.title, panel.directory, panel.nameFilters);
+        } else {
+            dialog = new PackageSaveDialog(mWindow, panel.title, panel.directory, panel.packageSuffix);
+            if (!panel.nameFilters.isEmpty())
+                dialog->setNameFilters(panel.nameFilters);
+            dressFileDialog(*dialog);
+        }
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setDefaultSuffix(panel.defaultSuffix);
