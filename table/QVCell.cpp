@@ -125,9 +125,12 @@ QString QVCell::shownText(const QString &text, const QRectF &frame, qreal *width
     *width = metrics.horizontalAdvance(text);
     // A date too long for its column reads from its start and ends with an
     // ellipsis, as the program's other cut texts do, rather than losing
-    // both ends to the column's edges when it is centred.
+    // both ends to the column's edges when it is centred. So does a number:
+    // cut at its left edge, 20 617 214,25 would read as another amount,
+    // 0 617 214,25.
     const qreal room = frame.width() - kLeftMargin - kRightMargin;
-    if (*width <= room || !dynamic_cast<const QVDateFormatter *>(mFormatter.get()))
+    if (*width <= room || (!dynamic_cast<const QVDateFormatter *>(mFormatter.get()) &&
+                           !dynamic_cast<const QVNumberFormatter *>(mFormatter.get())))
         return text;
     const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(room, 0));
     *width = metrics.horizontalAdvance(cut);

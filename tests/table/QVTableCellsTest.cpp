@@ -165,6 +165,44 @@ TEST(TableTextCell, ADateTooLongForItsColumnEndsWithAnEllipsis)
     EXPECT_DOUBLE_EQ(cell.drawingRectForObjectValue(wide, day).x(), (400 - width) / 2);
 }
 
+// An amount too wide for its column, right-aligned as numbers are: it ends
+// with an ellipsis rather than losing its first figures to the column's
+// left edge, which would show another amount.
+TEST(TableTextCell, AnAmountTooWideForItsColumnEndsWithAnEllipsis)
+{
+    QVCell cell;
+    cell.setFont(testFont(12));
+    cell.setBaseLine(14);
+    cell.setAlignment(QVDataCell::AlignRight);
+    auto formatter = std::make_shared<QVNumberFormatter>();
+    formatter->setFormat(u"#,##0.00"_qs);
+    cell.setFormatter(formatter);
+    const QVariant amount = 20617214.25;
+    const QString text = cell.stringForValue(amount);
+    ASSERT_FALSE(text.isEmpty());
+    const QFontMetricsF metrics(cell.font());
+    const QRectF narrow(0, 0, 60, 20);
+    ASSERT_GT(metrics.horizontalAdvance(text), narrow.width());
+    QImage cut = blank(60, 20), expected = blank(60, 20);
+    {
+        QPainter painter(&cut);
+        cell.drawWithFrame(painter, narrow, amount, nullptr);
+    }
+    const QString ended = metrics.elidedText(text, Qt::ElideRight, narrow.width() - 5);
+    ASSERT_TRUE(ended.endsWith(QChar(0x2026)));
+    ASSERT_TRUE(ended.startsWith(text.left(1)));
+    {
+        QPainter painter(&expected);
+        painter.setFont(cell.font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(3, 14), ended);
+    }
+    EXPECT_EQ(cut, expected);
+    // Wide enough, it stands whole at the right.
+    const QRectF wide(0, 0, 400, 20);
+    EXPECT_DOUBLE_EQ(cell.drawingRectForObjectValue(wide, amount).right(), 400 - 2);
+}
+
 TEST(TableTextCell, DrawingRectNeedsAFormatter)
 {
     QVCell cell;
