@@ -1,6 +1,7 @@
 #include "io/sheets/QVEarlierListMappingSheet.h"
 
 #include "io/QVDelimitedTextExport.h"
+#include "io/QVImportPairing.h"
 #include "io/QVImportProfiles.h"
 #include "io/sheets/QVProfileBar.h"
 #include "io/sheets/QVSheetButtons.h"
@@ -129,8 +130,10 @@ bool QVEarlierListMappingSheet::sampleReads(int row) const
     if (!column || type == QVColumn::Text || column->type() == type)
         return true;
     // The first row stands for the column, as the text sheet's sample line.
+    // Read as the import keeps it: a number the lenient date reading would
+    // make a day of ("12,5") is no date.
     const QString sample = mReading.textOfStoredValue(*column, 0).trimmed();
-    return sample.isEmpty() || mReading.fieldReadsAsType(sample, type);
+    return sample.isEmpty() || QVImportPairing::keepsValue(mReading, sample, type);
 }
 
 void QVEarlierListMappingSheet::reset()

@@ -126,8 +126,9 @@ QVariant QVTextFieldsModel::data(const QModelIndex &index, int role) const
     case FieldColumn:
         if (role == Qt::DisplayRole)
             return row.label;
-        // Into columns, "Ne pas importer" says a field is left out.
-        if (role == Qt::CheckStateRole && !fillsColumns())
+        // Into columns, "Ne pas importer" says a field is left out. A field
+        // the shown line lacks has no box to click.
+        if (role == Qt::CheckStateRole && !fillsColumns() && row.switchable)
             return row.on ? Qt::Checked : Qt::Unchecked;
         break;
     case ExampleColumn:
@@ -181,7 +182,8 @@ bool QVTextFieldsModel::setData(const QModelIndex &index, const QVariant &value,
     const int row = index.row();
     switch (index.column()) {
     case FieldColumn:
-        if (role != Qt::CheckStateRole || !onToggled || fillsColumns())
+        if (role != Qt::CheckStateRole || !onToggled || fillsColumns() || !mRows[row].switchable ||
+            mRows[row].inert)
             return false;
         onToggled(row, value.toInt() == Qt::Checked);
         return true;
@@ -216,9 +218,13 @@ Qt::ItemFlags QVTextFieldsModel::flags(const QModelIndex &index) const
                                                                      ? Qt::ItemIsDragEnabled
                                                                      : Qt::NoItemFlags)
                                           : Qt::NoItemFlags;
+    if (index.row() < mRows.size() && mRows[index.row()].inert)
+        return Qt::NoItemFlags;
+    const bool switchable = index.row() >= mRows.size() || mRows[index.row()].switchable;
     switch (index.column()) {
     case FieldColumn:
-        return Qt::ItemIsEnabled | (fillsColumns() ? Qt::NoItemFlags : Qt::ItemIsUserCheckable) | drag | drop;
+        return Qt::ItemIsEnabled | (fillsColumns() || !switchable ? Qt::NoItemFlags : Qt::ItemIsUserCheckable) |
+               drag | drop;
     case TargetColumn:
         return Qt::ItemIsEnabled | Qt::ItemIsEditable | drag | drop;
     case TypeColumn:

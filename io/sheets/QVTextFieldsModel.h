@@ -49,6 +49,12 @@ public:
         bool typeShown = false;
         bool typeError = false;
         QString target;   // into a list: the identifier of the column filled
+        // New columns: the shown line holds the field, so that its box
+        // shows and switches it.
+        bool switchable = true;
+        // Into columns: a column no field of the file fills, shown off and
+        // greyed, with nothing to choose.
+        bool inert = false;
     };
     struct Choice
     {

@@ -234,6 +234,14 @@ void QVTextMappingSheet::buildInterface()
     mFieldsTable->setDragDropOverwriteMode(false);
     // The header of the check boxes switches every field.
     mFieldsTable->horizontalHeader()->setSectionsClickable(true);
+    // A click on a choice opens it, even on the cell just chosen in: its row
+    // is then neither selected nor new to the table, which the table's own
+    // triggers wait for.
+    connect(mFieldsTable, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        // (An editor already open on the cell only takes the focus again.)
+        if (index.flags().testFlag(Qt::ItemIsEditable))
+            mFieldsTable->edit(index);
+    });
     connect(mFieldsTable->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == QVTextFieldsModel::FieldColumn)
             switchAllFields();
@@ -794,6 +802,7 @@ void QVTextMappingSheet::reloadFields()
         row.on = field.on;
         // A short line's missing fields say so; line breaks show as spaces.
         row.exampleMissing = field.fieldIndex >= shown.size();
+        row.switchable = !row.exampleMissing;
         row.example = row.exampleMissing ? text("Sans valeur")
                                          : QVStringAdditions::qvFlattenedString(qvShownText(shown[field.fieldIndex]));
         row.title = field.typedTitle.isEmpty() ? field.title : field.typedTitle;
@@ -805,6 +814,21 @@ void QVTextMappingSheet::reloadFields()
             row.typeError = field.fieldIndex < sample.size() &&
                             QVImportPairing::fateOfValue(mOptions.mapping, sample[field.fieldIndex], row.type) !=
                                 QVImportPairing::Fate::Kept;
+        }
+    }
+    // The columns no field fills show after the fields, off: a list or a
+    // template with more columns than the file has fields shows them all.
+    if (target) {
+        for (const QString &identifier : targetIdentifiers()) {
+            if (std::any_of(fields.cbegin(), fields.cend(),
+                            [&](const auto &field) { return field.templateIdentifier == identifier; }))
+                continue;
+            QVTextFieldsModel::Row &row = rows.emplace_back();
+            row.on = false;
+            row.inert = true;
+            row.target = identifier;
+            row.typeShown = true;
+            row.type = target->typeOfColumnWithIdentifier(identifier);
         }
     }
     QList<QVTextFieldsModel::Choice> targets;

@@ -70,22 +70,26 @@ QVTextPreviewModel::Contents QVTextPreviewModel::contentsOf(const QVFileParser &
                 case QVImportPairing::Fate::Kept:
                     if (column.type != QVColumn::Date)
                         break;
-                    // Most dates are read from their digits; the others in full.
-                    // A year of two digits read after today says more than
-                    // another order would.
+                    // Most dates are read from their digits; the others in full
+                    // (a year of two digits among them). Each kind of mark is
+                    // counted; a year of two digits read after today, which
+                    // says more than another order would, shows.
                     if (const std::optional<QVImportMapping::DigitsDate> day = mapping.dateOfDigits(value)) {
                         if (others->readDifferently(value, *day)) {
                             ++counted.ambiguous;
                             mark = Ambiguous;
                         }
-                    } else if (const std::optional<QVariant> read = mapping.readValue(value, column.type);
-                               read && read->toDateTime().toLocalTime().date() > QVClock::today() &&
-                               mapping.writesTwoDigitYear(value)) {
-                        ++counted.afterToday;
-                        mark = AfterToday;
-                    } else if (others->readDifferently(value, read)) {
-                        ++counted.ambiguous;
-                        mark = Ambiguous;
+                    } else {
+                        const std::optional<QVariant> read = mapping.readValue(value, column.type);
+                        if (others->readDifferently(value, read)) {
+                            ++counted.ambiguous;
+                            mark = Ambiguous;
+                        }
+                        if (read && read->toDateTime().toLocalTime().date() > QVClock::today() &&
+                            mapping.writesTwoDigitYear(value)) {
+                            ++counted.afterToday;
+                            mark = AfterToday;
+                        }
                     }
                     break;
                 }

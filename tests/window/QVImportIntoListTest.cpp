@@ -546,3 +546,22 @@ TEST(ImportIntoList, AFieldNoLaterColumnKeepsGoesBackToTheFirstFreeColumnThatDoe
     ASSERT_EQ(list->numberOfRecordedRows(), 2u);
     EXPECT_EQ(list->stringForRowColumn(0, 0), QStringLiteral("03.05.2024"));
 }
+
+// A number of the earlier list sent to a column of dates is marked: the
+// lenient reading would make a day of "12,5", which the import does not
+// keep.
+TEST(ImportIntoList, TheEarlierListSheetMarksANumberSentToADate)
+{
+    OpenList open;
+    QVList earlier;
+    const auto sources = addShownColumns(earlier, {QVColumn::Number}, {"Montant"});
+    earlier.addRow(0);
+    sources[0]->setObjectValueAtLocation(12.5, 0);
+    QVEarlierListMappingOptions options(earlier, open.list());
+    ASSERT_TRUE(options.setDestination(0, open.dayId));
+    QVEarlierListMappingSheet sheet(earlier, options, QStringLiteral("Ancien"));
+    EXPECT_FALSE(sheet.sampleReads(0));
+    ASSERT_TRUE(options.setDestination(0, open.amountId));
+    sheet.setOptions(options);
+    EXPECT_TRUE(sheet.sampleReads(0));
+}

@@ -311,7 +311,10 @@ TEST(ImportNewList, TwoDigitYearsAreToldAndThoseAfterTodayMayGoBackACentury)
             offered = box->isVisibleTo(&sheet) && !box->isChecked();
             before = sheet.previewModel().markAt(0, 1);
             if (back) {
+                const int ambiguous = sheet.ambiguousPreviewDates();
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+                // Another order reads the same dates differently, whatever their century.
+                EXPECT_EQ(sheet.ambiguousPreviewDates(), ambiguous);
                 noteAfter = label->text();
                 after = sheet.previewModel().markAt(0, 1);
                 EXPECT_TRUE(box->isChecked());

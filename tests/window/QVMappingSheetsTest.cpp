@@ -1194,3 +1194,74 @@ TEST(MappingSheets, AFieldSwitchedOffOrOnIsSelectedWhereItGoesAndInSight)
     EXPECT_TRUE(QTest::qWaitFor([&] { return selected() == QList<int>{3}; }));
     EXPECT_TRUE(inSight(3));
 }
+
+// A field the shown line lacks has no box: it cannot be switched from a
+// line that does not hold it.
+TEST(MappingSheets, AFieldTheShownLineLacksHasNoBox)
+{
+    ShownSheet shown("a;b;c\n1;2;3;4;5\n6;7;8\n");
+    QVTextMappingSheet &sheet = *shown.sheet;
+    sheet.setFirstLineTitles(false);
+    QAbstractItemModel &model = *sheet.fieldsTable()->model();
+    ASSERT_EQ(model.rowCount(), 5);
+    while (sheet.shownLine() != 1u)
+        sheet.showNextLine();
+    const auto boxOf = [&](int row) {
+        return model.index(row, QVTextFieldsModel::FieldColumn).data(Qt::CheckStateRole);
+    };
+    EXPECT_TRUE(boxOf(2).isValid());
+    EXPECT_FALSE(boxOf(3).isValid());
+    EXPECT_FALSE(model.flags(model.index(3, QVTextFieldsModel::FieldColumn)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(model.setData(model.index(3, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_FALSE(shown.fieldsOn()[3]);
+    // On the line that holds it, its box shows and switches it.
+    sheet.showNextLine();
+    ASSERT_EQ(sheet.shownLine(), 2u);
+    EXPECT_TRUE(boxOf(3).isValid());
+    EXPECT_TRUE(model.setData(model.index(3, QVTextFieldsModel::FieldColumn), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(shown.fieldsOn()[3]);
+}
+
+// A file of one field into a list of three columns: the field's row, then
+// the columns no field fills, off and greyed. A destination's pop-up opens
+// at each click on it, the one just chosen in too.
+TEST(MappingSheets, ColumnsNoFieldFillsShowOffAndEachClickOpensAChoice)
+{
+    QVList list;
+    const auto columns = addShownColumns(list, {QVColumn::Text, QVColumn::Number, QVColumn::Date},
+                                         {"Nom", "Montant", "Jour"});
+    ShownSheet shown("Chloé\nYann\n", &list);
+    QTableView *table = shown.sheet->fieldsTable();
+    QAbstractItemModel &model = *table->model();
+    QStringList targets;
+    QList<Qt::ItemFlags> flags;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        targets.append(model.index(row, QVTextFieldsModel::TargetColumn).data(QVTextFieldsModel::kChoiceRole).toString());
+        flags.append(model.flags(model.index(row, QVTextFieldsModel::TargetColumn)));
+    }
+    EXPECT_EQ(targets, (QStringList{columns[0]->identifier(), columns[1]->identifier(), columns[2]->identifier()}));
+    ASSERT_EQ(flags.size(), 3);
+    EXPECT_TRUE(flags[0].testFlag(Qt::ItemIsEnabled));
+    EXPECT_EQ(flags[1], Qt::NoItemFlags);
+    EXPECT_EQ(flags[2], Qt::NoItemFlags);
+
+    const auto openMenu = [&]() -> QComboBox * {
+        for (QComboBox *menu : table->viewport()->findChildren<QComboBox *>())
+            if (menu->isVisible())
+                return menu;
+        return nullptr;
+    };
+    const QPoint cell = table->visualRect(model.index(0, QVTextFieldsModel::TargetColumn)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QComboBox *menu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = openMenu()) != nullptr; }, 2000));
+    menu->hidePopup();
+    menu->setCurrentIndex(menu->findData(columns[2]->identifier()));
+    emit menu->activated(menu->currentIndex());
+    EXPECT_EQ(shown.sheet->options().mapping.fields()[0].templateIdentifier, columns[2]->identifier());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openMenu() == nullptr; }, 2000));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (menu = openMenu()) != nullptr; }, 2000));
+    if (menu)
+        menu->hidePopup();
+}
