@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -78,9 +79,22 @@ QVFontPanel::QVFontPanel()
             followManager();
     });
     connect(mDialog, &QFontDialog::currentFontChanged, this, [this](const QFont &font) {
-        if (!mUpdating)
-            QVFontManager::sharedManager().fontPanelDidChooseFont(font);
+        if (mUpdating)
+            return;
+        mChoseInClick = true;
+        QVFontManager::sharedManager().fontPanelDidChooseFont(font);
     });
+    // A click on the family, style or size already highlighted changes
+    // nothing in the dialog, yet the person chose it: the selection (which
+    // may hold several fonts) takes it all the same.
+    for (QListView *list : mDialog->findChildren<QListView *>()) {
+        list->viewport()->installEventFilter(this);
+        connect(list, &QAbstractItemView::clicked, this, [this] {
+            if (!mChoseInClick)
+                QVFontManager::sharedManager().fontPanelDidChooseFont(mDialog->currentFont());
+            mChoseInClick = true;
+        });
+    }
     // The panel follows the document window the user brings forward.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
         if (now && isVisible() && now->window() != this)
@@ -151,6 +165,8 @@ void QVFontPanel::keepAbove(QWidget *window)
 
 bool QVFontPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress && watched != parentWidget())
+        mChoseInClick = false;
     // A window that closes does not take the panel with it: the panel
     // outlives its documents, hidden with the window it stood above.
     if (watched == parentWidget() && event->type() == QEvent::Hide) {

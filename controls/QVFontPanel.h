@@ -41,6 +41,9 @@ private:
     QFontDialog *mDialog;
     QLabel *mMultiple;
     bool mUpdating = false;
+    // A choice reached the target since the last press in one of the
+    // dialog's lists.
+    bool mChoseInClick = true;
     bool mPlaced = false;
     QFont mShownFont;
 };

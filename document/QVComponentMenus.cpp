@@ -1,5 +1,6 @@
 #include "document/QVComponentMenus.h"
 
+#include "document/QVListDocument.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
@@ -204,8 +205,10 @@ Items QVComponentMenus::taskMenu(const QVList &list, quint32 flags, bool readOnl
 
 Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
 {
+    // A person's style keeps the name it was given: only the built-in ones
+    // (and the list's copies of them) read in the running language.
     const auto view = [](const QVStyle &s) {
-        return DesignView{s.styleName(), s.styleID(), s.localizedStyleName()};
+        return DesignView{s.styleName(), s.styleID(), QVListDocument::shownStyleName(s)};
     };
     // The stores are looked up by one table each, so that long lists cost
     // no more than one lookup a style.

@@ -619,6 +619,10 @@ public:
     static QString allRowsTaskName();
     static QString customisedTaskName();
     static QString untitledTaskName();
+    // The names no stored task may take, saved or renamed: the changed
+    // task's, and the all-rows task's in every language (a list opened in
+    // another language reads any of them as the all-rows task).
+    static QStringList reservedTaskNames();
     // Whether a task name stands for the all-rows task: empty, the built-in
     // name or its text in any language, unless a stored task bears it.
     bool isAllRowsTaskName(const QString &name) const;

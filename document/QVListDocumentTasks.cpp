@@ -92,6 +92,18 @@ QString QVListDocument::customisedTaskName()
     return text("Personnalisee");
 }
 
+QStringList QVListDocument::reservedTaskNames()
+{
+    QStringList names{customisedTaskName(), allRowsTaskName(), QString(QVTask::kAllRowsNameKey)};
+    const QVBundle &bundle = QVBundle::mainBundle();
+    for (const QString &folder : QVBundle::languageFolders())
+        names << bundle.stringForKeyInLanguage(QString(QVTask::kAllRowsNameKey), QString(), QString(),
+                                               folder);
+    names.removeAll(QString());
+    names.removeDuplicates();
+    return names;
+}
+
 QString QVListDocument::untitledTaskName()
 {
     return QVBundle::mainBundle().localizedStringForKeyValueTable(
@@ -363,7 +375,7 @@ QVListDocument::TaskSaveProposal QVListDocument::taskSaveProposal()
         }
     }
     proposal.usedNames = mList->tasksNames();
-    proposal.reservedNames = {customisedTaskName(), allRowsTaskName()};
+    proposal.reservedNames = reservedTaskNames();
     return proposal;
 }
 
@@ -544,7 +556,8 @@ bool QVListDocument::commitDeleteCurrentTask()
 
 bool QVListDocument::commitRenameTask(const QVTaskPtr &task, const QString &name)
 {
-    if (!task || name.isEmpty() || name == task->taskName() || mList->taskWithName(name))
+    if (!task || name.isEmpty() || name == task->taskName() || mList->taskWithName(name) ||
+        reservedTaskNames().contains(name))
         return false;
     auto step = std::make_shared<TaskFolderStep>();
     step->actionKey = "renommer la tache";

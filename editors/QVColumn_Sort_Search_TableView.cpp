@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTimer>
 
 namespace {
 } // namespace
@@ -72,7 +73,22 @@ public:
     {
         if (!index.isValid())
             return Qt::ItemIsDropEnabled;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+        return index.column() == 1 ? flags | Qt::ItemIsUserCheckable : flags;
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || index.column() != 1 || role != Qt::CheckStateRole ||
+            !mTable.mSource.visibility)
+            return false;
+        const bool shown = value.toInt() == Qt::Checked;
+        // The owner's command rebuilds the rows: it runs once the click that
+        // asked has ended.
+        QTimer::singleShot(0, &mTable, [table = &mTable, row = index.row(), shown] {
+            if (table->mSource.visibility)
+                table->mSource.visibility(row, shown);
+        });
+        return true;
     }
     Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
     QStringList mimeTypes() const override
@@ -219,6 +235,19 @@ void QVColumn_Sort_Search_TableView::setIndicator(int identifier, qint32 order)
 QRect QVColumn_Sort_Search_TableView::rowRect(int row) const
 {
     return QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+}
+
+QRect QVColumn_Sort_Search_TableView::shownMarkRect(int row) const
+{
+    const QModelIndex index = mModel->index(row, 1);
+    if (!index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.checkState = mModel->data(index, Qt::CheckStateRole).value<Qt::CheckState>();
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
 QMimeData *QVColumn_Sort_Search_TableView::mimeDataForRows(const QList<int> &rows)

@@ -4,7 +4,8 @@
 // its sort and search marks, and whether it is shown. Rows move by
 // dragging within the table (the private type
 // "kQVEditorTaskDragInColumnsTableView", holding the dragged row numbers);
-// the owner decides what a move does. Cells take no edits.
+// the owner decides what a move does, and what a click on a shown mark
+// does. Cells take no edits.
 #include <QAbstractTableModel>
 #include <QPixmap>
 #include <QTableView>
@@ -37,6 +38,8 @@ public:
         std::function<bool(int from, int to)> move;
         // A click on a table column's header (its identifier).
         std::function<void(int identifier)> headerClick;
+        // A click on a row's shown mark: the column to be shown or hidden.
+        std::function<void(int row, bool shown)> visibility;
     };
 
     explicit QVColumn_Sort_Search_TableView(QWidget *parent = nullptr);
@@ -57,8 +60,9 @@ public:
     void setIndicator(int identifier, qint32 order);
     int highlightedIdentifier() const { return mHighlighted; }
     qint32 indicatorOrder() const { return mIndicatorOrder; }
-    // The rectangle of a row in the viewport.
+    // The rectangle of a row in the viewport, and of its shown mark's box.
     QRect rowRect(int row) const;
+    QRect shownMarkRect(int row) const;
 
     // The drag's data for rows, and the rows it holds (empty when it is not
     // this table's).

@@ -219,12 +219,24 @@ void QVEditor_Style::updateStyleMenu()
     const QVList &list = core.list();
     const QVStylePtr &style = list.currentStyle();
     const bool dirty = list.isCurrentStyleDirty();
-    // A changed style shows as the document's entry for it: it cannot be
-    // deleted as it stands.
-    QString title = style ? QVListDocument::shownStyleName(*style) : QString();
-    if (dirty && !title.isEmpty())
-        title = QStringLiteral("%1 *").arg(title);
+    // The pop-up reads as its menu's current entry: the style's own item,
+    // or the entry the menu puts first for a changed, unnamed or unlisted
+    // style ("Name (Personnalisé)", "Personnalisé"); a changed style cannot
+    // be deleted as it stands.
+    QString title;
+    for (const QVComponentMenuItem &item : QVComponentMenus::styleMenu(list, 0))
+        if (item.checked && (item.kind == QVComponentMenuItem::Kind::Customised ||
+                             item.kind == QVComponentMenuItem::Kind::Component)) {
+            title = item.title;
+            break;
+        }
     mStylePopUpButton->setText(title);
+    // As wide as its title ("Pizarra (Personalizado)"), never narrower than
+    // the table below it leaves; the delete and save buttons follow it.
+    const int width = std::clamp(mStylePopUpButton->sizeHint().width(), kTableWidth - 56, 2 * kTableWidth);
+    mStylePopUpButton->setGeometry(kMargin, 3, width, 23);
+    mDeleteButton->setGeometry(kMargin + width + 6, 3, 23, 23);
+    mSaveButton->setGeometry(kMargin + width + 31, 3, 23, 23);
     mDeleteButton->setEnabled(style && !dirty && core.canDeleteCurrentStyle());
     mSaveButton->setEnabled(true);
     mRecordButton->setVisible(dirty);

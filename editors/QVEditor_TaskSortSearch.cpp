@@ -241,6 +241,7 @@ QWidget *QVEditor_Task::buildSortSearchTab()
     };
     source.move = [this](int from, int to) { return moveColumnsTableRow(from, to); };
     source.headerClick = [this](int identifier) { columnsTableViewDidClickTableColumn(identifier); };
+    source.visibility = [this](int row, bool shown) { changeColumnVisibility(row, shown); };
     mColumnsTableView->setSource(std::move(source));
     connect(mColumnsTableView, &QVColumn_Sort_Search_TableView::rowSelectionDidChange, this, [this](int row) {
         // Choosing a column leaves the summary.

@@ -378,6 +378,8 @@ void QVEditor_Task_Column_Facette_Properties::disableAll()
         box->setEnabled(false);
     }
     mColumnWidthText->clear();
+    mShownTitle = {};
+    mShownWidth = {};
     mColumnWidthText->setEnabled(false);
     mColumnWidthAdjustButton->setEnabled(false);
 }
@@ -396,14 +398,13 @@ void QVEditor_Task_Column_Facette_Properties::refreshUI()
     const QVList &list = document->listDocument().list();
     // Title: one column's, or the selection's placeholder.
     if (columns.size() == 1) {
-        if (!mColumnTitleText->hasFocus() ||
-            mColumnTitleText->text() != list.titleOfColumnAtIndex(columns.first()))
-            mColumnTitleText->setText(list.titleOfColumnAtIndex(columns.first()));
+        showInField(mColumnTitleText, mShownTitle, list.titleOfColumnAtIndex(columns.first()), true);
         mColumnTitleText->setPlaceholderText(QString());
         mColumnTitleText->setEnabled(true);
         mColumnTitleTitle->setEnabled(true);
     } else {
         mColumnTitleText->clear();
+        mShownTitle = {};
         mColumnTitleText->setPlaceholderText(QVEditorText("QVEditor_Task_Columns_Selection"));
         mColumnTitleText->setEnabled(false);
         mColumnTitleTitle->setEnabled(false);
@@ -425,8 +426,7 @@ void QVEditor_Task_Column_Facette_Properties::refreshUI()
         columns, [&list](quint32 column) { return list.lockStateOfColumnAtIndex(column); });
     mColumnFixButton->setChecked(lock && *lock != 0);
     mColumnFixButton->setEnabled(bool(lock));
-    if (!mColumnWidthText->hasFocus())
-        showColumnsWidth();
+    refreshWidthField(true);
     mColumnWidthText->setEnabled(true);
     mColumnWidthTitle->setEnabled(true);
     mColumnWidthAdjustButton->setEnabled(true);
@@ -730,10 +730,24 @@ void QVEditor_Task_Column_Facette_Properties::columnAlternativeMatrixAction(int 
     });
 }
 
+void QVEditor_Task_Column_Facette_Properties::showInField(QLineEdit *field, Shown &shown,
+                                                          const QString &value, bool keepTyped)
+{
+    const QList<quint32> columns = selectedColumns();
+    const bool typed = field->text() != shown.text;
+    if (!keepTyped || !typed || columns != shown.columns || value != shown.text)
+        field->setText(value);
+    shown = {columns, value};
+}
+
 void QVEditor_Task_Column_Facette_Properties::titleDidEndEditing()
 {
     QVDocumentHost *document = qvDocument();
     if (!document || mRefreshing || !mColumnTitleText->isEnabled())
+        return;
+    // Only a title typed is written: the field left as it was shown writes
+    // nothing back over the column.
+    if (mColumnTitleText->text() == mShownTitle.text)
         return;
     QVListDocument &core = document->listDocument();
     const qint32 column = core.selectedColumn();
@@ -744,19 +758,28 @@ void QVEditor_Task_Column_Facette_Properties::titleDidEndEditing()
 
 void QVEditor_Task_Column_Facette_Properties::showColumnsWidth()
 {
+    refreshWidthField(false);
+}
+
+void QVEditor_Task_Column_Facette_Properties::refreshWidthField(bool keepTyped)
+{
     QVDocumentHost *document = qvDocument();
     if (!document)
         return;
     const QVList &list = document->listDocument().list();
     const auto width = propertiesUnique<int>(
         selectedColumns(), [&list](quint32 column) { return int(list.widthOfColumnAtIndex(column)); });
-    mColumnWidthText->setText(width ? QString::number(*width) : QString());
+    showInField(mColumnWidthText, mShownWidth, width ? QString::number(*width) : QString(), keepTyped);
 }
 
 void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
 {
     QVDocumentHost *document = qvDocument();
     if (!document || mRefreshing)
+        return;
+    // Only a width typed is written: the field left as it was shown (after
+    // Return, the column's edge dragged since) writes nothing back.
+    if (mColumnWidthText->text() == mShownWidth.text)
         return;
     bool ok = false;
     const int width = mColumnWidthText->text().toInt(&ok);
@@ -769,6 +792,7 @@ void QVEditor_Task_Column_Facette_Properties::widthDidEndEditing()
         return;
     }
     document->listDocument().commitColumnWidth(float(width));
+    showColumnsWidth();
 }
 
 void QVEditor_Task_Column_Facette_Properties::changeType(quint32 type)

@@ -78,7 +78,8 @@ public:
     void columnAlternativeMatrixAction(int number);
     void titleDidEndEditing();
     void widthDidEndEditing();
-    // The selected columns' common width in the field, empty when they differ.
+    // The selected columns' common width in the field, empty when they
+    // differ, in place of whatever the field holds.
     void showColumnsWidth();
 
     // What the type check found for the single selected text column, at
@@ -136,4 +137,18 @@ private:
     QButtonGroup *mColumnAlternativeMatrix = nullptr;
     bool mDontRefreshUI = false;
     bool mRefreshing = false;
+    // What a text field last showed of the selected columns. A field whose
+    // text differs holds what the person typed; a refresh leaves that text
+    // while the columns still hold what was shown, and puts the columns'
+    // value back as soon as they change (a width dragged, a title undone).
+    struct Shown
+    {
+        QList<quint32> columns;
+        QString text;
+    };
+    // `keepTyped`: a text typed stays while the columns hold what was shown.
+    void showInField(QLineEdit *field, Shown &shown, const QString &value, bool keepTyped);
+    void refreshWidthField(bool keepTyped);
+    Shown mShownTitle;
+    Shown mShownWidth;
 };

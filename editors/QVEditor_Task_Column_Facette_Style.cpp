@@ -434,9 +434,11 @@ void QVEditor_Task_Column_Facette_Style::fontButtonAction(Setting setting)
     QVFontManager &manager = QVFontManager::sharedManager();
     if (mFonts[setting])
         manager.setSelectedFontIsMultiple(*mFonts[setting], false);
-    document->orderFrontFontPanel();
+    // The pane and its button are the panel's target before it comes
+    // forward and asks what to show.
     document->setFontManagerTarget(this);
     mColumnFontManagerButton = setting;
+    document->orderFrontFontPanel();
 }
 
 void QVEditor_Task_Column_Facette_Style::changeFont(QVFontManager &manager)

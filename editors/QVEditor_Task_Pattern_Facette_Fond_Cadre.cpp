@@ -448,8 +448,11 @@ void QVEditor_Task_Pattern_Facette_Fond_Cadre::textFontButtonAction()
     mTextFontButton->setFocus();
     if (const auto font = fontOf(styleAttribute(A::kTextFont)))
         QVFontManager::sharedManager().setSelectedFontIsMultiple(*font, false);
-    document->orderFrontFontPanel();
+    // The panel asks its target for the font to show as it comes forward:
+    // the pane is that target by then, or the panel would show what the
+    // former target had (the list's font, as several).
     document->setFontManagerTarget(this);
+    document->orderFrontFontPanel();
 }
 
 void QVEditor_Task_Pattern_Facette_Fond_Cadre::changeFont(QVFontManager &manager)

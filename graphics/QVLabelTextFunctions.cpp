@@ -126,8 +126,14 @@ QString QVLabelTextFunctions::stringValueForCodeInDocument(quint32 code, QVMerge
     QString path, task;
     if (document) {
         path = document->filePath();
-        if (const QVTaskPtr &current = document->listDocument().list().currentTask())
+        const QVListDocument &core = document->listDocument();
+        if (const QVTaskPtr &current = core.list().currentTask()) {
             task = current->taskName();
+            // The all-rows task is stored under the name of the language it
+            // was made in; it prints in the running one, as the list shows it.
+            if (core.isAllRowsTaskName(task))
+                task = QVListDocument::allRowsTaskName();
+        }
     }
     if (!document && (code >> 16) == 3)
         return {};

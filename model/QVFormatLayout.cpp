@@ -85,16 +85,122 @@ void adjustFormatParameters(QVFormatGrid &g)
     generalLayout(g);
 }
 
-void adjustTypedValue(QVFormatGrid &g, TypedValue typed)
+void adjustTypedValue(QVFormatGrid &g, TypedValue typed, bool previewValid)
 {
-    Q_UNUSED(typed);
-    // A margin or a gap typed is what the person wants there: the grid
-    // keeps its columns and rows and the other margins and gaps, rather than
-    // being reduced to counts that no longer fit the other way (a column
-    // gap that moved the top margin to 0 and ran the rows past the page).
     if (!isValid(g)) {
         g.columns = 0;
         g.rows = 0;
+        return;
+    }
+    double w = g.labelWidth - kWidthSlack;
+    if (!previewValid) {
+        // The grid as it was did not fit: lay it out afresh, keeping the
+        // value just typed.
+        QVFormatGrid laid = g;
+        generalLayout(laid);
+        switch (typed) {
+        case TypedValue::MarginH:
+            laid.marginH = g.marginH;
+            break;
+        case TypedValue::MarginV:
+            laid.marginV = g.marginV;
+            break;
+        case TypedValue::SpaceH:
+            laid.spaceH = g.spaceH;
+            break;
+        case TypedValue::SpaceV:
+            laid.spaceV = g.spaceV;
+            break;
+        }
+        g = laid;
+        w = g.labelWidth;
+    }
+    const int n = g.count;
+    switch (typed) {
+    case TypedValue::MarginH: {
+        const double h = g.pageWidth - g.columns * w - 2 * g.marginH;
+        if (h >= 0) {
+            g.spaceH = g.columns > 1 ? h / (g.columns - 1) : h;
+            return;
+        }
+        int k = trunc((g.pageWidth - 2 * g.marginH) / w);
+        if (k <= 0)
+            return;
+        k = reduceToDivisor(k, n);
+        g.columns = k;
+        const int rows = trunc(g.pageHeight / g.labelHeight);
+        g.rows = k * rows == n ? rows : n / k;
+        g.marginV = std::max(0.0, (g.pageHeight - g.rows * g.labelHeight) / 2);
+        g.spaceV = 0;
+        return;
+    }
+    case TypedValue::MarginV: {
+        if (g.rows < 2)
+            return;
+        const double h = g.pageHeight - g.rows * g.labelHeight - 2 * g.marginV;
+        if (h >= 0) {
+            g.spaceV = h / (g.rows - 1);
+            return;
+        }
+        if (g.pageHeight - g.rows * g.labelHeight - g.marginV >= 0) {
+            g.spaceV = 0;
+            return;
+        }
+        int k = trunc((g.pageHeight - 2 * g.marginV) / g.labelHeight);
+        if (k <= 0)
+            return;
+        k = reduceToDivisor(k, n);
+        const int columns = trunc(g.pageWidth / w);
+        g.columns = k * columns == n ? columns : n / k;
+        g.rows = k;
+        g.marginV = std::max(0.0, (g.pageHeight - k * g.labelHeight) / 2);
+        g.spaceV = 0;
+        return;
+    }
+    case TypedValue::SpaceH: {
+        if (g.columns < 2)
+            return;
+        const double m = (g.pageWidth - g.columns * w - (g.columns - 1) * g.spaceH) / 2;
+        if (m >= 0) {
+            g.marginH = m;
+            return;
+        }
+        if (g.pageWidth - g.columns * w - m <= 1) {
+            g.spaceH = 0;
+            return;
+        }
+        int k = trunc((g.pageWidth - 2 * m) / w);
+        while (k > 0 && !(g.pageWidth - k * w - (k - 1) * g.spaceH > 0))
+            --k;
+        if (k <= 0)
+            return;
+        k = reduceToDivisor(k, n);
+        g.columns = k;
+        g.rows = n / k;
+        g.marginV = std::max(0.0, (g.pageHeight - g.rows * g.labelHeight) / 2);
+        g.spaceV = 0;
+        return;
+    }
+    case TypedValue::SpaceV: {
+        if (g.rows < 2)
+            return;
+        const double m = (g.pageHeight - g.rows * g.labelHeight - (g.rows - 1) * g.spaceV) / 2;
+        if (m >= 0) {
+            g.marginV = m;
+            return;
+        }
+        int k = trunc((g.pageHeight - 2 * m) / g.labelHeight);
+        while (k > 0 && !(g.pageHeight - k * g.labelHeight - (k - 1) * g.spaceV > 0))
+            --k;
+        if (k <= 0)
+            return;
+        k = reduceToDivisor(k, n);
+        g.columns = n / k;
+        g.rows = k;
+        g.marginV = std::max(0.0, (g.pageHeight - k * g.labelHeight) / 2);
+        g.spaceV = 0;
+        return;
+    }
     }
 }
 

@@ -2,7 +2,7 @@
 // The rules by which the label page format preferences recompute a
 // format when the user types one of its values: whether the format can
 // hold labels at all, the grid that centres its labels on the page, and
-// what a typed margin or gap does to the grid (nothing but itself). Lengths are points; the
+// what a typed margin or gap does to the grid. Lengths are points; the
 // label count N is typed, the columns NH and rows NV are computed.
 
 #include <QVariantMap>
@@ -47,9 +47,8 @@ void generalLayout(QVFormatGrid &grid);
 // Validity test, then the general layout; an invalid format gets 0 columns
 // and 0 rows and nothing else changes.
 void adjustFormatParameters(QVFormatGrid &grid);
-// A typed margin or gap, already in the grid: validity test, and nothing
-// else. It changes only itself: no other margin or gap, no count of columns
-// or rows; whether the labels still fit the page the preview shows.
-void adjustTypedValue(QVFormatGrid &grid, TypedValue typed);
+// A typed margin or gap, already in the grid: validity test, then its rule.
+// `previewValid` is whether the format as it was before fitted its page.
+void adjustTypedValue(QVFormatGrid &grid, TypedValue typed, bool previewValid);
 
 } // namespace QVFormatLayout

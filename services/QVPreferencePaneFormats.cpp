@@ -424,16 +424,20 @@ void QVPreferencePaneFormats::controlTextDidEndEditing(Field which, const QStrin
             QVFormatLayout::adjustFormatParameters(grid);
             break;
         case MarginSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH);
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginH,
+                                             mFormatView->isFormatValid());
             break;
         case MarginSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV);
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::MarginV,
+                                             mFormatView->isFormatValid());
             break;
         case SpaceSizeH:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH);
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceH,
+                                             mFormatView->isFormatValid());
             break;
         case SpaceSizeV:
-            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV);
+            QVFormatLayout::adjustTypedValue(grid, QVFormatLayout::TypedValue::SpaceV,
+                                             mFormatView->isFormatValid());
             break;
         default:
             break;

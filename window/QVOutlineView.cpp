@@ -285,6 +285,10 @@ bool QVOutlineView::textShouldEndEditing(const QVSourceListItem &item, const QSt
         return false;
     if (text == item.title())
         return true;
+    // The names the save sheet reserves are refused here too, whatever the
+    // running language.
+    if (QVListDocument::reservedTaskNames().contains(text))
+        return false;
     return !mOwner.listDocument().list().taskWithName(text);
 }
 

@@ -140,8 +140,12 @@ TEST(ListDocumentTasks, SavingProposesAnUntitledNameForTheAllRowsTask)
     EXPECT_EQ(proposal.name, first);
     EXPECT_EQ(proposal.flags, 0x111u);
     EXPECT_EQ(text(proposal.usedNames), text(QStringList{name("Par texte"), name("Grands")}));
-    EXPECT_EQ(text(proposal.reservedNames),
+    // The all-rows task's name is reserved in every language: a list read
+    // in another one takes any of them for the all-rows task.
+    EXPECT_EQ(text(proposal.reservedNames.mid(0, 2)),
               text(QStringList{name("Personnalisée"), name("Toutes les lignes")}));
+    for (const char *other : {"All rows", "Alle Zeilen", "Todas las filas"})
+        EXPECT_TRUE(proposal.reservedNames.contains(QString::fromUtf8(other))) << other;
     ASSERT_TRUE(x.doc.commitSaveTask(first, proposal.flags));
     // The current task now bears the name: record saves under it without asking.
     ASSERT_TRUE(x.doc.recordTaskTarget());

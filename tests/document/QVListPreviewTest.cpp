@@ -312,11 +312,33 @@ TEST(QVListPreview, TheSpecimenShowsEveryKindOfRow)
                 amount->objectValueAtLocation(0).toDouble() * 1.2, 1e-9);
 }
 
+void expectSameSpecimen(const QVList &bundledList, const QVList &madeList);
+
+// Each language's specimen (and the United States' English), read from the
+// bundle in that language, is what the generator makes.
 TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
 {
-    const std::shared_ptr<QVList> bundled = QVListPreview::specimenList();
-    ASSERT_TRUE(bundled);
-    const std::shared_ptr<QVList> made = QVSpecimenSource::makeSpecimen();
+    for (const char *each : QVSpecimenSource::kFolders) {
+        const QString folder = QString::fromLatin1(each);
+        SCOPED_TRACE(each);
+        const QLocale locale;
+        QLocale::setDefault(QVSpecimenSource::isAmerican(folder)
+                                ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                : QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QVBundle::mainBundle().setLanguageFolder(QVSpecimenSource::languageOf(folder));
+        const std::shared_ptr<QVList> bundled = QVListPreview::specimenList();
+        if (bundled)
+            expectSameSpecimen(*bundled, *QVSpecimenSource::makeSpecimen(folder));
+        QVBundle::mainBundle().setLanguageFolder(QString());
+        QLocale::setDefault(locale);
+        ASSERT_TRUE(bundled);
+    }
+}
+
+void expectSameSpecimen(const QVList &bundledList, const QVList &madeList)
+{
+    const QVList *bundled = &bundledList;
+    const QVList *made = &madeList;
     ASSERT_EQ(bundled->numberOfColumns(), made->numberOfColumns());
     ASSERT_EQ(bundled->numberOfRecordedRows(), made->numberOfRecordedRows());
     for (quint32 c = 0; c < made->numberOfColumns(); ++c) {
@@ -324,6 +346,7 @@ TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
         const QVColumnPtr b = made->columnAtIndex(c);
         EXPECT_EQ(a->titre(), b->titre());
         EXPECT_EQ(a->type(), b->type());
+        EXPECT_EQ(bundled->widthOfColumnAtIndex(c), made->widthOfColumnAtIndex(c)) << c;
         EXPECT_EQ(bundled->totalTypeOfColumnAtIndex(c), made->totalTypeOfColumnAtIndex(c));
         // Its formats too: the money's, its zero written with a point.
         const QVFormatterPtr shown = bundled->formatterOfColumnAtIndex(c);
@@ -333,6 +356,8 @@ TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
             const auto bundledNumber = std::dynamic_pointer_cast<const QVNumberFormatter>(shown);
             ASSERT_TRUE(bundledNumber) << c;
             EXPECT_EQ(bundledNumber->format(), number->format()) << c;
+            EXPECT_EQ(bundledNumber->decimalSeparator(), number->decimalSeparator()) << c;
+            EXPECT_EQ(bundledNumber->thousandSeparator(), number->thousandSeparator()) << c;
         }
         for (quint32 r = 0; r < made->numberOfRecordedRows(); ++r) {
             const QVariant x = a->objectValueAtLocation(r);
@@ -345,6 +370,7 @@ TEST(QVListPreview, TheBundleSpecimenIsWhatTheGeneratorMakes)
                 EXPECT_EQ(x, y) << c << "," << r;
         }
     }
+    EXPECT_EQ(bundled->currentSort()->name(), made->currentSort()->name());
     // And it reads back unchanged through its own archive.
     const std::shared_ptr<QVList> again = QVListPreview::copyOfList(*bundled);
     ASSERT_TRUE(again);

@@ -476,6 +476,78 @@ TEST(QVEditorLayoutPanes, TheAlternativeLooksFontButtonsOpenThePanelOnTheirFont)
     panel.close();
 }
 
+// The frame-and-background pane's and the row panes' font buttons open the
+// panel on the pane's own font, one font, whatever the panel showed before
+// (the list's text font as several, after a click in the list); the font
+// then chosen in the panel goes to the pane.
+TEST(QVEditorLayoutPanes, TheFontButtonsOpenThePanelOnThePanesFont)
+{
+    LayoutWindow window;
+    QFont header(QStringLiteral("DejaVu Sans Mono"));
+    header.setPointSizeF(13);
+    QFont total(QStringLiteral("DejaVu Serif"));
+    total.setPointSizeF(15);
+    window.core().changeCurrentPatternAttribute2(QString(A::kColumnHeaderText), true,
+                                                 QString(A::kColumnHeaderTextFont), P::fontValue(header));
+    window.core().changeCurrentPatternAttribute2(QString(A::kTotalText), true, QString(A::kTotalTextFont),
+                                                 P::fontValue(total));
+    settle();
+    const std::optional<QFont> styleFont =
+        P::fontOf(window.list().currentStyleAttribute(QString(A::kTextFont)));
+    ASSERT_TRUE(styleFont);
+    const QFont general = *styleFont;
+    using Row = QVEditor_Task_Pattern_Facette_Row;
+    using Frame = QVEditor_Task_Pattern_Facette_Fond_Cadre;
+    const struct
+    {
+        quint32 pane;
+        QFont shown;
+        QLatin1StringView chosenKey;
+    } cases[] = {
+        {P::kColumn_Header, header, A::kColumnHeaderTextFont},
+        {P::kTotal, total, A::kTotalTextFont},
+        {P::kCumul, general, A::kCumulTextFont},
+        {P::kSous_Total, general, A::kSousTotalTextFont},
+        // Last: its choice is the general font the others fall back on.
+        {P::kFond_Cadre, general, A::kTextFont},
+    };
+    QVFontPanel &panel = QVFontPanel::sharedFontPanel();
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSizeF(21);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pane);
+        QToolButton *button = nullptr;
+        if (c.pane == P::kFond_Cadre) {
+            auto *frame = window.show<Frame>(c.pane);
+            ASSERT_NE(frame, nullptr);
+            button = frame->textFontButton();
+        } else {
+            auto *row = window.show<Row>(c.pane);
+            ASSERT_NE(row, nullptr);
+            button = row->textFontButton();
+        }
+        // A click in the list gave the panel back to the list.
+        window.doc().setFontManagerTarget(nullptr);
+        window.doc().updateFontPanel();
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(panel.isVisible());
+        EXPECT_EQ(QVFontManager::sharedManager().selectedFont().family(), c.shown.family());
+        EXPECT_EQ(panel.fontDialog().currentFont().pointSize(), c.shown.pointSize());
+        EXPECT_FALSE(QVFontManager::sharedManager().isMultiple());
+        EXPECT_TRUE(panel.multipleNote().isHidden());
+        // A size chosen in the panel, as a person clicks it.
+        chosen.setPointSizeF(chosen.pointSizeF() + 1);
+        panel.fontDialog().setCurrentFont(chosen);
+        settle();
+        const std::optional<QFont> stored = P::fontOf(window.attribute(c.chosenKey));
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->family(), chosen.family());
+        EXPECT_EQ(stored->pointSize(), chosen.pointSize());
+    }
+    panel.close();
+}
+
 // --- heights and reliefs
 
 TEST(QVEditorLayoutPanes, HeightFieldsAndTheEmptyLineBounds)

@@ -2,12 +2,14 @@
 // column style, the sort and search panes, the summary, the columns table
 // and the number-format sheet. Every change is undone and redone and the
 // whole list compared.
+#include "../model/QVListFixtures.h"
 #include "EditorFixture.h"
 
 #include "app/QVAppCommands.h"
 #include "document/QVFormatMenu.h"
 #include "document/QVMenuValidation.h"
 
+#include "controls/QVFontPanel.h"
 #include "editors/QVColumn_Sort_Search_TableView.h"
 #include "editors/QVEditorTexts.h"
 #include "editors/QVEditor_Task_Column_Facette_Properties.h"
@@ -28,8 +30,11 @@
 #include "services/QVServices.h"
 #include "support/ProgressGate.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderView.h"
+#include "table/QVTablePair.h"
 #include "table/QVTableView.h"
 #include "values/gui/QVColorAdditions.h"
+#include "values/gui/QVFontManager.h"
 #include "window/QVDocumentCommands.h"
 
 #include "values/QVDurations.h"
@@ -41,6 +46,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -260,6 +266,80 @@ TEST(QVEditorTaskProperties, ARefusedWidthShowsTheColumnsWidthAgain)
     settle();
     EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 140.0f);
     EXPECT_EQ(pane->widthField().text().toStdString(), "140");
+}
+
+// A title's right edge in the list dragged by `dx`, as a person sizes a column.
+void dragTitleEdge(EditorWindow &window, quint32 location, int dx)
+{
+    const auto [table, column] = window.doc().tables().tableColumnOfLocation(location);
+    ASSERT_TRUE(table);
+    QVTableHeaderView &header = *table->headerView();
+    const QRectF title = header.headerRectOfColumn(column);
+    const QPoint from(int(std::lround(title.right())) - 2, int(title.center().y()));
+    QTest::mouseMove(&header, from);
+    QTest::mousePress(&header, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&header, from + QPoint(dx / 2, 0));
+    QTest::mouseMove(&header, from + QPoint(dx, 0));
+    QTest::mouseRelease(&header, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    settle();
+}
+
+// A width typed and taken with Return keeps the field's focus; the column's
+// edge dragged afterwards shows in the field, and the click that leaves the
+// field writes nothing back. A title typed but not yet taken stays in its
+// field while another column changes, and is taken when the field is left.
+TEST(QVEditorTaskProperties, TheFieldsShowWhatTheColumnHoldsAndWriteOnlyWhatIsTyped)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kReference)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Properties>(window, 0);
+    ASSERT_NE(pane, nullptr);
+    window.doc().mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.doc().mainWindow()));
+    QLineEdit &width = pane->widthField();
+    width.setFocus();
+    width.selectAll();
+    QTest::keyClicks(&width, QStringLiteral("140"));
+    QTest::keyClick(&width, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(window.list().widthOfColumnAtIndex(kReference), 140.0f);
+    ASSERT_TRUE(width.hasFocus());
+
+    dragTitleEdge(window, kReference, -30);
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 110.0f);
+    EXPECT_EQ(width.text().toStdString(), "110");
+    // The next click elsewhere: the table takes the focus.
+    window.doc().tableView().setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_FALSE(width.hasFocus());
+    EXPECT_EQ(window.list().widthOfColumnAtIndex(kReference), 110.0f);
+    EXPECT_EQ(width.text().toStdString(), "110");
+    EXPECT_EQ(window.core().undoManager().undoActionName(), QVLocalized::text("largeur de colonne"));
+
+    // A title typed, not yet taken, while another column is dragged wider.
+    QLineEdit &title = pane->titleField();
+    const QString before = window.list().titleOfColumnAtIndex(kReference);
+    title.setFocus();
+    title.selectAll();
+    QTest::keyClicks(&title, QStringLiteral("Code"));
+    const float town = window.list().widthOfColumnAtIndex(kVille);
+    dragTitleEdge(window, kVille, 20);
+    ASSERT_EQ(window.list().widthOfColumnAtIndex(kVille), town + 20);
+    EXPECT_EQ(title.text().toStdString(), "Code");
+    EXPECT_EQ(window.list().titleOfColumnAtIndex(kReference), before);
+    window.doc().tableView().setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(window.list().titleOfColumnAtIndex(kReference).toStdString(), "Code");
+    // Undone from the Edit menu's command, the title shows again in its
+    // field, and leaving the field writes nothing back.
+    title.setFocus();
+    window.core().undoManager().undo();
+    settle();
+    EXPECT_EQ(window.list().titleOfColumnAtIndex(kReference), before);
+    EXPECT_EQ(title.text(), before);
+    window.doc().tableView().setFocus(Qt::MouseFocusReason);
+    settle();
+    EXPECT_EQ(window.list().titleOfColumnAtIndex(kReference), before);
 }
 
 // The format and total buttons show the chosen item as a name: no letter
@@ -545,6 +625,30 @@ TEST(QVEditorTaskStyle, FontTitlesAndNoSelection)
     for (int setting = 0; setting < S::SettingCount; ++setting)
         EXPECT_FALSE(pane->settingButton(S::Setting(setting)).isEnabled()) << setting;
     EXPECT_FALSE(pane->alternativeButton().isEnabled());
+}
+
+// The column look's header font button opens the panel on the header's
+// font, one font, even after a click in the list gave the panel back to
+// the list (which would show the column's cell font).
+TEST(QVEditorTaskStyle, TheHeaderFontButtonOpensThePanelOnTheHeadersFont)
+{
+    EditorWindow window(20);
+    selectColumns(window, {int(kVille)});
+    auto *pane = showColumnPane<QVEditor_Task_Column_Facette_Style>(window, 1);
+    ASSERT_NE(pane, nullptr);
+    using S = QVEditor_Task_Column_Facette_Style;
+    const std::optional<QFont> header = pane->shownFont(S::HeaderText);
+    const std::optional<QFont> cells = pane->shownFont(S::ContentText);
+    ASSERT_TRUE(header && cells);
+    ASSERT_FALSE(*header == *cells) << "the test list's headers and cells differ";
+    window.doc().setFontManagerTarget(nullptr);
+    window.doc().updateFontPanel();
+    QTest::mouseClick(&pane->valueButton(S::HeaderText), Qt::LeftButton);
+    settle();
+    const QVFontManager &manager = QVFontManager::sharedManager();
+    EXPECT_EQ(manager.selectedFont(), *header);
+    EXPECT_FALSE(manager.isMultiple());
+    QVFontPanel::sharedFontPanel().hide();
 }
 
 // --- the sort and search panes
@@ -1020,6 +1124,160 @@ TEST(QVEditorTaskColumnsTable, DropPlacesAndTheManualOrder)
     QMimeData text;
     text.setText(u"4"_qs);
     EXPECT_TRUE(QVColumn_Sort_Search_TableView::rowsOfMimeData(&text).isEmpty());
+}
+
+// A click on a row's "Vue" box shows or hides its column: the rows first
+// keep the order they are seen in (the manual order), then a hidden column
+// comes back one past the list's selected column, or at the end when none
+// is selected; each change is undone in one step with its own.
+TEST(QVEditorTaskColumnsTable, TheShownBoxShowsAndHidesItsColumn)
+{
+    EditorWindow window(20, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    QVColumn_Sort_Search_TableView &table = task.columnsTableView();
+    window.doc().mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.doc().mainWindow()));
+    const QString quantity = window.list().identifierOfColumnAtIndex(kQuantite);
+    const auto rowOf = [&task](const QString &identifier) {
+        return int(task.documentSortPattern()->indexOfColumnWithIdentifier(identifier));
+    };
+    const auto clickBox = [&](const QString &identifier) {
+        const QRect box = table.shownMarkRect(rowOf(identifier));
+        ASSERT_TRUE(box.isValid());
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, box.center());
+        settle();
+    };
+    const QByteArray before = snapshot(window.list());
+    const QStringList seen = task.documentSortPattern()->identifiersOfColumns();
+    ASSERT_NE(window.list().editorSortSortColumn(), QVEditor_Task::kManualOrderKey);
+
+    clickBox(quantity);
+    EXPECT_FALSE(window.list().isColumnWithIdentifierVisible(quantity));
+    EXPECT_EQ(window.list().editorSortSortColumn(), QVEditor_Task::kManualOrderKey);
+    QStringList manual;
+    for (const QVariant &identifier : window.list().editorSortSortColumns())
+        manual << identifier.toString();
+    EXPECT_EQ(manual, seen);
+    EXPECT_EQ(task.documentSortPattern()->identifiersOfColumns(), seen) << "the rows stay where they were";
+    EXPECT_EQ(table.model()->index(rowOf(quantity), 1).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    // Shown again one past the list's selected column.
+    selectColumns(window, {int(kVille)});
+    clickBox(quantity);
+    ASSERT_TRUE(window.list().isColumnWithIdentifierVisible(quantity));
+    EXPECT_EQ(window.list().identifierOfColumnAtIndex(kVille + 1), quantity);
+    EXPECT_EQ(table.model()->index(rowOf(quantity), 1).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Hidden, then shown with nothing selected: at the end.
+    clickBox(quantity);
+    ASSERT_FALSE(window.list().isColumnWithIdentifierVisible(quantity));
+    selectColumns(window, {});
+    clickBox(quantity);
+    ASSERT_TRUE(window.list().isColumnWithIdentifierVisible(quantity));
+    EXPECT_EQ(window.list().identifierOfColumnAtIndex(window.list().numberOfVisibleColumns() - 1), quantity);
+    undoRedoCompare(window, before, 4);
+}
+
+// The columns table's header orders the rows, a click at a time: ascending,
+// descending, then no key, each an undoable change of the list; the action
+// menu marks the key and offers the manual order once there is one, and
+// its choice is no step of the Edit menu; the buttons follow the sort, the
+// search and the hidden columns; a column without a title reads
+// "<Sans titre>".
+TEST(QVEditorTaskColumnsTable, TheHeaderTheActionMenuAndTheButtons)
+{
+    EditorWindow window(20, QStringLiteral("2"));
+    QVEditor_Task &task = window.task();
+    QVColumn_Sort_Search_TableView &table = task.columnsTableView();
+    QVUndoManager &undo = window.core().undoManager();
+    QHeaderView &header = *table.horizontalHeader();
+    const auto clickTitleHeader = [&] {
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                          QPoint(header.sectionViewportPosition(0) + 10, header.height() / 2));
+        settle();
+    };
+    window.core().setEditorSortSortColumn(-1, 0);
+    task.adjustColumnsTableViewSortIndicator();
+    undo.removeAllActions();
+    const struct
+    {
+        qint32 key, order;
+    } clicks[] = {{0, -1}, {0, 1}, {-1, 0}};
+    for (const auto &click : clicks) {
+        clickTitleHeader();
+        EXPECT_EQ(window.list().editorSortSortColumn(), click.key);
+        EXPECT_EQ(window.list().editorSortSortOrder(), click.order);
+        EXPECT_EQ(table.indicatorOrder(), click.order);
+    }
+    EXPECT_TRUE(undo.canUndo());
+    // Ascending by title: the rows read in the titles' order.
+    clickTitleHeader();
+    QStringList titles;
+    for (int row = 0; row < table.numberOfRows(); ++row)
+        titles << table.model()->index(row, 0).data().toString();
+    QStringList sorted = titles;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(titles, sorted);
+
+    // The action menu: the key marked, the manual order off until a row
+    // is moved; a choice changes the key and records no step.
+    QMenu &menu = task.sortSearchActionMenu();
+    emit menu.aboutToShow();
+    QAction *manual = nullptr;
+    QAction *position = nullptr;
+    for (QAction *item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        if (item->data().toInt() == QVEditor_Task::kManualOrderKey)
+            manual = item;
+        if (item->data().toInt() == 4)
+            position = item;
+        EXPECT_EQ(item->isChecked(), item->data().toInt() == 0) << item->text().toStdString();
+    }
+    ASSERT_TRUE(manual && position);
+    window.list().setEditorSortSortColumns({});
+    emit menu.aboutToShow();
+    EXPECT_FALSE(manual->isEnabled());
+    const QString lastStep = undo.undoActionName();
+    position->trigger();
+    settle();
+    EXPECT_EQ(window.list().editorSortSortColumn(), 4);
+    EXPECT_EQ(undo.undoActionName(), lastStep);
+    ASSERT_TRUE(task.moveColumnsTableRow(3, 0));
+    emit menu.aboutToShow();
+    EXPECT_TRUE(manual->isEnabled());
+
+    // The buttons.
+    EXPECT_FALSE(task.sortSearchShowAllButton().isEnabled());
+    selectColumns(window, {int(kReference)});
+    ASSERT_TRUE(window.core().commitHideColumns());
+    settle();
+    EXPECT_TRUE(task.sortSearchShowAllButton().isEnabled());
+    QTest::mouseClick(&task.sortSearchShowAllButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(window.list().maskedColumns().empty());
+    EXPECT_FALSE(task.sortSearchShowAllButton().isEnabled());
+    const QString town = window.list().identifierOfColumnAtIndex(kVille);
+    window.core().commitUseSearch(
+        QVListFixtures::searchOf(town, QVSearchColumnPattern::Equal, QStringLiteral("Paris")));
+    settle();
+    ASSERT_TRUE(task.sortSearchClearSearchsButton().isEnabled());
+    const QByteArray searched = snapshot(window.list());
+    QTest::mouseClick(&task.sortSearchClearSearchsButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(window.list().currentSearch()->columnsSearchedNumber(), 0u);
+    EXPECT_FALSE(task.sortSearchClearSearchsButton().isEnabled());
+    undoRedoCompare(window, searched, 1);
+
+    // A column without a title.
+    window.core().commitColumnTitle(kVille, QString());
+    settle();
+    EXPECT_EQ(table.model()
+                  ->index(int(task.documentSortPattern()->indexOfColumnWithIdentifier(town)), 0)
+                  .data()
+                  .toString(),
+              QStringLiteral("<%1>").arg(QVLocalizedString(QStringLiteral("Sans titre"))));
 }
 
 TEST(QVEditorTaskColumnsTable, RowOrderingIsAStrictWeakOrder)

@@ -259,13 +259,14 @@ TEST_P(ReadableTextsTest, TheStyleEditorAndItsPanes)
     const QString shownName = QVBundle::mainBundle().stringForKeyInLanguage(
         QStringLiteral("Classique"), QString(), QStringLiteral("QVStyle"), folder());
     EXPECT_EQ(panel->stylePopUpButton()->text(), shownName);
-    // The untitled style keeps its stored name and shows the language's.
+    // The untitled style keeps its stored name and reads as its menu's
+    // entry, in the language.
     auto untitled = std::make_shared<QVStyle>();
     untitled->setStyleName(QVListDocument::untitledStyleName());
     ASSERT_TRUE(window.core().commitUseStyle(untitled));
     QTest::qWait(10);
     EXPECT_EQ(panel->stylePopUpButton()->text(),
-              QVBundle::mainBundle().stringForKeyInLanguage(QStringLiteral("Decor sans nom"), QString(),
+              QVBundle::mainBundle().stringForKeyInLanguage(QStringLiteral("Personnalise"), QString(),
                                                             QString(), folder()));
     ASSERT_TRUE(window.core().commitUseStyle(classic));
     const int panes = int(panel->editors().size());

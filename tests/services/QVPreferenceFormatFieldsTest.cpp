@@ -1,8 +1,8 @@
 // Fields of the format panes that a person leaves by a click or by Tab on
 // the real preferences window: a date format emptied in its field cannot be
 // left for another row (the entry keeps its format), and a margin or gap of
-// a label page changes only itself, the preview showing whether the labels
-// still fit the page.
+// a label page recomputes the grid by its rule, the preview showing
+// whether the labels still fit the page.
 #include "services/QVDateTokenField.h"
 #include "ServicesEntries.h"
 #include "services/QVFormatView.h"
@@ -15,6 +15,7 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
 #include "platform/QVUserDefaults.h"
+#include "values/QVCalendarFormat.h"
 #include "values/QVDates.h"
 #include "values/gui/QVBeep.h"
 #include "values/gui/QVScriptedSheetPresenter.h"
@@ -202,62 +203,54 @@ TEST_F(FormatFieldsTest, AnEmptiedDateFormatSaysWhyItCannotBeLeft)
     }
 }
 
-TEST_F(FormatFieldsTest, ALabelPagesMarginOrGapChangesOnlyItself)
+// A margin or gap typed in points, left with Tab: the worked example's left
+// margin of 60 leaves two columns of twelve rows, which the preview shows
+// as not fitting; what is typed next lays the grid out afresh first, then
+// follows its own rule.
+TEST_F(FormatFieldsTest, ALabelPagesMarginOrGapFollowsItsRule)
 {
+    QVUserDefaults::setIntValueForKey(0x10001, QLatin1String(QVPreferencePaneEditor::kMeasureUnitKey));
     auto *pane = show<QVPreferencePaneFormats>("QV_Preference_Pane_Formats");
     ASSERT_TRUE(pane);
     ASSERT_EQ(pane->selectedRow(), 0);
-    const QVariantMap before = pane->entries().at(0).toMap();
-    const QList<QVPreferencePaneFormats::Field> lengths = {
-        QVPreferencePaneFormats::PageSizeH,   QVPreferencePaneFormats::PageSizeV,
-        QVPreferencePaneFormats::LabelSizeH,  QVPreferencePaneFormats::LabelSizeV,
-        QVPreferencePaneFormats::MarginSizeH, QVPreferencePaneFormats::MarginSizeV,
-        QVPreferencePaneFormats::SpaceSizeH,  QVPreferencePaneFormats::SpaceSizeV};
-    const auto shownTexts = [&] {
-        QStringList texts;
-        for (const auto which : lengths)
-            texts << pane->field(which)->text();
-        return texts;
-    };
+    ASSERT_TRUE(pane->formatView()->isFormatValid());
+    using F = QVPreferencePaneFormats;
     const struct
     {
-        QVPreferencePaneFormats::Field field;
-        QLatin1StringView key;
-        const char *typed; // centimetres
+        F::Field field;
+        const char *typed; // points
+        int columns, rows;
+        double marginH, marginV, spaceH, spaceV;
         bool fits;
-    } cases[] = {
-        // Three columns 3 cm apart run past the page's right edge.
-        {QVPreferencePaneFormats::SpaceSizeH, QVFormats::kSpaceSizeHKey, "3", false},
-        {QVPreferencePaneFormats::SpaceSizeH, QVFormats::kSpaceSizeHKey, "0,1", true},
-        {QVPreferencePaneFormats::MarginSizeH, QVFormats::kMarginSizeHKey, "2,5", false},
-        {QVPreferencePaneFormats::MarginSizeH, QVFormats::kMarginSizeHKey, "0,3", true},
-        {QVPreferencePaneFormats::SpaceSizeV, QVFormats::kSpaceSizeVKey, "1", false},
-        {QVPreferencePaneFormats::SpaceSizeV, QVFormats::kSpaceSizeVKey, "0,05", true},
-        {QVPreferencePaneFormats::MarginSizeV, QVFormats::kMarginSizeVKey, "1", true},
+    } steps[] = {
+        {F::MarginSizeH, "60", 2, 12, 60, 0, 0, 0, false},
+        // Laid out afresh (3 × 8 centred), the top margin kept: the rows
+        // share what is left.
+        {F::MarginSizeV, "10", 3, 8, 15.00015, 10, 0, 20.0 / 7, true},
+        // Three columns 20 points apart run past the page: two, recentred
+        // vertically with no row gap.
+        {F::SpaceSizeH, "20", 2, 12, 15.00015, 0, 20, 0, false},
+        {F::SpaceSizeV, "5", 3, 8, 15.00015, 2.5, 0, 5, true},
     };
-    QVariantMap expected = before;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(QString(c.key).toStdString() + " " + c.typed);
-        QStringList texts = shownTexts();
-        QLineEdit *field = pane->field(c.field);
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        QLineEdit *field = pane->field(step.field);
         field->setFocus(Qt::MouseFocusReason);
         field->selectAll();
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClicks(field, QString::fromLatin1(step.typed));
         QTest::keyClick(field, Qt::Key_Tab);
         QCoreApplication::processEvents();
-        const double points = QLocale(QLocale::French).toDouble(QString::fromLatin1(c.typed)) * 72.0 / 2.54;
-        expected.insert(QString(c.key), points);
         const QVariantMap entry = pane->entries().at(0).toMap();
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-            if (it.value().typeId() == QMetaType::Double)
-                EXPECT_NEAR(entry.value(it.key()).toDouble(), it.value().toDouble(), 1e-6) << it.key().toStdString();
-            else
-                EXPECT_EQ(entry.value(it.key()), it.value()) << it.key().toStdString();
-        }
-        // The other fields show what they showed.
-        texts[lengths.indexOf(c.field)] = field->text();
-        EXPECT_EQ(shownTexts(), texts);
-        EXPECT_EQ(pane->formatView()->isFormatValid(), c.fits);
+        EXPECT_EQ(entry.value(QString(QVFormats::kLabelNumberHKey)).toInt(), step.columns);
+        EXPECT_EQ(entry.value(QString(QVFormats::kLabelNumberVKey)).toInt(), step.rows);
+        EXPECT_NEAR(QVFormats::valueOf(entry, QVFormats::kMarginSizeHKey), step.marginH, 1e-6);
+        EXPECT_NEAR(QVFormats::valueOf(entry, QVFormats::kMarginSizeVKey), step.marginV, 1e-6);
+        EXPECT_NEAR(QVFormats::valueOf(entry, QVFormats::kSpaceSizeHKey), step.spaceH, 1e-6);
+        EXPECT_NEAR(QVFormats::valueOf(entry, QVFormats::kSpaceSizeVKey), step.spaceV, 1e-6);
+        EXPECT_EQ(pane->formatView()->isFormatValid(), step.fits);
+        // The fields show the format as it now is, in points to a tenth.
+        EXPECT_EQ(pane->field(F::MarginSizeV)->text(),
+                  QVCalendarFormat::runningLocale().toString(step.marginV, 'f', 1));
     }
 }
 

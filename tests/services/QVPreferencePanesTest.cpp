@@ -1060,6 +1060,107 @@ TEST_F(PanesTest, FormatsTakeTheSameValueTypedAgainAsNoChange)
     EXPECT_TRUE(edited());
 }
 
+// The unit the lengths are shown in, a new format (named "Nouveau", then
+// "Nouveau 1", an A4 page with no labels yet), a name typed with blanks
+// around it, the labels' shape, a label width that leaves the other fields
+// as they show, a label wider than the page (no columns, no rows) and the
+// deletion's question naming the format.
+TEST_F(PanesTest, FormatsAddNameShapeAndSizeAsTheirRulesSay)
+{
+    const struct
+    {
+        int unit;
+        const char *key;
+    } units[] = {{0x20001, "QV_Preference_Pane_Formats_Unit_Inches"},
+                 {0x30001, "QV_Preference_Pane_Formats_Unit_Centimeters"},
+                 {0x10001, "QV_Preference_Pane_Formats_Unit_Unknown"}};
+    QVPreferencePaneFormats *pane = nullptr;
+    for (const auto &unit : units) {
+        QVUserDefaults::setIntValueForKey(unit.unit, QLatin1String(QVPreferencePaneEditor::kMeasureUnitKey));
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+        pane = show<QVPreferencePaneFormats>("QV_Preference_Pane_Formats");
+        ASSERT_TRUE(pane);
+        EXPECT_EQ(pane->measureUnitTextField()->text(), text(unit.key)) << unit.unit;
+    }
+    // In points from here.
+    const int count = int(pane->entries().size());
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    QTest::mouseClick(pane->plusButton(), Qt::LeftButton);
+    ASSERT_EQ(pane->entries().size(), count + 2);
+    const QVariantMap added = pane->entries().at(count).toMap();
+    EXPECT_EQ(added.value(QString(QVFormats::kNameKey)).toString(), text("Nouveau"));
+    EXPECT_EQ(pane->entries().at(count + 1).toMap().value(QString(QVFormats::kNameKey)).toString(),
+              qvFormat(text("Nouveau %d"), {1}));
+    EXPECT_NEAR(QVFormats::valueOf(added, QVFormats::kPageSizeHKey), 21.0 * 72 / 2.54, 1e-3);
+    EXPECT_NEAR(QVFormats::valueOf(added, QVFormats::kPageSizeVKey), 29.7 * 72 / 2.54, 1e-3);
+    EXPECT_FALSE(added.contains(QString(QVFormats::kLabelNumberKey)));
+    EXPECT_EQ(pane->selectedRow(), count + 1);
+    EXPECT_TRUE(pane->field(QVPreferencePaneFormats::Name)->hasFocus());
+    EXPECT_TRUE(pane->formatView()->labelsRects().isEmpty()) << "no label count, no labels";
+
+    // The first format: a name with blanks around it.
+    pane->selectRow(0);
+    QLineEdit *name = pane->field(QVPreferencePaneFormats::Name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("  Planche 24  "));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(pane->entries().at(0).toMap().value(QString(QVFormats::kNameKey)).toString(),
+              QStringLiteral("Planche 24"));
+    EXPECT_EQ(pane->tableView()->model()->index(0, 0).data().toString(), QStringLiteral("Planche 24"));
+    // The oval shape.
+    QComboBox *shape = pane->labelForm();
+    const int oval = shape->findData(QVFormats::kFormOval);
+    ASSERT_GE(oval, 0);
+    shape->setCurrentIndex(oval);
+    emit shape->activated(oval);
+    EXPECT_EQ(QVFormats::labelForm(pane->entries().at(0).toMap()), QVFormats::kFormOval);
+    // A narrower label: laid out again, the other fields left as they show.
+    QLineEdit *width = pane->field(QVPreferencePaneFormats::LabelSizeH);
+    QLineEdit *margin = pane->field(QVPreferencePaneFormats::MarginSizeH);
+    const QString marginShown = margin->text();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("150"));
+    QTest::keyClick(width, Qt::Key_Return);
+    const QVariantMap narrower = pane->entries().at(0).toMap();
+    EXPECT_NEAR(QVFormats::valueOf(narrower, QVFormats::kMarginSizeHKey), (600 - 4 * (150 - 0.0001)) / 2,
+                1e-6);
+    EXPECT_EQ(narrower.value(QString(QVFormats::kLabelNumberHKey)).toInt(), 4);
+    EXPECT_EQ(margin->text(), marginShown);
+    // A wider page: laid out again, and the fields show it.
+    QLineEdit *page = pane->field(QVPreferencePaneFormats::PageSizeH);
+    page->setFocus();
+    page->selectAll();
+    QTest::keyClicks(page, QStringLiteral("750"));
+    QTest::keyClick(page, Qt::Key_Return);
+    const QVariantMap wider = pane->entries().at(0).toMap();
+    EXPECT_NEAR(QVFormats::valueOf(wider, QVFormats::kMarginSizeHKey), (750 - 4 * (150 - 0.0001)) / 2, 1e-6);
+    EXPECT_EQ(wider.value(QString(QVFormats::kLabelNumberVKey)).toInt(), 6);
+    EXPECT_NE(margin->text(), marginShown);
+    // A blank name cannot be left.
+    name->setFocus();
+    name->setText(QStringLiteral("   "));
+    EXPECT_FALSE(pane->nameShouldEndEditing());
+    name->setText(QStringLiteral("Planche 24"));
+    // Wider than the page: no columns, no rows.
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("800"));
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(pane->entries().at(0).toMap().value(QString(QVFormats::kLabelNumberHKey)).toInt(), 0);
+    EXPECT_EQ(pane->entries().at(0).toMap().value(QString(QVFormats::kLabelNumberVKey)).toInt(), 0);
+    // The deletion asks, naming the format.
+    presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    QTest::mouseClick(pane->moinsButton(), Qt::LeftButton);
+    presenter.deliverAnswers();
+    ASSERT_FALSE(presenter.requests().isEmpty());
+    EXPECT_EQ(presenter.requests().last().alert.informativeText,
+              qvFormat(text("Confirm_Delete_Format"), {QStringLiteral("Planche 24")}));
+    EXPECT_EQ(pane->entries().size(), count + 2);
+}
+
 TEST(QVFormatView, ScalesThePageIntoTheViewAndColoursTheFit)
 {
     QVariantMap format = pageFormat("A", 24);

@@ -16,6 +16,8 @@
 #include "model/QVList.h"
 #include "model/QVListArchive.h"
 #include "model/QVSheet.h"
+#include "model/QVTask.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
 #include "sheets/QVSheetPage.h"
 #include "sheets/QVSheetPrintOperation.h"
@@ -31,6 +33,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +233,58 @@ TEST(SheetPages, PagesOfTheDocumentAndTheirCopies)
     EXPECT_TRUE(page.graphics().isEmpty());
     pages.buildPage(page, on.canvas.get(), 0);
     EXPECT_EQ(page.pageIndex(), 0u);
+}
+
+// The task token of a sheet prints the all-rows task as the list shows it,
+// in the running language, whatever language stored its name; a saved
+// task prints its own name.
+TEST(SheetPages, TheTaskTokenPrintsTheAllRowsTaskInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *folder;
+        const char *stored;
+        const char *printed;
+    } cases[] = {
+        {"Spanish", "Toutes les lignes", "Todas las filas"},
+        {"German", "Toutes les lignes", "Alle Zeilen"},
+        {"French", "Alle Zeilen", "Toutes les lignes"},
+        {"Spanish", "Payés", "Payés"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.stored);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.folder));
+        const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        {
+            SheetOnDocument on(12);
+            on.list().currentTask()->setTaskName(QString::fromUtf8(c.stored));
+            auto text = std::make_shared<QVLabelText>();
+            QVAttributedString contents;
+            auto cell = std::make_shared<QVLabelTextFunctionAttachmentCell>();
+            cell->setFunctionCode(QVLabelTextFunctions::kTaskName);
+            cell->setTitle(
+                QVLabelTextFunctions::sharedManager().functionName(QVLabelTextFunctions::kTaskName));
+            contents.string = QChar::ObjectReplacementCharacter;
+            QVAttributedRun r = run(1);
+            r.hasAttachment = true;
+            r.attachment.cell = cell;
+            contents.runs.append(r);
+            text->setContents(contents);
+            text->setBounds(QRectF(36, 12, 300, 40));
+            on.sheet().setSheetGraphics(QVDesign::Graphics{text});
+            const QVSheetPages pages(*on.document, on.sheet());
+            QVSheetPage page;
+            pages.buildPage(page, on.canvas.get(), 1);
+            // The page's copy of the text, beside the list block it was given.
+            std::shared_ptr<QVLabelText> printed;
+            for (const QVLabelGraphicPtr &graphic : page.graphics())
+                if (const auto copy = std::dynamic_pointer_cast<QVLabelText>(graphic))
+                    printed = copy;
+            ASSERT_TRUE(printed);
+            EXPECT_EQ(printed->contents().string, QString::fromUtf8(c.printed));
+        }
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
 }
 
 TEST(SheetPages, TheFirstBlockMetFrontToBackOrADefaultOne)

@@ -35,6 +35,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -1101,6 +1102,51 @@ INSTANTIATE_TEST_SUITE_P(
     TestNames::by<StoredCase>([](const StoredCase &c) -> std::string { return std::string(c.name); }));
 
 // ---- the font panel, the reliefs
+
+// A click on the family the panel already highlights applies it: two
+// columns of different fonts, the first one's family highlighted, both take
+// it in one step.
+TEST(FontPanel, AClickOnTheHighlightedFamilyAppliesIt)
+{
+    Window w;
+    QVDocument &doc = w.doc();
+    QVListDocument &core = w.core();
+    QVDocumentSelection one;
+    one.columns = {3};
+    core.selectAndAnnounce(one);
+    Window::settle();
+    ASSERT_TRUE(core.setColumnTextFont(
+        QVFontAdditions::qvFontValueFromFont(QFont(QStringLiteral("DejaVu Serif"), 12))));
+    QVDocumentSelection two;
+    two.columns = {2, 3};
+    core.selectAndAnnounce(two);
+    Window::settle();
+    core.undoManager().removeAllActions();
+    doc.orderFrontFontPanel();
+    QVFontPanel &panel = QVFontPanel::sharedFontPanel();
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_TRUE(QVFontManager::sharedManager().isMultiple());
+    const auto familyOf = [&core](quint32 column) {
+        return QVFontAdditions::qvFontFromValue(core.list().textFontDrawingFontOfColumnAtIndex(column))
+            .family();
+    };
+    const QString family = familyOf(2);
+    ASSERT_NE(familyOf(3), family);
+    QListView *families = panel.fontDialog().findChildren<QListView *>().value(0);
+    ASSERT_TRUE(families);
+    const QModelIndex highlighted = families->currentIndex();
+    ASSERT_TRUE(highlighted.isValid());
+    ASSERT_EQ(highlighted.data().toString(), family);
+    families->scrollTo(highlighted);
+    QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(highlighted).center());
+    Window::settle();
+    EXPECT_EQ(familyOf(2), family);
+    EXPECT_EQ(familyOf(3), family);
+    EXPECT_EQ(core.undoManager().undoActionName(), QStringLiteral("changer la police"));
+    ASSERT_TRUE(w.undo());
+    EXPECT_FALSE(core.undoManager().canUndo());
+    panel.hide();
+}
 
 TEST(FontPanel, TwoColumnsTakeTheFontInOneStepDataAndTotalRowsInTwo)
 {

@@ -10,6 +10,7 @@
 #include "document/QVMenuValidation.h"
 #include "model/QVSortPattern.h"
 #include "model/QVStyleAttributes.h"
+#include "platform/QVBundle.h"
 #include "platform/QVUserDefaults.h"
 #include "table/QVListTableLayout.h"
 #include "table/QVTableColumn.h"
@@ -19,7 +20,9 @@
 #include "window/QVDocumentCommands.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -616,4 +619,85 @@ TEST(QVEditorStyle, ATitleCannotBeEdited)
     QVPattern_TableView &table =
         *qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor())->editorsTableView();
     EXPECT_EQ(table.editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+// The style pop-up reads as the item its menu ticks: a changed or unnamed
+// style by the "Personnalisé" entry the menu puts first, a named style
+// changed by its name with "Personnalisé", an unchanged one by its name.
+TEST(QVEditorStyle, ThePopUpReadsAsItsTickedItem)
+{
+    EditorWindow w;
+    auto *panel = qobject_cast<QVEditor_Style *>(w.doc().listEditorStyleEditor());
+    ASSERT_TRUE(panel);
+    QToolButton &popUp = *panel->stylePopUpButton();
+    const auto ticked = [&popUp] {
+        QMenu *menu = popUp.menu();
+        emit menu->aboutToShow();
+        for (QAction *item : menu->actions())
+            if (item->isChecked())
+                return item->text();
+        return QString();
+    };
+    const QString customised = QVLocalized::text("Personnalise");
+    // The untitled style, unchanged and then changed.
+    auto untitled = std::make_shared<QVStyle>();
+    ASSERT_TRUE(w.core().commitUseStyle(untitled));
+    w.doc().listEditorLoad();
+    EXPECT_EQ(popUp.text(), customised);
+    EXPECT_EQ(popUp.text(), ticked());
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(A::kTextEase), qint64(3)));
+    EXPECT_EQ(popUp.text(), customised);
+    EXPECT_EQ(popUp.text(), ticked());
+    // A named style of the list, unchanged and then changed.
+    ASSERT_TRUE(w.core().commitSaveStyle(QStringLiteral("Bleu nuit"), 0));
+    w.doc().listEditorLoad();
+    EXPECT_EQ(popUp.text(), QStringLiteral("Bleu nuit"));
+    EXPECT_EQ(popUp.text(), ticked());
+    ASSERT_TRUE(w.core().changeCurrentPatternAttribute(QString(A::kTextEase), qint64(5)));
+    EXPECT_EQ(popUp.text(), QStringLiteral("Bleu nuit (%1)").arg(customised));
+    EXPECT_EQ(popUp.text(), ticked());
+}
+
+// The specimen the style editor shows is written in the running language:
+// its customers, places, titles and money are a merchant's of that language.
+TEST(QVListEditor, TheSpecimenIsInTheRunningLanguage)
+{
+    const struct
+    {
+        const char *folder;
+        QLocale locale;
+        const char *customer;
+        const char *region;
+        const char *amount;
+    } cases[] = {
+        {"French", QLocale(QLocale::French, QLocale::France), "Client", "Alpes", "1\u202f240,50 €"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedKingdom), "Customer", "Cornwall", "£1,240.50"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "Customer", "California", "$1,240.50"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), "Kunde", "Baden", "1.240,50 €"},
+        {"Spanish", QLocale(QLocale::Spanish, QLocale::Spain), "Cliente", "Andalucía", "1.240,50 €"},
+    };
+    const QLocale before;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        QLocale::setDefault(c.locale);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(c.folder));
+        const auto back = qScopeGuard([&before] {
+            QVBundle::mainBundle().setLanguageFolder(QString());
+            QLocale::setDefault(before);
+        });
+        {
+            EditorWindow w;
+            ASSERT_TRUE(w.doc().listEditorSpecimen());
+            QVList *specimen = w.preview();
+            ASSERT_TRUE(specimen);
+            EXPECT_EQ(specimen->titleOfColumnAtIndex(0), QString::fromUtf8(c.customer));
+            EXPECT_EQ(specimen->columnAtIndex(1)->objectValueAtLocation(0).toString(),
+                      QString::fromUtf8(c.region));
+            const QVFormatterPtr money = specimen->formatterOfColumnAtIndex(4);
+            ASSERT_TRUE(money);
+            EXPECT_EQ(money->stringForObjectValue(1240.5), QString::fromUtf8(c.amount));
+        }
+        QVBundle::mainBundle().setLanguageFolder(QString());
+        QLocale::setDefault(before);
+    }
 }

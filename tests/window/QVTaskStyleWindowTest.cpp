@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
@@ -706,4 +707,154 @@ TEST(TaskStyleWindow, UndoAndRedoOfAStyleShowItsColoursOnTheGridAtOnce)
         else
             EXPECT_GT(shown, 1000);
     }
+}
+
+// A person's styles keep the names they were given in the List menu's
+// styles, in French and in German; only the built-in ones are translated.
+TEST(TaskStyleWindow, AFavouriteKeepsItsOwnNameInTheStyleMenu)
+{
+    QVBuiltInStyles::sharedManager().load();
+    const struct
+    {
+        const char *folder;
+        const char *foret;
+    } languages[] = {{"French", "Forêt"}, {"German", "Wald"}};
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(language.folder));
+        const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        {
+            TaskWindow w;
+            const QStringList own{QStringLiteral("MeinStil"), QString::fromUtf8("Mon décor à l’été")};
+            for (const QString &name : own)
+                ASSERT_TRUE(w.core().commitSaveStyle(name, QVStyle::kSaveToFavorites));
+            QStringList titles;
+            walkMenuBar(w.doc(), [&titles](QAction &item, const QStringList &path) {
+                if (path.size() == 3 && path[1] == localized("QVContextual_Menu_Item_Style"))
+                    titles << item.text();
+            });
+            for (const QString &name : own)
+                EXPECT_TRUE(titles.contains(name)) << name.toStdString() << "\n"
+                                                   << titles.join(u'\n').toStdString();
+            EXPECT_FALSE(titles.contains(QStringLiteral("Meinstil")));
+            if (QVBuiltInStyles::sharedManager().styleWithName(QString::fromUtf8("Forêt"))) {
+                EXPECT_TRUE(titles.contains(QString::fromUtf8(language.foret)));
+            }
+        }
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+}
+
+// Renaming a task in the source list to the all-rows task's name, in any
+// language, is refused as the save sheet refuses it: the editor stays open
+// on the text and the task keeps its name.
+TEST(TaskStyleWindow, ATaskCannotBeRenamedAsTheAllRowsTask)
+{
+    for (const char *folder : {"French", "German", "Spanish"}) {
+        SCOPED_TRACE(folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
+        const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        {
+            TaskWindow w;
+            for (const char *reserved :
+                 {"Toutes les lignes", "Alle Zeilen", "Todas las filas", "All rows", "Personnalisee"}) {
+                SCOPED_TRACE(reserved);
+                const QString name = QByteArray(reserved) == "Personnalisee"
+                                         ? QVListDocument::customisedTaskName()
+                                         : QString::fromUtf8(reserved);
+                w.tasks().editItem(w.tasks().itemOfTaskName(paidTaskName()));
+                QPointer<QLineEdit> editor =
+                    qobject_cast<QLineEdit *>(w.tasks().indexWidget(w.tasks().currentIndex()));
+                ASSERT_TRUE(editor);
+                const bool shown = editor->isVisible();
+                editor->setText(name);
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(editor && editor->isVisible() == shown) << "the editor stays on the text";
+                EXPECT_EQ(w.tasks().indexWidget(w.tasks().currentIndex()), editor.data());
+                EXPECT_TRUE(w.list().taskWithName(paidTaskName()));
+                EXPECT_FALSE(w.list().taskWithName(name));
+                QTest::keyClick(editor, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+            // The save sheet reserves the same names.
+            const QStringList reserved = w.core().taskSaveProposal().reservedNames;
+            for (const char *name : {"Toutes les lignes", "Alle Zeilen", "Todas las filas", "All rows"})
+                EXPECT_TRUE(reserved.contains(QString::fromUtf8(name))) << name;
+            // Another name is taken.
+            w.tasks().editItem(w.tasks().itemOfTaskName(paidTaskName()));
+            auto *editor = qobject_cast<QLineEdit *>(w.tasks().indexWidget(w.tasks().currentIndex()));
+            ASSERT_TRUE(editor);
+            editor->setText(QStringLiteral("Réglés"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.list().taskWithName(QStringLiteral("Réglés")));
+        }
+        QVBundle::mainBundle().setLanguageFolder(QString());
+    }
+}
+
+// Choosing another style in the styles list while the current one is
+// changed asks first: Annuler keeps everything (the changed style selects
+// no row), Ne pas enregistrer uses the style chosen, Enregistrer saves a
+// named style under its name and then uses the one chosen, and asks a name
+// for an untitled one without using the one chosen.
+TEST(TaskStyleWindow, AChangedStyleIsAskedAboutBeforeAnotherIsUsed)
+{
+    TaskWindow w;
+    const QString key = QString::fromLatin1(QVListDocument::kSaveDecorConfirmationKey);
+    QVUserDefaults::setObjectValueForKey(true, key);
+    const auto off = qScopeGuard([&key] { QVUserDefaults::setObjectValueForKey(QVariant(), key); });
+    const auto rowOf = [&w](const QString &title) -> const QVSourceListItem * {
+        QVStyles_OutlineView &styles = w.styles();
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (!styles.itemAtIndex(index)->isFolder() &&
+                styles.itemAtIndex(index)->title().trimmed() == title)
+                return styles.itemAtIndex(index);
+        return nullptr;
+    };
+    const auto change = [&w] {
+        ASSERT_TRUE(w.core().changeCurrentPatternAttribute(
+            QString(QVStyleAttributes::kTextEase), qint64(w.list().currentStyle()->styleName().size())));
+        ASSERT_TRUE(w.list().isCurrentStyleDirty());
+    };
+    ASSERT_TRUE(w.core().commitSaveStyle(QStringLiteral("Bleu"), 0));
+    w.styles().update(true);
+    change();
+    // Annuler.
+    w.presenter.answerAlert(QString(), QVAlert::OtherReturn);
+    w.click(w.styles(), rowOf(QStringLiteral("Vert")));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Bleu"));
+    EXPECT_TRUE(w.list().isCurrentStyleDirty());
+    // Marked again: a changed style is no row of the list.
+    EXPECT_EQ(w.selected(w.styles()), QString());
+    // Enregistrer: "Bleu" saved as it is, then "Vert" used.
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.click(w.styles(), rowOf(QStringLiteral("Vert")));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
+    ASSERT_TRUE(w.list().styleWithName(QStringLiteral("Bleu")));
+    EXPECT_EQ(QVStyleAttributes::numberOf(w.list()
+                                              .styleWithName(QStringLiteral("Bleu"))
+                                              ->styleAttribute(QString(QVStyleAttributes::kTextEase))),
+              4.0);
+    // Ne pas enregistrer: "Bleu" used, the change dropped.
+    change();
+    w.presenter.answerAlert(QString(), QVAlert::AlternateReturn);
+    w.click(w.styles(), rowOf(QStringLiteral("Bleu")));
+    w.presenter.deliverAnswers();
+    EXPECT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Bleu"));
+    EXPECT_FALSE(w.list().isCurrentStyleDirty());
+    // Enregistrer on an untitled style: its name is asked (cancelled here),
+    // and the style chosen is not used.
+    ASSERT_TRUE(w.core().commitUseStyle(std::make_shared<QVStyle>()));
+    change();
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    w.presenter.answerSheet(QStringLiteral("QVGetAStyleName"), int(QDialog::Rejected));
+    w.click(w.styles(), rowOf(QStringLiteral("Vert")));
+    w.presenter.deliverAnswers();
+    EXPECT_TRUE(QVListDocument::isUntitledStyleName(w.list().currentStyle()->styleName()));
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
 }
