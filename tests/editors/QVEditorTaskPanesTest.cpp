@@ -33,6 +33,7 @@
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
+#include "values/QVTextCollation.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontManager.h"
 #include "window/QVDocumentCommands.h"
@@ -1210,14 +1211,16 @@ TEST(QVEditorTaskColumnsTable, TheHeaderTheActionMenuAndTheButtons)
         EXPECT_EQ(table.indicatorOrder(), click.order);
     }
     EXPECT_TRUE(undo.canUndo());
-    // Ascending by title: the rows read in the titles' order.
+    // Ascending by title: the rows read in the titles' order, as the
+    // running language sorts them.
     clickTitleHeader();
     QStringList titles;
     for (int row = 0; row < table.numberOfRows(); ++row)
         titles << table.model()->index(row, 0).data().toString();
     QStringList sorted = titles;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return QVTextCollation::running().compare(a, b) < 0;
+    });
     EXPECT_EQ(titles, sorted);
 
     // The action menu: the key marked, the manual order off until a row
