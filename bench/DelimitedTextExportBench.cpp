@@ -30,12 +30,12 @@ const QVList &exportedList()
         QVBundle::mainBundle().setLanguageFolder(QStringLiteral("English"));
         QVClock::setFixedNow(QDateTime(QDate(2026, 1, 10), QTime(12, 0), Qt::LocalTime));
         auto made = std::make_unique<QVList>();
-        const quint32 types[] = {QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Date};
-        for (quint32 c = 0; c < 4; ++c) {
-            const QVColumnPtr column = made->addColumnOfDataType(types[c]);
-            column->setTitre(QStringLiteral("C%1").arg(c));
-            made->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(types[c], column->identifier()),
-                                             c);
+        const std::vector<QVColumnPtr> columns = made->addColumnsOfDataTypes(
+            {QVColumn::Text, QVColumn::Number, QVColumn::Date, QVColumn::Date}, {"Nom", "Don", "Naissance", "Echeance"});
+        for (const QVColumnPtr &column : columns) {
+            made->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(column->type(), column->identifier()),
+                                             made->numberOfVisibleColumns());
+            column->beginAppendingRows();
         }
         auto amounts = std::make_shared<QVNumberFormatter>();
         amounts->setFormat(QString::fromUtf8("#,##0.00 \u20AC;-#,##0.00 \u20AC"));
@@ -51,13 +51,14 @@ const QVList &exportedList()
         const qint64 first = QDate(1900, 1, 1).toJulianDay();
         std::uniform_int_distribution<qint64> day(first, QDate(2099, 12, 31).toJulianDay());
         for (quint32 r = 0; r < kExportRows; ++r) {
-            made->addRow(r);
-            made->columnAtIndex(0)->setObjectValueAtLocation(QString::fromLatin1(names[r % 6]), r);
-            made->columnAtIndex(1)->setObjectValueAtLocation(double(random() % 10000000) / 100, r);
-            for (const quint32 c : {2u, 3u})
-                made->columnAtIndex(c)->setObjectValueAtLocation(
-                    QDate::fromJulianDay(day(random)).startOfDay(Qt::LocalTime), r);
+            columns[0]->addRow(QString::fromLatin1(names[r % 6]));
+            columns[1]->addRow(double(random() % 10000000) / 100);
+            for (const size_t c : {size_t(2), size_t(3)})
+                columns[c]->addRow(QDate::fromJulianDay(day(random)).startOfDay(Qt::LocalTime));
         }
+        for (const QVColumnPtr &column : columns)
+            column->endAppendingRows();
+        made->addRowsWithoutColumns(kExportRows);
         return made;
     }();
     return *list;
