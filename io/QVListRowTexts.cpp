@@ -3,12 +3,15 @@
 #include "model/QVList.h"
 #include "values/QVNumberFormatter.h"
 
-QVListRowTexts::QVListRowTexts(const QVList &list) : mList(list)
+QVListRowTexts::QVListRowTexts(const QVList &list, Purpose purpose) : mList(list)
 {
     for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
         // A sum of durations reads as days and hours, as on the grid.
-        mFormatters.push_back(QVNumberFormatter::withDurationFractionDay(
-            list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c)), true));
+        QVFormatterPtr formatter = QVNumberFormatter::withDurationFractionDay(
+            list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c)), true);
+        if (purpose == Purpose::DelimitedText)
+            formatter = QVDelimitedTextExport::writtenFormatter(formatter);
+        mFormatters.push_back(std::move(formatter));
     }
 }
 

@@ -272,6 +272,82 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
     QVDates::sharedManager().reloadDates();
 }
 
+// Dates of two centuries, exported as ";" text through the Export command
+// in each language under the short format a new date column takes there,
+// and opened again as the person opens the file: every date comes back the
+// same day. Where the format shows two-digit years (en_US "7/4/26", de_DE
+// "04.07.26", es_ES "4/7/26"), the file carries all four digits, so a date
+// before 1950 or after 2049 keeps its century.
+TEST(ExportWindow, DatesOfTwoCenturiesOpenAgainOnTheSameDayInEveryLanguage)
+{
+    const PinnedToday today(QDate(2026, 1, 10));
+    struct Case
+    {
+        const char *locale, *language;
+        const char *shown; // 4 July 1926 as the column shows it, when the year shows two digits
+    };
+    const Case cases[] = {{"fr_FR", "French", nullptr},
+                          {"en_US", "English", "7/4/26"},
+                          {"en_GB", "English", nullptr},
+                          {"de_DE", "German", "04.07.26"},
+                          {"es_ES", "Spanish", "4/7/26"}};
+    // 1 January 1900 to 31 December 2099, every eleventh day, with the days
+    // that lie at the ends of the two-digit window.
+    QList<QDate> days{QDate(1926, 7, 4),   QDate(2075, 6, 1), QDate(1949, 12, 31), QDate(2050, 1, 1),
+                      QDate(1931, 12, 31), QDate(1932, 1, 1), QDate(2031, 12, 31), QDate(2032, 1, 1)};
+    for (QDate day(1900, 1, 1); day <= QDate(2099, 12, 31); day = day.addDays(11))
+        days.append(day);
+    days.append(QDate(2099, 12, 31));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const PinnedLanguage running(QString::fromLatin1(c.language));
+        QVNumbers::sharedManager().reloadNumbers();
+        QVDates::sharedManager().reloadDates();
+        Program program;
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Date}, {"Nom", "Naissance"});
+        for (quint32 r = 0; r < quint32(days.size()); ++r) {
+            list->addRow(r);
+            columns[0]->setObjectValueAtLocation(QStringLiteral("N%1").arg(r), r);
+            columns[1]->setObjectValueAtLocation(days[r].startOfDay(), r);
+        }
+        if (c.shown) {
+            EXPECT_EQ(list->stringForRowColumn(0, 1), QString::fromLatin1(c.shown));
+        }
+        const std::unique_ptr<QVDocument> source = showList(list, program.presenter);
+        const QString path = program.folder.filePath(QStringLiteral("Donateurs.csv"));
+        exportThroughTheSheet(*source, program.presenter, QVExportOptions::SemicolonText, path,
+                              [](QVExportOptions &options) {
+                                  options.header = true;
+                                  options.encoding = QVDelimitedTextExport::UTF8;
+                              });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000));
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+            qobject_cast<QVTextMappingSheet *>(&dialog)->setFirstLineTitles(true);
+            return int(QDialog::Accepted);
+        });
+        QVControlledDocument *opened = program.controller.openDocument(path);
+        program.settle();
+        ASSERT_NE(opened, nullptr);
+        const QVList &again = opened->listDocument().list();
+        ASSERT_EQ(again.numberOfRecordedRows(), quint32(days.size()));
+        ASSERT_EQ(again.typeOfColumnAtIndex(1), quint32(QVColumn::Date))
+            << bytesOf(path).left(200).toStdString();
+        int wrong = 0;
+        for (quint32 r = 0; r < quint32(days.size()); ++r) {
+            const QDate read = again.columnAtIndex(1)->objectValueAtLocation(r).toDateTime().date();
+            if (read != days[r] && ++wrong <= 5)
+                ADD_FAILURE() << days[r].toString(Qt::ISODate).toStdString() << " came back "
+                              << read.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_EQ(wrong, 0);
+        program.controller.removeDocument(opened);
+    }
+    QVNumbers::sharedManager().reloadNumbers();
+    QVDates::sharedManager().reloadDates();
+}
+
 // A text export in an encoding that lacks some of the list's characters is
 // written whole, "?" in their place, and then says how many were replaced,
 // which, and in which rows.
