@@ -253,10 +253,12 @@ bool fail(QVError *error, const QVError &failure)
 }
 
 // A site is put only where nothing stands, or over a site the export made:
-// a folder with the ".site" extension that holds nothing but a page and the
-// images of its reliefs, none of them a link (a site made before the page
-// held its style sheet also kept a "style.css" beside it). A link is never
-// followed, and a folder or file of the person's never removed.
+// a folder with the ".site" extension that holds its page, named after the
+// folder, and nothing else but the "Images" of its reliefs, none of them a
+// link (a site made before the page held its style sheet also kept a
+// "style.css" beside its page). A folder of another name, or holding a page
+// of another name or only a style sheet, is the person's own. A link is
+// never followed, and a folder or file of the person's never removed.
 bool isExportedSite(const QString &path)
 {
     const QFileInfo folder(path);
@@ -266,7 +268,8 @@ bool isExportedSite(const QString &path)
     const auto entriesOf = [](const QString &at) {
         return QDir(at).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    int pages = 0;
+    const QString page = QVHTMLExport::pageNameOfSite(path);
+    bool hasPage = false;
     for (const QFileInfo &entry : entriesOf(path)) {
         if (entry.isSymLink())
             return false;
@@ -281,12 +284,13 @@ bool isExportedSite(const QString &path)
             }
         } else if (!entry.isFile()) {
             return false;
-        } else if (entry.fileName() != QLatin1String("style.css") &&
-                   !(entry.suffix() == QLatin1String("html") && ++pages == 1)) {
+        } else if (entry.fileName() == page) {
+            hasPage = true;
+        } else if (entry.fileName() != QLatin1String("style.css")) {
             return false;
         }
     }
-    return true;
+    return hasPage;
 }
 
 // What stands at a site's target when the export may not replace it.

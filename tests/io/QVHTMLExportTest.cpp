@@ -163,12 +163,13 @@ TEST(HTMLExport, APageAloneOrInItsSiteHoldsItsStyleSheetInItsHead)
 }
 
 // A site is built beside its target and renamed into place. It replaces
-// only a site the export made, entirely: its ".site" folder holding a page
-// and the images of its reliefs (and the "style.css" that sites kept beside
-// their page before the page held its style sheet). A folder or a file of
-// the person's, a folder holding anything else, and a link (whatever it
-// points to) are left as they are, with what they hold or point to, and the
-// export says why.
+// only a site the export made, entirely: its ".site" folder holding its
+// page, named after the folder, and the images of its reliefs (and the
+// "style.css" that sites kept beside their page before the page held its
+// style sheet). A folder or a file of the person's, a ".site" folder
+// holding a page of another name, only a style sheet, nothing, or anything
+// else, and a link (whatever it points to) are left as they are, with what
+// they hold or point to, and the export says why.
 TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
 {
     QTemporaryDir folder;
@@ -228,9 +229,22 @@ TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
              put("Ancien.site/notes.txt", "mes notes");
          },
          "Export_Site_Etranger"},
+        {"a folder of the person's named as a site, holding a page of its own", "perso.site",
+         [&] { put("perso.site/index.html", "<p>ma page</p>"); }, "Export_Site_Etranger"},
+        {"a site's folder holding a page named after another", "Renomme.site",
+         [&] {
+             put("Renomme.site/Ancien.html", "<html></html>");
+             put("Renomme.site/Images/tete_1.png", "PNG");
+         },
+         "Export_Site_Etranger"},
+        {"a site's folder holding only a style sheet", "Style.site",
+         [&] { put("Style.site/style.css", "p {}"); }, "Export_Site_Etranger"},
+        {"an empty site's folder", "Vide.site", [&] { ASSERT_TRUE(at.mkpath(QStringLiteral("Vide.site"))); },
+         "Export_Site_Etranger"},
         {"a file", "Fichier.site", [&] { put("Fichier.site", "un fichier"); }, "Export_Site_Etranger"},
         {"a link to a folder", "Lien.site", [&] { link("Lien.site", "ailleurs/www"); }, "Export_Site_Lien"},
-        {"a link to a file", "Texte.site", [&] { link("Texte.site", "ailleurs/texte.txt"); }, "Export_Site_Lien"},
+        {"a link to a file", "Texte.site", [&] { link("Texte.site", "ailleurs/texte.txt"); },
+         "Export_Site_Lien"},
         {"a dangling link", "Perdu.site", [&] { link("Perdu.site", "ailleurs/absent"); }, "Export_Site_Lien"},
         {"a site whose images are a link", "Relie.site",
          [&] {

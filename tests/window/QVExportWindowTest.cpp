@@ -572,6 +572,60 @@ TEST(ExportWindow, ASiteIsExportedAgainOverItsOwnAndNeverThroughALink)
     EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
 }
 
+// A folder of the person's named "….site" is never taken for a site of the
+// export's: exported over through the Export command, "perso.site" holding
+// the person's "index.html" is left whole and the alert says why, and so is
+// a folder holding only a style sheet, or a page named after another site.
+TEST(ExportWindow, APersonsOwnSiteFolderIsRefusedAndLeftWhole)
+{
+    OpenList open;
+    const QDir at(open.folder.path());
+    struct Case
+    {
+        const char *folder;
+        QStringList files;
+    };
+    const Case cases[] = {{"perso.site", {"index.html"}},
+                          {"Styles.site", {"style.css"}},
+                          {"Renomme.site", {"Liste.html", "style.css"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = at.filePath(QString::fromLatin1(c.folder));
+        ASSERT_TRUE(at.mkpath(QString::fromLatin1(c.folder)));
+        for (const QString &name : c.files) {
+            QFile file(folder + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<p>la page de la personne</p>");
+        }
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const qsizetype asked = open.presenter.requests().size();
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, folder);
+        const auto alert = [&]() -> const QVScriptedSheetPresenter::Request * {
+            for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+                if (open.presenter.requests()[i].kind == QVScriptedSheetPresenter::Kind::Alert)
+                    return &open.presenter.requests()[i];
+            return nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                open.settle();
+                return alert() != nullptr;
+            },
+            30000));
+        EXPECT_EQ(alert()->alert.messageText, QVLocalizedString(QStringLiteral("Export_Echec_Titre")));
+        EXPECT_TRUE(alert()->alert.informativeText.contains(
+            QVLocalizedString(QStringLiteral("Export_Site_Etranger"))))
+            << alert()->alert.informativeText.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  c.files);
+        for (const QString &name : c.files)
+            EXPECT_EQ(bytesOf(folder + u'/' + name), QByteArray("<p>la page de la personne</p>"));
+    }
+    // Nothing of a building is left beside them.
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Renomme.site", "Styles.site", "perso.site"}));
+}
+
 // Each title cell lies over a relief image of its own, drawn with its
 // column's own colour where the column has one.
 TEST(ExportWindow, EachTitleCellOfASiteHasItsOwnReliefImage)
