@@ -496,10 +496,17 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
     head += QLatin1String("  <style type=\"text/css\">\n");
     head += page.rules;
     head += QLatin1String("</style>\n");
-    head += QStringLiteral("</head>\n<body>\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
-                           "bordercolor=\"%2\" rules=\"none\">\n<tbody>\n")
+    head += QLatin1String("</head>\n<body>\n");
+    // Without the title row, a spacer paragraph stands above the table, as
+    // the closing one stands under it; the table then rules its groups, and
+    // its first row is empty.
+    if (!options.header)
+        head += QLatin1String("<p class=\"p1\"><br></p>\n");
+    head += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" bordercolor=\"%2\" "
+                           "rules=\"%3\">\n<tbody>\n")
                 .arg(page.borderWidth)
-                .arg(page.borderColor);
+                .arg(page.borderColor)
+                .arg(options.header ? QLatin1String("none") : QLatin1String("groups"));
     if (options.header) {
         const Emphasis bold = Emphasis::of(page.headerBold);
         head += QLatin1String("<tr>");
@@ -507,6 +514,8 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
             appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold,
                        list.titleOfColumnAtIndex(source.c));
         head += QLatin1String("</tr>\n");
+    } else {
+        head += QLatin1String("<tr></tr>\n");
     }
     return head.toUtf8();
 }

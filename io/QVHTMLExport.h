@@ -2,7 +2,9 @@
 // Writes the displayed list as HTML: one page with its style sheet inside,
 // or a small site (a folder holding the page, named after the folder with
 // the extension "html", its style sheet inside too, and the "Images" of its
-// reliefs). The page's own title is empty. Every title and value is
+// reliefs). The page's own title is empty. Without the row of column
+// titles, a spacer paragraph stands above the table, whose groups are
+// ruled and whose first row is empty. Every title and value is
 // HTML-escaped, the control characters a page cannot hold written as
 // character references; a score column shows its score as stars, a
 // check-box column the check sign where the box is checked and a space

@@ -107,6 +107,46 @@ TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), html.count(QStringLiteral("</tr>")));
 }
 
+// With its title row, the table opens the body, its rows ruled by none,
+// and the titles are its first row. Without it, the body opens with a
+// spacer paragraph of class p1, then a table with "rules=groups" whose first
+// row is empty; the rows follow it alike, and so does the page's end.
+TEST(HTMLExport, APageWithoutItsTitleRowOpensWithASpacerAndAnEmptyFirstRow)
+{
+    const auto list = sampleList();
+    ownStyle(*list);
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "titles" : "no titles");
+        QVHTMLExport::Options options;
+        options.header = header;
+        const QString html = QVHTMLExport::htmlOfList(*list, options);
+        const QVHTMLExport::Page page = QVHTMLExport::pageOfList(*list, options);
+        const QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
+                                             "bordercolor=\"%2\" rules=\"%3\">\n<tbody>\n")
+                                  .arg(page.borderWidth)
+                                  .arg(page.borderColor)
+                                  .arg(header ? QStringLiteral("none") : QStringLiteral("groups"));
+        const QString firstRow =
+            header ? QStringLiteral("<tr><td class=\"td1\"><p class=\"p1\">Nom &lt;1&gt;</p></td>"
+                                    "<td class=\"td2\"><p class=\"p2\">Note</p></td></tr>\n")
+                   : QStringLiteral("<tr></tr>\n");
+        const QString body = QStringLiteral("</head>\n<body>\n") +
+                             (header ? QString() : QStringLiteral("<p class=\"p1\"><br></p>\n")) + table +
+                             firstRow + QStringLiteral("<tr><td class=\"td3\">");
+        EXPECT_TRUE(html.contains(body)) << html.toStdString();
+        EXPECT_EQ(html.count(QStringLiteral("<p class=\"p1\"><br></p>")), header ? 1 : 2);
+        EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+        EXPECT_TRUE(html.endsWith(
+            QStringLiteral("</tbody>\n</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n")));
+        // The two data rows follow, whatever the first row is.
+        const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(html);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0].size(), header ? 2 : 0);
+        EXPECT_EQ(rows[1].value(0).cls, 3);
+        EXPECT_EQ(rows[2].value(1).cls, 4);
+    }
+}
+
 namespace {
 
 // Every file and link under a folder, with what the files hold; links are

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -155,6 +156,44 @@ TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
     const QString page = QString::fromUtf8(bytesOf(target));
     EXPECT_TRUE(page.contains(QStringLiteral(">2,0 j<"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("2 0:00")));
+}
+
+// An HTML page exported without its title row, through the Export command:
+// its body opens with the spacer paragraph, then the table ruled by groups,
+// its first row empty; with the title row, the table opens the body and the
+// titles are its first row.
+TEST(ExportWindow, AnHTMLPageWithoutItsTitleRowOpensWithASpacerAndAnEmptyRow)
+{
+    OpenList open;
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "titles" : "no titles");
+        const QString target =
+            open.folder.filePath(header ? QStringLiteral("Titres.html") : QStringLiteral("Sans titres.html"));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target,
+                              [header](QVExportOptions &options) { options.header = header; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        const QString page = QString::fromUtf8(bytesOf(target));
+        const qsizetype body = page.indexOf(QStringLiteral("<body>\n"));
+        ASSERT_GE(body, 0);
+        const QString opening = page.mid(body + 7, page.indexOf(QStringLiteral("<tbody>\n")) + 8 - body - 7);
+        static const QRegularExpression table(QStringLiteral(
+            "^(<p class=\"p1\"><br></p>\n)?<table [^>]* rules=\"(none|groups)\">\n<tbody>\n$"));
+        const QRegularExpressionMatch match = table.match(opening);
+        ASSERT_TRUE(match.hasMatch()) << opening.toStdString();
+        EXPECT_EQ(match.captured(1).isEmpty(), header);
+        EXPECT_EQ(match.captured(2), header ? QStringLiteral("none") : QStringLiteral("groups"));
+        const QString first = page.mid(body + 7 + opening.size()).section(u'\n', 0, 0);
+        if (header) {
+            EXPECT_TRUE(first.startsWith(QStringLiteral("<tr><td class=\"td1\"><p class=\"p1\">")) &&
+                        first.contains(QStringLiteral(">Nom<")))
+                << first.toStdString();
+        } else {
+            EXPECT_EQ(first, QStringLiteral("<tr></tr>"));
+        }
+        // The data rows follow: "Anne" in the first column's class of the
+        // ordinary rows (three columns: 4).
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"td4\"><p class=\"p4\">Anne</p></td>")));
+    }
 }
 
 // A NUL in a column's title and in a cell comes out of the Export command's

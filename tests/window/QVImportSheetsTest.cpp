@@ -855,9 +855,11 @@ TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
             EXPECT_EQ(subtotals, expected) << written.toStdString();
             EXPECT_EQ(lines[4].split(u'\t').value(1), total) << written.toStdString();
         } else {
-            // Three columns: subtotal rows are classes 22 to 24, the total 16 to 18.
+            // Three columns: subtotal rows are classes 22 to 24, the total 16 to 18;
+            // without the title row, the table's first row is empty.
             const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(written);
-            ASSERT_EQ(rows.size(), 5) << written.toStdString();
+            ASSERT_EQ(rows.size(), 6) << written.toStdString();
+            EXPECT_TRUE(rows.front().isEmpty());
             QStringList subtotals;
             for (const HTMLPage::Row &row : rows)
                 if (row.value(0).cls == 22) {
