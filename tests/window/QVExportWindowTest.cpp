@@ -3,10 +3,12 @@
 #include "DocumentFixture.h"
 #include "ImportFixture.h"
 
+#include "document/QVDocumentSelection.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "model/QVBreakLine.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
@@ -16,6 +18,7 @@
 #include "support/ProgramLanguages.h"
 #include "values/QVDateTestSupport.h"
 #include "values/QVDates.h"
+#include "values/QVNumberFormatter.h"
 #include "values/QVNumbers.h"
 
 #include <gtest/gtest.h>
@@ -433,6 +436,61 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
         const QByteArray bytes = bytesOf(target);
         EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
     }
+}
+
+// Amounts shown with "€" and dates shown with a dash the encoding lacks,
+// exported to ISO Latin 1 through the Export command: every "€" and every
+// dash written "?" is counted and named in the alert, as in titles and
+// texts, on the lines where they stand; the total row's amount too.
+TEST(ExportWindow, ReplacedCharactersOfFormattedValuesAreTold)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    ASSERT_TRUE(core.commitCellValue(0, 1, 240.0));
+    ASSERT_TRUE(core.commitCellValue(1, 1, 1234.5));
+    ASSERT_TRUE(core.commitCellValue(0, 2, QDateTime(QDate(1926, 7, 4), QTime(0, 0))));
+    ASSERT_TRUE(core.commitCellValue(1, 2, QDateTime(QDate(2075, 6, 1), QTime(0, 0))));
+    auto money = std::make_shared<QVNumberFormatter>();
+    money->setFormat(QString::fromUtf8("#,##0.00 €;0,00 €;-#,##0.00 €"));
+    money->setDecimalSeparator(QStringLiteral(","));
+    money->setThousandSeparator(QStringLiteral("\u202f"));
+    QVDocumentSelection selection;
+    selection.columns = {1};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseNumberFormat(money));
+    selection.columns = {2};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseDateFormat(QString::fromUtf8("%d\u2013%m\u2013%Y")));
+    open.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 1);
+    core.updateTableView(true);
+    ASSERT_TRUE(open.document->listDocument().hasRowTotal());
+    ASSERT_EQ(open.list().stringForRowColumn(0, 1), QString::fromUtf8("240,00 €"));
+
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const QString target = open.folder.filePath(QStringLiteral("Dons.csv"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::SemicolonText, target,
+                          [](QVExportOptions &options) {
+                              options.encoding = QVDelimitedTextExport::ISOLatin1;
+                              options.header = true;
+                              options.total = true;
+                          });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    open.settle();
+    const QList<QVScriptedSheetPresenter::Request> &requests = open.presenter.requests();
+    const auto alert = std::find_if(requests.begin(), requests.end(), [](const auto &request) {
+        return request.kind == QVScriptedSheetPresenter::Kind::Alert;
+    });
+    ASSERT_NE(alert, requests.end());
+    // Two amounts and their total, two dates of two dashes each.
+    EXPECT_EQ(alert->alert.messageText.toStdString(),
+              std::string("7 caractères ont été remplacés par «\u00A0?\u00A0» : l’encodage «\u00A0ISO Latin "
+                          "1\u00A0» ne peut pas les écrire."));
+    EXPECT_EQ(
+        alert->alert.informativeText.toStdString(),
+        std::string("Caractères : «\u00A0€\u00A0», «\u00A0–\u00A0»\nLignes du fichier : 2, 3, 4 (total)"));
+    const QList<QByteArray> lines = bytesOf(target).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith("240,00 ?;04?07?1926")) << lines[1].toStdString();
 }
 
 // The lines named are the file's, as a text editor shows them, whether the
