@@ -68,6 +68,36 @@ using TestFiles::bytesOf;
 
 } // namespace
 
+// Fichier › Exporter… is offered only for a list that shows a column and
+// has a row in its table: not for a list without rows, nor for one whose
+// columns are all hidden.
+TEST(ExportWindow, ExportIsOfferedOnlyWithAColumnShownAndARow)
+{
+    struct Case
+    {
+        const char *label;
+        bool shown; // the columns in the presentation
+        quint32 rows;
+        bool offered;
+    };
+    for (const Case &c : {Case{"two rows", true, 2, true}, Case{"no row", true, 0, false},
+                          Case{"no column shown", false, 2, false}}) {
+        SCOPED_TRACE(c.label);
+        QVScriptedSheetPresenter presenter;
+        auto list = std::make_shared<QVList>();
+        if (c.shown)
+            addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
+        else
+            list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
+        for (quint32 r = 0; r < c.rows; ++r)
+            list->addRow(r);
+        const std::unique_ptr<QVDocument> document = showList(list, presenter);
+        QAction *item = menuBarItemOfKeys(*document, {"Fichier", "Exporter…"});
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isEnabled(), c.offered);
+    }
+}
+
 // A list imported from "membres.csv" is saved beside it as "membres.quirel";
 // exporting it as ";" text proposes the document's name in its folder, and
 // never the file the list came from, nor a file already there.
