@@ -10,6 +10,7 @@
 #include "model/QVBreakLine.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVUserDefaults.h"
@@ -521,6 +522,67 @@ TEST(ExportWindow, ReplacedCharactersOfFormattedValuesAreTold)
     const QList<QByteArray> lines = bytesOf(target).split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[1].endsWith("240,00 ?;04?07?1926")) << lines[1].toStdString();
+}
+
+// A count in the break and total rows is a number of rows, as the grid
+// shows it, whatever the column's format: exported through the Export
+// command as text and as an HTML page, the counts of a money column read
+// "1" and "2", never "1,00 €".
+TEST(ExportWindow, CountsOfBreakAndTotalRowsAreWrittenAsTheGridShowsThem)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    QVList &list = open.list();
+    ASSERT_TRUE(core.commitCellValue(0, 1, 240.0));
+    ASSERT_TRUE(core.commitCellValue(1, 1, 1234.5));
+    auto money = std::make_shared<QVNumberFormatter>();
+    money->setFormat(QString::fromUtf8("#,##0.00 €;0,00 €;-#,##0.00 €"));
+    money->setDecimalSeparator(QStringLiteral(","));
+    money->setThousandSeparator(QStringLiteral("\u202f"));
+    QVDocumentSelection selection;
+    selection.columns = {1};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseNumberFormat(money));
+    list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 1);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par nom"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(open.nameId, 1, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal, 0);
+    core.commitUseSort(sort);
+    ASSERT_TRUE(core.hasRowTotal());
+    // A row, its subtotal, the other row, its subtotal, the total.
+    ASSERT_EQ(core.numberOfGridRows(), 5u);
+    const QStringList counts{core.gridCellText(1, 1), core.gridCellText(1, 3), core.gridCellText(1, 4)};
+    ASSERT_EQ(counts, (QStringList{"1", "1", "2"}));
+
+    const auto everything = [](QVExportOptions &options) {
+        options.header = false;
+        options.breaks = true;
+        options.total = true;
+        options.encoding = QVDelimitedTextExport::UTF8;
+    };
+    const QString text = open.folder.filePath(QStringLiteral("Comptes.txt"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::TabText, text, everything);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(text); }, 30000));
+    const QStringList lines = QString::fromUtf8(bytesOf(text)).split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << bytesOf(text).toStdString();
+    EXPECT_EQ((QStringList{lines[1].section(u'\t', 1, 1), lines[3].section(u'\t', 1, 1),
+                           lines[4].section(u'\t', 1, 1)}),
+              counts);
+    // The data rows keep their amounts.
+    EXPECT_TRUE(lines[0].section(u'\t', 1, 1).endsWith(QString::fromUtf8(",50 €"))) << lines[0].toStdString();
+
+    const QString page = open.folder.filePath(QStringLiteral("Comptes.html"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, page, everything);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(page); }, 30000));
+    QList<HTMLPage::Row> rows = HTMLPage::rowsOf(QString::fromUtf8(bytesOf(page)));
+    rows.removeIf([](const HTMLPage::Row &row) { return row.isEmpty(); });
+    ASSERT_EQ(rows.size(), 5);
+    const auto plain = [](QString cell) {
+        return cell.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    };
+    EXPECT_EQ((QStringList{plain(rows[1].value(1).text), plain(rows[3].value(1).text),
+                           plain(rows[4].value(1).text)}),
+              counts);
 }
 
 // The lines named are the file's, as a text editor shows them, whether the
