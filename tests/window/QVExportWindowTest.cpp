@@ -1,6 +1,7 @@
 // The Export command through the window: what the save panel proposes, and
 // the HTML page's fonts named as the system names them.
 #include "DocumentFixture.h"
+#include "EditingWindow.h"
 #include "ImportFixture.h"
 
 #include "document/QVDocumentSelection.h"
@@ -31,6 +32,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -97,6 +100,74 @@ TEST(ExportWindow, ExportIsOfferedOnlyWithAColumnShownAndARow)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isEnabled(), c.offered);
     }
+}
+
+// An edit the cell's editor refuses (a date that is none) holds the export
+// back: Fichier › Exporter… beeps, shows no sheet and leaves the editor
+// open on the text typed.
+TEST(ExportWindow, AnEditTheCellRefusesHoldsTheExportBack)
+{
+    EditingTest::Window w;
+    constexpr int date = 1;
+    w.editing().selectCell(w.main(), date, firstDataRow(w.doc()));
+    QTest::keyClick(w.keyTarget(), Qt::Key_7);
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.field(), nullptr);
+    for (const char c : std::string_view(" xyz"))
+        QTest::keyClick(w.field(), c);
+    w.beeps.reset();
+    QAction *item = menuBarItemOfKeys(w.doc(), {"Fichier", "Exporter…"});
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.beeps.count(), 1);
+    EXPECT_TRUE(w.presenter.requests().isEmpty());
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("7 xyz"));
+}
+
+// An export cancelled in its sheet, or in its save panel, writes nothing
+// and leaves the choices remembered from the last confirmed export as they
+// were, whatever was changed in the sheet.
+TEST(ExportWindow, ACancelledExportWritesNothingAndRemembersNothing)
+{
+    OpenList open;
+    QVExportOptions confirmed;
+    confirmed.format = QVExportOptions::TabText;
+    confirmed.encoding = QVDelimitedTextExport::ISOLatin1;
+    confirmed.header = true;
+    confirmed.remember();
+    const QVExportOptions before = QVExportOptions::remembered();
+    const auto entries = [&] {
+        return QDir(open.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList files = entries();
+    const auto changed = [](QVExportOptions &options) {
+        options.encoding = QVDelimitedTextExport::UTF16;
+        options.header = false;
+        options.breaks = true;
+    };
+    // The save panel cancelled.
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, QString(), changed);
+    EXPECT_EQ(QVExportOptions::remembered(), before);
+    EXPECT_EQ(entries(), files);
+    // The sheet cancelled.
+    const qsizetype asked = open.presenter.requests().size();
+    open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVExportSheet *>(&dialog);
+        QVExportOptions options = sheet.options();
+        changed(options);
+        sheet.setOptions(options);
+        return int(QDialog::Rejected);
+    });
+    open.document->qvExport();
+    open.settle();
+    for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+        EXPECT_NE(open.presenter.requests()[i].kind, QVScriptedSheetPresenter::Kind::SavePanel);
+    EXPECT_EQ(QVExportOptions::remembered(), before);
+    EXPECT_EQ(entries(), files);
 }
 
 // A list imported from "membres.csv" is saved beside it as "membres.quirel";
@@ -228,6 +299,121 @@ TEST(ExportWindow, AnHTMLPageWithoutItsTitleRowOpensWithASpacerAndAnEmptyRow)
         // ordinary rows (three columns: 4).
         EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"td4\"><p class=\"p4\">Anne</p></td>")));
     }
+}
+
+// The HTML export's worked examples, through the Export command on a list of
+// three columns, the first locked: the title row takes classes 1 to 3,
+// ordinary rows 4 to 6, alternate rows 13 to 15, the total 16 to 18,
+// running sums 19 to 21, subtotals 22 to 24 and empty lines 25 to 27. Every
+// second data row after the start or after a break row is an alternate
+// one; a page-break row in between does not restart the count when break
+// rows are written, and does when they are not. A title of two lines is
+// its first line, "<br>" and its second in one paragraph, a carriage return
+// left as it is; Mac OS Roman chosen, the page is UTF-8 all the same.
+TEST(ExportWindow, TheHTMLPagesWorkedExamplesHoldThroughTheExportCommand)
+{
+    QVScriptedSheetPresenter presenter;
+    QTemporaryDir folder;
+    auto list = std::make_shared<QVList>();
+    const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Number},
+                                         {"Groupe", "Nom", "Montant"});
+    columns[1]->setTitre(QStringLiteral("Nom\ncomplet"));
+    columns[2]->setTitre(QStringLiteral("Mon\rtant"));
+    const char *const groups[] = {"A", "A", "A", "B", "B", "B"};
+    for (quint32 r = 0; r < 6; ++r) {
+        list->addRow(r);
+        columns[0]->setObjectValueAtLocation(QString::fromLatin1(groups[r]), r);
+        columns[1]->setObjectValueAtLocation(QStringLiteral("Zoé %1").arg(r), r);
+        columns[2]->setObjectValueAtLocation(double(r + 1), r);
+    }
+    list->setCurrentStyle(std::make_shared<QVStyle>());
+    list->setCurrentStyleAttribute(QString(QVStyleAttributes::kAlternateBackground), true);
+    list->setCurrentStyleAttribute(QString(QVStyleAttributes::kAlternateBackgroundFrequence), 2);
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 2);
+    const std::unique_ptr<QVDocument> document = showList(list, presenter);
+    QVListDocument &core = document->listDocument();
+    QVDocumentSelection first;
+    first.columns = {0};
+    core.setSelection(first);
+    ASSERT_TRUE(core.commitFixColumns());
+    ASSERT_EQ(core.lockedColumnCount(), 1u);
+    const auto sortWithBreaks = [&](quint32 mask) {
+        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par groupe"));
+        sort->addColumnWithIdentifierInSortOrderInSortRank(columns[0]->identifier(), -1, 1);
+        sort->setBreakMaskOfColumnAtIndex(mask, 0);
+        core.commitUseSort(sort);
+    };
+    // The first cell's class of each row of the page, the title row's first.
+    const auto exported = [&](const QString &name, bool breaks, int encoding) {
+        const QString target = folder.filePath(name);
+        exportThroughTheSheet(*document, presenter, QVExportOptions::HTMLPage, target,
+                              [&](QVExportOptions &options) {
+                                  options.header = true;
+                                  options.breaks = breaks;
+                                  options.total = true;
+                                  options.encoding = encoding;
+                              });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        return bytesOf(target);
+    };
+    const auto classesOf = [](const QByteArray &page) {
+        QList<QList<int>> classes;
+        for (const HTMLPage::Row &row : HTMLPage::rowsOf(QString::fromUtf8(page))) {
+            QList<int> cells;
+            for (const HTMLPage::Cell &cell : row)
+                cells.append(cell.cls);
+            classes.append(cells);
+        }
+        return classes;
+    };
+    const auto run = [](int start) { return QList<int>{start, start + 1, start + 2}; };
+
+    // Every kind of row.
+    sortWithBreaks(QVBreakLine::Subtotal | QVBreakLine::RunningSum | QVBreakLine::EmptyLine);
+    ASSERT_TRUE(core.hasRowTotal());
+    const QByteArray kinds = exported(QStringLiteral("Sortes.html"), true, QVDelimitedTextExport::UTF8);
+    QSet<int> starts;
+    for (const QList<int> &row : classesOf(kinds)) {
+        ASSERT_EQ(row.size(), 3);
+        EXPECT_EQ(row, run(row.front()));
+        starts.insert(row.front());
+    }
+    EXPECT_EQ(starts, (QSet<int>{1, 4, 13, 16, 19, 22, 25}));
+    const QList<QList<int>> rows = classesOf(kinds);
+    EXPECT_EQ(rows.front(), run(1));
+    EXPECT_EQ(rows.back(), run(16));
+    // After a break row the count starts again: ordinary, then alternate.
+    for (qsizetype k = 1; k + 2 < rows.size(); ++k) {
+        if (rows[k].front() >= 16 && rows[k + 1].front() < 16) {
+            EXPECT_EQ(rows[k + 1].front(), 4) << k;
+            if (rows[k + 2].front() < 16) {
+                EXPECT_EQ(rows[k + 2].front(), 13) << k;
+            }
+        }
+    }
+
+    // Page breaks between the groups: A A A | B B B.
+    sortWithBreaks(QVBreakLine::PageBreak);
+    const QList<int> kept{4, 13, 4, 13, 4, 13}; // the count goes on over the page break
+    const QList<int> again{4, 13, 4, 4, 13, 4}; // it starts again after it
+    for (const bool breaks : {true, false}) {
+        SCOPED_TRACE(breaks ? "break rows written" : "break rows left out");
+        QList<int> data;
+        for (const QList<int> &row : classesOf(exported(QStringLiteral("Pages%1.html").arg(int(breaks)),
+                                                        breaks, QVDelimitedTextExport::MacOSRoman)))
+            if (row.front() != 1 && row.front() != 16)
+                data.append(row.front());
+        EXPECT_EQ(data, breaks ? kept : again);
+    }
+
+    // The titles, and the page in UTF-8 though Mac OS Roman was chosen.
+    const QByteArray page = exported(QStringLiteral("Titres.html"), false, QVDelimitedTextExport::MacOSRoman);
+    EXPECT_TRUE(page.contains("<td class=\"td2\"><p class=\"p2\">Nom<br>complet</p></td>") ||
+                page.contains("<td class=\"td2\"><p class=\"p2\"><b>Nom<br>complet</b></p></td>"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("Mon\rtant")) << page.toStdString();
+    EXPECT_TRUE(page.contains("charset=UTF-8"));
+    EXPECT_TRUE(page.contains("Zo\xC3\xA9 0"));
 }
 
 // A NUL in a column's title and in a cell comes out of the Export command's
