@@ -16,8 +16,10 @@ constexpr int kFileParserRows = 1'000'000;
 
 // Names, towns, numbers and dates as an address list holds them. With
 // `quoted`, comma-separated with every third row quoting a field that holds
-// a comma, and some a doubled quote; with `latin`, some Mac OS Roman bytes.
-QByteArray generatedFile(char separator, bool quoted, bool latin)
+// a comma, and some a doubled quote; with `latin`, some Mac OS Roman bytes;
+// with `breaks`, every fourth row's note quoted and holding a line break,
+// as a Windows file (CR LF) or an old Mac file (CR) writes it.
+QByteArray generatedFile(char separator, bool quoted, bool latin, bool breaks = false)
 {
     static const char *const names[] = {"Martin", "Bernard", "Dubois", "Thomas",
                                         "Robert", "Richard", "Petit"};
@@ -44,7 +46,10 @@ QByteArray generatedFile(char separator, bool quoted, bool latin)
             .append(QByteArray::number(day(random)))
             .append('/')
             .append(QByteArray::number(month(random)));
-        data.append(sep).append(quoted && row % 7 == 0 ? "\"dit \"\"oui\"\"\"" : "ok");
+        if (breaks && row % 4 == 0)
+            data.append(sep).append(row % 8 == 0 ? "\"ligne 1\r\nligne 2\"" : "\"ligne 1\rligne 2\"");
+        else
+            data.append(sep).append(quoted && row % 7 == 0 ? "\"dit \"\"oui\"\"\"" : "ok");
         data.append(sep).append("R").append(QByteArray::number(row));
         data += "\r\n";
     }
@@ -66,6 +71,12 @@ const QByteArray &quotedFile()
 const QByteArray &macRomanFile()
 {
     static const QByteArray data = generatedFile('\t', false, true);
+    return data;
+}
+
+const QByteArray &breaksFile()
+{
+    static const QByteArray data = generatedFile(',', true, false, true);
     return data;
 }
 
@@ -132,6 +143,12 @@ void BM_FileParserFieldsOfEveryLineQuoted(benchmark::State &state)
     runFields(state, quotedFile());
 }
 BENCHMARK(BM_FileParserFieldsOfEveryLineQuoted)->Unit(benchmark::kMillisecond);
+
+void BM_FileParserFieldsOfEveryLineWithBreaks(benchmark::State &state)
+{
+    runFields(state, breaksFile());
+}
+BENCHMARK(BM_FileParserFieldsOfEveryLineWithBreaks)->Unit(benchmark::kMillisecond);
 
 // The mapping sheet types every field from every line. A field of numbers
 // whose title tells it holds postcodes is read once more, to find whether

@@ -168,6 +168,13 @@ QList<QStringList> QVDelimitedTextExport::recordsOfText(QStringView text, QChar 
     return rows;
 }
 
+QVFormatterPtr QVDelimitedTextExport::writtenFormatter(const QVFormatterPtr &shown)
+{
+    if (const auto *dates = dynamic_cast<const QVDateFormatter *>(shown.get()))
+        return dates->writingWholeYears();
+    return shown;
+}
+
 QString QVDelimitedTextExport::flattenedTitle(const QString &title)
 {
     QString flat = title;
@@ -550,12 +557,13 @@ QList<quint32> writtenColumns(const QVList &list, const QVDelimitedTextExport::O
     return columns;
 }
 
-// A value as the column's formatter shows it.
+// A value as the column's formatter writes it.
 QString valueText(const QVList &list, const QVariant &value, quint32 c)
 {
-    const QVFormatterPtr formatter = list.formatterOfColumnAtIndex(c);
     if (!value.isValid())
         return QString();
+    const QVFormatterPtr formatter =
+        QVDelimitedTextExport::writtenFormatter(list.formatterOfColumnAtIndex(c));
     return formatter ? formatter->stringForObjectValue(value) : value.toString();
 }
 
@@ -649,8 +657,14 @@ public:
           mCodec(QVDelimitedTextExport::codecEncoding(options.encoding))
     {
         mSources.reserve(size_t(mColumns.size()));
-        for (const quint32 c : std::as_const(mColumns))
-            mSources.push_back(QVColumnTextSource::of(list, c));
+        for (const quint32 c : std::as_const(mColumns)) {
+            const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
+            const QVColumnPtr column = pattern ? list.columnWithIdentifier(pattern->identifier()) : nullptr;
+            mFormatters.push_back(pattern ? QVDelimitedTextExport::writtenFormatter(pattern->formatter())
+                                          : QVFormatterPtr());
+            mSources.push_back(column ? QVColumnTextSource::of(*column, mFormatters.back().get())
+                                      : QVColumnTextSource());
+        }
         if (mCodec == QVTextCodec::UTF8) {
             for (const QVColumnTextSource &source : mSources)
                 mEncodedDays.push_back(encodedDays(source, mOptions.separator));
@@ -814,6 +828,7 @@ private:
     const QVDelimitedTextExport::RowTexts *mRowTexts;
     const ChunkSink &mSink;
     quint32 mCodec;
+    std::vector<QVFormatterPtr> mFormatters; // what the sources write with, by column
     std::vector<QVColumnTextSource> mSources;
     std::vector<std::vector<EncodedDay>> mEncodedDays; // per source, for UTF-8
 };

@@ -2,7 +2,8 @@
 // Writes the displayed list as delimited text: the visible columns (in the
 // order the caller gives, locked columns first in the document), a title
 // row if asked, the displayed rows in display order, break rows if asked,
-// the total row if asked, each value as its column's formatter shows it.
+// the total row if asked, each value as its column's formatter shows it,
+// but for the years of dates, always written in full.
 //
 // The text reads back into the same cells: a field that holds the
 // separator, a double quote or a line break is quoted, its quotes doubled;
@@ -22,8 +23,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
+class QVFormatter;
 class QVList;
 class QVProgress;
 
@@ -92,6 +95,10 @@ public:
     static QList<QStringList> recordsOfText(QStringView text, QChar separator);
     // Line breaks become spaces, blanks at both ends are removed.
     static QString flattenedTitle(const QString &title);
+    // The formatter a column's values are written with: the column's own,
+    // but a date's writes its years in full where it shows two digits, so
+    // that every date the text holds reads back as the same day.
+    static std::shared_ptr<QVFormatter> writtenFormatter(const std::shared_ptr<QVFormatter> &shown);
 
     static QString textOfList(const QVList &list, const Options &options, const RowTexts *rowTexts = nullptr);
     static QByteArray bytesOfText(QStringView text, int encoding, Report *report = nullptr);

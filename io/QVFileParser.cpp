@@ -224,13 +224,29 @@ bool skipsSpacesBeforeQuote(QStringView separator, QStringView quote)
     return !separator.contains(u' ') && !quote.startsWith(u' ');
 }
 
-// Zero bytes stay in the working bytes; a decoded line shows them as
-// spaces. Line ends inside quoted fields stay as the file writes them (a
-// CR alone, CR LF or LF): they are the field's own characters.
+// Zero bytes and line breaks stay in the working bytes as the file writes
+// them; a decoded line shows a zero byte as a space, and a line break kept
+// inside a quoted field (CR LF from Windows, a CR alone from an old Mac) as
+// LF: a cell holds one form of line break whatever the file's.
 void tidyDecodedLine(const char *bytes, qsizetype length, QString &line)
 {
     if (std::memchr(bytes, 0, size_t(length)) != nullptr)
         line.replace(QChar(u'\0'), QChar(u' '));
+    if (std::memchr(bytes, '\r', size_t(length)) == nullptr)
+        return;
+    char16_t *const units = reinterpret_cast<char16_t *>(line.data());
+    const qsizetype n = line.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i] != u'\r') {
+            units[kept++] = units[i];
+            continue;
+        }
+        units[kept++] = u'\n';
+        if (i + 1 < n && units[i + 1] == u'\n')
+            ++i;
+    }
+    line.truncate(kept);
 }
 
 } // namespace

@@ -1,22 +1,27 @@
 #pragma once
 // Reads the bytes of a delimited text file (tab, ";", "," or "|" separated,
-// or by any separator a sheet sets, with or without double-quoted fields) for the field-mapping sheets and the
-// importers: how many lines, what a line says, how it splits into fields and
-// how many fields the widest line has. It finds the text encoding, the quote
-// and the separator by itself; a mapping sheet may override each of them
-// afterwards, and every setter re-runs the steps that depend on it.
+// or by any separator a sheet sets, with or without double-quoted fields)
+// for the field-mapping sheets and the importers: how many lines, what a
+// line says, how it splits into fields and how many fields the widest line
+// has. It finds the text encoding, the quote and the separator by itself; a
+// mapping sheet may override each of them afterwards, and every setter
+// re-runs the steps that depend on it.
 //
 // The file is indexed once, in one pass over its bytes: a "line" is a record,
 // so a line break inside a quoted field belongs to the field. Lines stay
 // bytes in the file's own buffer until they are asked for; nothing is copied,
 // decoded or split ahead of time. CR LF, CR and LF are all one line end, so
 // files give the same lines whatever their line ends, blank lines are never
-// lines, and a line break kept inside a field always reads as LF.
+// lines, and a line break kept inside a quoted field reads as LF whichever
+// the file wrote (CR LF, CR or LF): a cell holds one form of line break.
 //
 // Fields follow RFC 4180: a quote opens a quoted field at the start of a
 // field (after spaces), such a field may hold separators, line breaks and
 // doubled quotes (one quote each), and a quote that is never closed is plain
-// text. Every field is trimmed of white space and line ends.
+// text. A field that is not quoted is trimmed of white space and line ends;
+// a quoted field keeps every character between its quotes (blanks and tabs
+// at its ends too), its line breaks read as LF, and text after its closing
+// quote joins it, less the blanks before the separator.
 
 #include "platform/QVError.h"
 #include "values/QVUnsignedArray.h"
@@ -81,15 +86,16 @@ public:
     const QString &fileType() const { return mFileType; }
 
     quint32 lineCount() const { return mDataLinesCount; }
-    // The line decoded in the file encoding; a null string past the last
+    // The line decoded in the file encoding, a zero byte read as a space and
+    // a line break inside a quoted field as LF; a null string past the last
     // line or when its bytes do not decode.
     QString lineAtIndex(quint32 index) const;
-    // The line's trimmed fields; empty without a separator or for a line
-    // that is absent or does not decode.
+    // The line's fields, as the header above reads them; empty without a
+    // separator or for a line that is absent or does not decode.
     QStringList fieldsAtLine(quint32 index) const;
     // The same into `fields`, which keeps its storage across calls.
     void fieldsAtLine(quint32 index, QStringList &fields) const;
-    // One of the line's trimmed fields, as fieldsAtLine gives it, without
+    // One of the line's fields, as fieldsAtLine gives it, without
     // making the others; nothing where fieldsAtLine has no such field.
     std::optional<QString> fieldAtLine(quint32 index, qsizetype field) const;
     // The bytes of one of the line's fields, for readers that take bytes:

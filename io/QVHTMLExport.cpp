@@ -253,10 +253,12 @@ bool fail(QVError *error, const QVError &failure)
 }
 
 // A site is put only where nothing stands, or over a site the export made:
-// a folder with the ".site" extension that holds nothing but a page and the
-// images of its reliefs, none of them a link (a site made before the page
-// held its style sheet also kept a "style.css" beside it). A link is never
-// followed, and a folder or file of the person's never removed.
+// a folder with the ".site" extension that holds its page, named after the
+// folder, and nothing else but the "Images" of its reliefs, none of them a
+// link (a site made before the page held its style sheet also kept a
+// "style.css" beside its page). A folder of another name, or holding a page
+// of another name or only a style sheet, is the person's own. A link is
+// never followed, and a folder or file of the person's never removed.
 bool isExportedSite(const QString &path)
 {
     const QFileInfo folder(path);
@@ -266,7 +268,8 @@ bool isExportedSite(const QString &path)
     const auto entriesOf = [](const QString &at) {
         return QDir(at).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     };
-    int pages = 0;
+    const QString page = QVHTMLExport::pageNameOfSite(path);
+    bool hasPage = false;
     for (const QFileInfo &entry : entriesOf(path)) {
         if (entry.isSymLink())
             return false;
@@ -281,12 +284,13 @@ bool isExportedSite(const QString &path)
             }
         } else if (!entry.isFile()) {
             return false;
-        } else if (entry.fileName() != QLatin1String("style.css") &&
-                   !(entry.suffix() == QLatin1String("html") && ++pages == 1)) {
+        } else if (entry.fileName() == page) {
+            hasPage = true;
+        } else if (entry.fileName() != QLatin1String("style.css")) {
             return false;
         }
     }
-    return true;
+    return hasPage;
 }
 
 // What stands at a site's target when the export may not replace it.
@@ -492,10 +496,17 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
     head += QLatin1String("  <style type=\"text/css\">\n");
     head += page.rules;
     head += QLatin1String("</style>\n");
-    head += QStringLiteral("</head>\n<body>\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
-                           "bordercolor=\"%2\" rules=\"none\">\n<tbody>\n")
+    head += QLatin1String("</head>\n<body>\n");
+    // Without the title row, a spacer paragraph stands above the table, as
+    // the closing one stands under it; the table then rules its groups, and
+    // its first row is empty.
+    if (!options.header)
+        head += QLatin1String("<p class=\"p1\"><br></p>\n");
+    head += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" bordercolor=\"%2\" "
+                           "rules=\"%3\">\n<tbody>\n")
                 .arg(page.borderWidth)
-                .arg(page.borderColor);
+                .arg(page.borderColor)
+                .arg(options.header ? QLatin1String("none") : QLatin1String("groups"));
     if (options.header) {
         const Emphasis bold = Emphasis::of(page.headerBold);
         head += QLatin1String("<tr>");
@@ -503,6 +514,8 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
             appendCell(head, source.openings[QVHTMLExport::HeaderRun], bold,
                        list.titleOfColumnAtIndex(source.c));
         head += QLatin1String("</tr>\n");
+    } else {
+        head += QLatin1String("<tr></tr>\n");
     }
     return head.toUtf8();
 }

@@ -2,7 +2,9 @@
 // Writes the displayed list as HTML: one page with its style sheet inside,
 // or a small site (a folder holding the page, named after the folder with
 // the extension "html", its style sheet inside too, and the "Images" of its
-// reliefs). The page's own title is empty. Every title and value is
+// reliefs). The page's own title is empty. Without the row of column
+// titles, a spacer paragraph stands above the table, whose groups are
+// ruled and whose first row is empty. Every title and value is
 // HTML-escaped, the control characters a page cannot hold written as
 // character references; a score column shows its score as stars, a
 // check-box column the check sign where the box is checked and a space
@@ -31,9 +33,10 @@
 // megabytes of it whatever its size. It is written whole or not at all (a
 // temporary file renamed into place). A site is built in a new folder
 // beside the target and put in place by renames. It replaces only a site
-// the export made (a folder with the ".site" extension holding nothing but
-// a page and the images of "Images", none of them a link):
-// that one is moved aside first and removed only once the new one is in
+// the export made (a folder with the ".site" extension holding its page,
+// named after the folder, and nothing else but the images of "Images" and
+// the "style.css" an earlier export kept beside its page, none of them a
+// link): that one is moved aside first and removed only once the new one is in
 // place, so a failure never loses what was there. A link, or any other
 // file or folder, at the target is left as it is and the export refused.
 // Every failed write is reported.

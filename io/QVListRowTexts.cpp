@@ -1,14 +1,23 @@
 #include "io/QVListRowTexts.h"
 
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
 #include "values/QVNumberFormatter.h"
 
-QVListRowTexts::QVListRowTexts(const QVList &list) : mList(list)
+QVListRowTexts::QVListRowTexts(const QVList &list, Purpose purpose) : mList(list)
 {
     for (quint32 c = 0; c < list.numberOfVisibleColumns(); ++c) {
-        // A sum of durations reads as days and hours, as on the grid.
-        mFormatters.push_back(QVNumberFormatter::withDurationFractionDay(
-            list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c)), true));
+        // A count is a number of rows in every column, as on the grid; a sum
+        // of durations reads as days and hours.
+        const QVColumnPatternPtr pattern = list.columnPatternAtIndex(c);
+        QVFormatterPtr formatter =
+            pattern && pattern->totalType() == QVColumnPattern::TotalCount
+                ? QVColumnFormatters::countFormatter()
+                : QVNumberFormatter::withDurationFractionDay(
+                      list.formatterOfColumnAtIndexInColumnType(c, list.typeOfColumnAtIndex(c)), true);
+        if (purpose == Purpose::DelimitedText)
+            formatter = QVDelimitedTextExport::writtenFormatter(formatter);
+        mFormatters.push_back(std::move(formatter));
     }
 }
 

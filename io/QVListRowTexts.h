@@ -3,8 +3,9 @@
 // shows them: a break row gives what its break line holds for each column
 // (the group's value, a subtotal or a running sum), the total row each
 // column's total, each value through the column's formatter (a duration as
-// a fraction of a day, as the grid draws these rows). The exports write
-// these rows with it.
+// a fraction of a day, a count as a number of rows, as the grid draws
+// these rows). The exports write these rows with it; delimited text with
+// the years of its dates in full (QVDelimitedTextExport::writtenFormatter).
 
 #include "io/QVDelimitedTextExport.h"
 #include "model/QVColumnFormatters.h"
@@ -17,7 +18,12 @@ class QVListRowTexts : public QVDelimitedTextExport::RowTexts
 {
 public:
     // The list must outlive this object, its rows and totals computed.
-    explicit QVListRowTexts(const QVList &list);
+    enum class Purpose
+    {
+        Page,          // as the grid shows them
+        DelimitedText, // to be read again
+    };
+    explicit QVListRowTexts(const QVList &list, Purpose purpose = Purpose::Page);
 
     QString textOfBreakRow(quint32 p, qint32 entry, quint32 c) const override;
     QString textOfTotalRow(quint32 c) const override;

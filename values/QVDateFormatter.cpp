@@ -166,6 +166,7 @@ struct DateParts
     QDate day;
     QTime time;
     int year = 0, month = 0, dayOfMonth = 0;
+    bool wholeYears = false; // %y written as %Y
 };
 
 // One conversion written into `out`. The locale's formats (%c %x %X) are
@@ -256,7 +257,10 @@ void renderConversion(QString &out, int code, const DateParts &parts, const Valu
         appendNumber(out, QVCalendarFormat::weekOfYear(day), 1);
         break;
     case C::ShortYear:
-        appendNumber(out, std::abs(parts.year) % 100, 2);
+        if (parts.wholeYears)
+            appendNumber(out, parts.year, 4);
+        else
+            appendNumber(out, std::abs(parts.year) % 100, 2);
         break;
     case C::Year:
         appendNumber(out, parts.year, 4);
@@ -593,6 +597,13 @@ std::shared_ptr<QVDateFormatter> QVDateFormatter::copy() const
     return std::make_shared<QVDateFormatter>(*this);
 }
 
+std::shared_ptr<QVDateFormatter> QVDateFormatter::writingWholeYears() const
+{
+    auto whole = copy();
+    whole->mWritesWholeYears = true;
+    return whole;
+}
+
 std::shared_ptr<QVDateFormatter> QVDateFormatter::shortDateFormatter()
 {
     QString format = QVDates::localeDateFormat(QVDates::ShortStyle);
@@ -797,7 +808,8 @@ void QVDateFormatter::renderInto(QString &out, const QDateTime &date) const
     std::shared_ptr<const Values> values;
     if (mNeedsLocalization)
         values = QVLocalization::sharedManager().values();
-    const DateParts parts(date);
+    DateParts parts(date);
+    parts.wholeYears = mWritesWholeYears;
     for (const Piece &piece : mPieces) {
         if (piece.code < 0)
             out += piece.text;

@@ -101,6 +101,11 @@ public:
 
     // On the locale's short style (QVDates), else "%d/%m/%y"; no natural language.
     static std::shared_ptr<QVDateFormatter> shortDateFormatter();
+    // A copy that writes every year in full where the format shows it in
+    // two digits (%y, and inside the locale's formats %c and %x), for texts
+    // that are read again: "7/4/26" would come back a century off.
+    std::shared_ptr<QVDateFormatter> writingWholeYears() const;
+    bool writesWholeYears() const { return mWritesWholeYears; }
 
     // A reference: readers on many threads at once would otherwise all
     // count the text's shared copies.
@@ -162,7 +167,8 @@ public:
 
     friend bool operator==(const QVDateFormatter &a, const QVDateFormatter &b)
     {
-        return a.mDateFormat == b.mDateFormat && a.mAllowsNaturalLanguage == b.mAllowsNaturalLanguage;
+        return a.mDateFormat == b.mDateFormat && a.mAllowsNaturalLanguage == b.mAllowsNaturalLanguage &&
+               a.mWritesWholeYears == b.mWritesWholeYears;
     }
 
 private:
@@ -208,6 +214,7 @@ private:
     std::vector<std::pair<int, QString>> mReadPieces; // the same, literal texts folded for reading
     bool mNeedsLocalization = false;                  // names, AM and PM, the locale's formats
     bool mReadsLocaleFormats = false;                 // %c, %x or %X
+    bool mWritesWholeYears = false;                   // never archived
 };
 
 using QVDateFormatterPtr = std::shared_ptr<QVDateFormatter>;

@@ -677,8 +677,9 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     if (options.isText()) {
         job = [list, outcome, path = options.path,
                text = options.textOptions(hasTotal)](QVProgress &progress) {
-            // Break and total rows read as the grid shows them.
-            const QVListRowTexts rowTexts(*list);
+            // Break and total rows read as the grid shows them, dates with
+            // their years in full.
+            const QVListRowTexts rowTexts(*list, QVListRowTexts::Purpose::DelimitedText);
             outcome->written = QVDelimitedTextExport::writeList(*list, path, text, &rowTexts, &outcome->report,
                                                                 &outcome->error, &progress);
         };

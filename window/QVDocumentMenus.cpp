@@ -91,8 +91,14 @@ void QVDocument::buildMenus()
     file->addSeparator();
     file->addAction(text("Importer…"), this, [this] { qvImport(); })
         ->setObjectName(QStringLiteral("actionImport"));
-    file->addAction(text("Exporter…"), this, [this] { qvExport(); })
-        ->setObjectName(QStringLiteral("actionExport"));
+    QAction *exportList = file->addAction(text("Exporter…"), this, [this] { qvExport(); });
+    exportList->setObjectName(QStringLiteral("actionExport"));
+    // An export writes the columns shown and the rows of the table: there
+    // must be one of each.
+    connect(file, &QMenu::aboutToShow, this, [this, exportList] {
+        exportList->setEnabled(mDocument->list().numberOfVisibleColumns() > 0 &&
+                               mDocument->numberOfGridRows() > 0);
+    });
     file->addSeparator();
     QAction *quit = file->addAction(text("Quitter Quirel"), this, [] {
         if (QVApplication *application = QVApplication::sharedApplication())

@@ -154,7 +154,8 @@ void coreWriter(benchmark::State &state, int format, const char *name, const cha
     const QString path = window.path(name);
     bool written = true;
     for (auto _ : state) {
-        const QVListRowTexts rowTexts(list);
+        const QVListRowTexts rowTexts(list, options.isText() ? QVListRowTexts::Purpose::DelimitedText
+                                                             : QVListRowTexts::Purpose::Page);
         written =
             written &&
             (options.isText()

@@ -11,6 +11,7 @@
 
 #include "support/ProgressRecorder.h"
 #include "support/ZoneScope.h"
+#include "values/QVDateTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -432,20 +433,27 @@ TEST(QVDelimitedTextExport, UTF8IsWrittenAsTheWholeTextEncodesIt)
 // Number cells and date cells under a day-only format are written without
 // a value per cell (digits straight into the line, one text per local day):
 // the text must be the formatter's own, cell by cell, on both sides of
-// daylight-saving changes, for the null date and in every slice of rows.
+// daylight-saving changes, for the null date and in every slice of rows;
+// dates shown with two-digit years (day-only, with a time, and the locale's
+// short date) are written with their years whole, as the plain formatter
+// writing whole years writes them. The file in ISO Latin 1 holds the same
+// text and tells the same characters it could not write.
 TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
 {
     const ZoneScope zone("Europe/Paris");
+    const PinnedLocale locale{QLocale(QStringLiteral("en_US"))};
+    const PinnedLanguage running(QStringLiteral("English"));
     auto list = std::make_unique<QVList>();
     const quint32 types[] = {QVColumn::Number, QVColumn::Date, QVColumn::Date, QVColumn::Number,
-                             QVColumn::Text};
-    for (quint32 c = 0; c < 5; ++c) {
+                             QVColumn::Text,   QVColumn::Date, QVColumn::Date};
+    constexpr quint32 kColumns = std::size(types);
+    for (quint32 c = 0; c < kColumns; ++c) {
         const QVColumnPtr column = list->addColumnOfDataType(types[c]);
         list->insertColumnPatternAtIndex(QVColumnPattern::patternOfDataType(types[c], column->identifier()),
                                          c);
     }
     auto numbers = std::make_shared<QVNumberFormatter>();
-    numbers->setFormat(QStringLiteral(",0.0#;0;(,0.0#)"));
+    numbers->setFormat(QString::fromUtf8(",0.0# €;0 €;(,0.0# €)"));
     numbers->setDecimalSeparator(QStringLiteral(","));
     numbers->setThousandSeparator(QStringLiteral("."));
     list->setFormatterOfColumnAtIndex(numbers, 0);
@@ -453,6 +461,10 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
         std::make_shared<QVDateFormatter>(QStringLiteral("%a %d/%m/%Y, %j"), false), 1);
     list->setFormatterOfColumnAtIndex(
         std::make_shared<QVDateFormatter>(QStringLiteral("%d/%m/%Y %H:%M"), false), 2);
+    list->setFormatterOfColumnAtIndex(
+        std::make_shared<QVDateFormatter>(QString::fromUtf8("%d\u2013%m\u2013%y"), false), 5);
+    list->setFormatterOfColumnAtIndex(std::make_shared<QVDateFormatter>(QStringLiteral("%x %H:%M"), false),
+                                      6);
     auto duration = std::make_shared<QVNumberFormatter>();
     duration->setFormat(QStringLiteral("Duration=QVDurationKeyBaseUnit\u00020"));
     list->setFormatterOfColumnAtIndex(duration, 3);
@@ -471,25 +483,45 @@ TEST(QVDelimitedTextExport, ColumnsWrittenWholeGiveEachCellsOwnText)
         // Every quarter of an hour around the change, then days far apart.
         const QDateTime date = r < 400 ? change.addSecs(qint64(r) * 900 - 180000)
                                        : change.addSecs(qint64(random() % 4000000000u) - 2000000000);
-        for (const quint32 c : {1u, 2u}) {
+        for (const quint32 c : {1u, 2u, 5u, 6u}) {
             if (r % 11 != 0)
                 list->columnAtIndex(c)->setObjectValueAtLocation(date.toLocalTime(), r);
         }
     }
+    // Each cell through the plain formatter it is written with.
     QStringList lines;
     for (quint32 p = 0; p < rows; ++p) {
         const qint32 entry = list->whereIsRecordedDisplayedRow(p);
         QStringList fields;
-        for (quint32 c = 0; c < 5; ++c)
-            fields << Export::quotedField(list->columnAtIndex(c)->stringValueAtLocationFormatter(
-                                              quint32(entry), list->formatterOfColumnAtIndex(c).get()),
-                                          QStringLiteral(";"));
+        for (quint32 c = 0; c < kColumns; ++c)
+            fields << Export::quotedField(
+                list->columnAtIndex(c)->stringValueAtLocationFormatter(
+                    quint32(entry), Export::writtenFormatter(list->formatterOfColumnAtIndex(c)).get()),
+                QStringLiteral(";"));
         lines << fields.join(u';');
     }
     const QString written = Export::textOfList(*list, Export::Options());
     EXPECT_TRUE(written.contains(u'('));
     EXPECT_TRUE(written.contains(QStringLiteral("28/03/2021")));
+    EXPECT_TRUE(written.contains(QString::fromUtf8("28\u201303\u20132021")));
+    EXPECT_TRUE(written.contains(QStringLiteral("3/28/2021 ")));
     EXPECT_EQ(written, lines.join(u'\n'));
+
+    Export::Report expected;
+    const QByteArray latin = Export::bytesOfText(written, Export::ISOLatin1, &expected);
+    EXPECT_GT(expected.unencodableCount, 0);
+    Export::Options options;
+    options.encoding = Export::ISOLatin1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("latin.csv"));
+    Export::Report report;
+    ASSERT_TRUE(Export::writeList(*list, path, options, nullptr, &report));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == latin);
+    EXPECT_EQ(report.unencodableCount, expected.unencodableCount);
+    EXPECT_EQ(report.unencodableCharacters,
+              (QStringList{QString::fromUtf8("\u20AC"), QString::fromUtf8("\u2013")}));
 }
 
 // A long date column under a day-only format, its texts shared by the cells
@@ -518,16 +550,21 @@ TEST(QVColumnTextSource, DaysSharedByTheirCellsGiveEachCellTheFormattersText)
         }
         const QVColumnPtr column = QVColumn::columnOfDataType(QVColumn::Date, 0);
         column->setContenu(std::move(dates));
-        const QVDateFormatter formatter(QStringLiteral("%a %d/%m/%Y"), false);
-        ASSERT_TRUE(formatter.showsOnlyTheDay());
-        const QVColumnTextSource source = QVColumnTextSource::of(*column, &formatter);
-        ASSERT_EQ(source.dayOfEntry.size(), size_t(rows));
-        EXPECT_LT(source.dayTexts.size(), size_t(rows / 4)) << "texts shared by their day";
-        QString scratch;
-        quint32 wrong = 0;
-        for (quint32 r = 0; r < rows; ++r)
-            wrong += source.textAt(r, scratch) != column->stringValueAtLocationFormatter(r, &formatter);
-        EXPECT_EQ(wrong, 0u);
+        // As shown, and as the delimited text writes two-digit years.
+        const QVDateFormatter shown(QStringLiteral("%a %d/%m/%Y"), false);
+        const std::shared_ptr<QVDateFormatter> whole =
+            QVDateFormatter(QStringLiteral("%a %d/%m/%y"), false).writingWholeYears();
+        for (const QVDateFormatter *formatter : {&shown, static_cast<const QVDateFormatter *>(whole.get())}) {
+            ASSERT_TRUE(formatter->showsOnlyTheDay());
+            const QVColumnTextSource source = QVColumnTextSource::of(*column, formatter);
+            ASSERT_EQ(source.dayOfEntry.size(), size_t(rows));
+            EXPECT_LT(source.dayTexts.size(), size_t(rows / 4)) << "texts shared by their day";
+            QString scratch;
+            quint32 wrong = 0;
+            for (quint32 r = 0; r < rows; ++r)
+                wrong += source.textAt(r, scratch) != column->stringValueAtLocationFormatter(r, formatter);
+            EXPECT_EQ(wrong, 0u);
+        }
     }
 }
 
@@ -568,7 +605,8 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
     const NumberFormat numberFormats[] = {{"0.###;0;-0.###", ",", ""},
                                           {",0.00;0.00;-,0.00", ",", "."},
                                           {"\u20AC #,##0.00;(#,##0.00)", ".", "\u202F"}};
-    const char *const dateFormats[] = {"%d.%m.%Y", "%a %d %B %Y", "%d/%m/%Y %H:%M"};
+    // Two-digit years, written whole, by the day and to the minute.
+    const char *const dateFormats[] = {"%d.%m.%y", "%a %d %B %Y", "%d/%m/%y %H:%M"};
     // Enough cells to be written in slices side by side.
     const quint32 rows = 8000;
 
@@ -628,14 +666,15 @@ TEST(QVDelimitedTextExport, UTF8FilesHoldEachCellsOwnTextInTheListsOrder)
             shown.appendInt(entry);
         list->setCurrentRows(std::move(shown));
 
-        // Each cell's text through its formatter, row by row as shown.
+        // Each cell's text through the formatter it is written with, row by
+        // row as shown.
         std::vector<QStringList> cells;
         for (quint32 p = 0; p < rows; ++p) {
             const auto entry = quint32(list->whereIsRecordedDisplayedRow(p));
             QStringList row;
             for (quint32 c = 0; c < 8; ++c)
                 row << list->columnAtIndex(c)->stringValueAtLocationFormatter(
-                    entry, list->formatterOfColumnAtIndex(c).get());
+                    entry, Export::writtenFormatter(list->formatterOfColumnAtIndex(c)).get());
             cells.push_back(row);
         }
         const auto isLone = [](QStringView text, qsizetype i) {

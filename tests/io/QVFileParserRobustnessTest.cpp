@@ -46,10 +46,8 @@ TEST(QVFileParserRobustness, AnswersStayConsistentOnAnyBytes)
             for (quint32 line = 0; line < parser.lineCount(); ++line) {
                 const QString text = parser.lineAtIndex(line);
                 EXPECT_FALSE(text.isEmpty());
-                // A CR ends a line but inside a quoted field, which keeps it.
-                if (parser.fieldsDelimiter().isEmpty()) {
-                    EXPECT_FALSE(text.contains(u'\r'));
-                }
+                // A CR ends a line, and reads as LF inside a quoted field.
+                EXPECT_FALSE(text.contains(u'\r'));
                 EXPECT_FALSE(text.contains(QChar(0)));
                 widest = std::max(widest, parser.fieldsAtLine(line).size());
             }

@@ -107,6 +107,46 @@ TEST(HTMLExport, EscapesTitlesAndValuesAndShowsScoresAsStars)
     EXPECT_EQ(html.count(QStringLiteral("<tr>")), html.count(QStringLiteral("</tr>")));
 }
 
+// With its title row, the table opens the body, its rows ruled by none,
+// and the titles are its first row. Without it, the body opens with a
+// spacer paragraph of class p1, then a table with "rules=groups" whose first
+// row is empty; the rows follow it alike, and so does the page's end.
+TEST(HTMLExport, APageWithoutItsTitleRowOpensWithASpacerAndAnEmptyFirstRow)
+{
+    const auto list = sampleList();
+    ownStyle(*list);
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "titles" : "no titles");
+        QVHTMLExport::Options options;
+        options.header = header;
+        const QString html = QVHTMLExport::htmlOfList(*list, options);
+        const QVHTMLExport::Page page = QVHTMLExport::pageOfList(*list, options);
+        const QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"%1\" "
+                                             "bordercolor=\"%2\" rules=\"%3\">\n<tbody>\n")
+                                  .arg(page.borderWidth)
+                                  .arg(page.borderColor)
+                                  .arg(header ? QStringLiteral("none") : QStringLiteral("groups"));
+        const QString firstRow =
+            header ? QStringLiteral("<tr><td class=\"td1\"><p class=\"p1\">Nom &lt;1&gt;</p></td>"
+                                    "<td class=\"td2\"><p class=\"p2\">Note</p></td></tr>\n")
+                   : QStringLiteral("<tr></tr>\n");
+        const QString body = QStringLiteral("</head>\n<body>\n") +
+                             (header ? QString() : QStringLiteral("<p class=\"p1\"><br></p>\n")) + table +
+                             firstRow + QStringLiteral("<tr><td class=\"td3\">");
+        EXPECT_TRUE(html.contains(body)) << html.toStdString();
+        EXPECT_EQ(html.count(QStringLiteral("<p class=\"p1\"><br></p>")), header ? 1 : 2);
+        EXPECT_EQ(html.count(QStringLiteral("<table")), 1);
+        EXPECT_TRUE(html.endsWith(
+            QStringLiteral("</tbody>\n</table>\n<p class=\"p1\"><br></p>\n</body>\n</html>\n")));
+        // The two data rows follow, whatever the first row is.
+        const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(html);
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[0].size(), header ? 2 : 0);
+        EXPECT_EQ(rows[1].value(0).cls, 3);
+        EXPECT_EQ(rows[2].value(1).cls, 4);
+    }
+}
+
 namespace {
 
 // Every file and link under a folder, with what the files hold; links are
@@ -163,12 +203,13 @@ TEST(HTMLExport, APageAloneOrInItsSiteHoldsItsStyleSheetInItsHead)
 }
 
 // A site is built beside its target and renamed into place. It replaces
-// only a site the export made, entirely: its ".site" folder holding a page
-// and the images of its reliefs (and the "style.css" that sites kept beside
-// their page before the page held its style sheet). A folder or a file of
-// the person's, a folder holding anything else, and a link (whatever it
-// points to) are left as they are, with what they hold or point to, and the
-// export says why.
+// only a site the export made, entirely: its ".site" folder holding its
+// page, named after the folder, and the images of its reliefs (and the
+// "style.css" that sites kept beside their page before the page held its
+// style sheet). A folder or a file of the person's, a ".site" folder
+// holding a page of another name, only a style sheet, nothing, or anything
+// else, and a link (whatever it points to) are left as they are, with what
+// they hold or point to, and the export says why.
 TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
 {
     QTemporaryDir folder;
@@ -228,9 +269,22 @@ TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
              put("Ancien.site/notes.txt", "mes notes");
          },
          "Export_Site_Etranger"},
+        {"a folder of the person's named as a site, holding a page of its own", "perso.site",
+         [&] { put("perso.site/index.html", "<p>ma page</p>"); }, "Export_Site_Etranger"},
+        {"a site's folder holding a page named after another", "Renomme.site",
+         [&] {
+             put("Renomme.site/Ancien.html", "<html></html>");
+             put("Renomme.site/Images/tete_1.png", "PNG");
+         },
+         "Export_Site_Etranger"},
+        {"a site's folder holding only a style sheet", "Style.site",
+         [&] { put("Style.site/style.css", "p {}"); }, "Export_Site_Etranger"},
+        {"an empty site's folder", "Vide.site", [&] { ASSERT_TRUE(at.mkpath(QStringLiteral("Vide.site"))); },
+         "Export_Site_Etranger"},
         {"a file", "Fichier.site", [&] { put("Fichier.site", "un fichier"); }, "Export_Site_Etranger"},
         {"a link to a folder", "Lien.site", [&] { link("Lien.site", "ailleurs/www"); }, "Export_Site_Lien"},
-        {"a link to a file", "Texte.site", [&] { link("Texte.site", "ailleurs/texte.txt"); }, "Export_Site_Lien"},
+        {"a link to a file", "Texte.site", [&] { link("Texte.site", "ailleurs/texte.txt"); },
+         "Export_Site_Lien"},
         {"a dangling link", "Perdu.site", [&] { link("Perdu.site", "ailleurs/absent"); }, "Export_Site_Lien"},
         {"a site whose images are a link", "Relie.site",
          [&] {

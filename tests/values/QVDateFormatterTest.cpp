@@ -149,6 +149,55 @@ TEST(QVDateFormatter, RendersEachConversion)
     }
 }
 
+// The formatter that writes texts meant to be read again writes every year
+// in full where its format shows two digits, the locale's short formats
+// included; the rest of the text, and the formatter it was copied from, are
+// unchanged.
+TEST(QVDateFormatter, AFormatterWritingWholeYearsKeepsEveryCentury)
+{
+    const struct
+    {
+        const char *locale;
+        QDateTime date;
+        const char *format;
+        const char *shown;
+        const char *whole;
+        bool readsBack = true; // the text names the day whole
+    } cases[] = {
+        {"en_US", localTime(1926, 7, 4), "%n/%e/%y", "7/4/26", "7/4/1926"},
+        {"en_US", localTime(2075, 6, 1), "%x", "6/1/75", "6/1/2075"},
+        {"en_US", localTime(2075, 6, 1, 9, 5), "%c", "6/1/75 9:05 AM", "6/1/2075 9:05 AM"},
+        {"de_DE", localTime(1931, 3, 5), "%d.%m.%y", "05.03.31", "05.03.1931"},
+        {"es_ES", localTime(2001, 4, 27), "%e/%n/%y", "27/4/01", "27/4/2001"},
+        {"fr_FR", localTime(1900, 1, 1), "%a %d %b %y", "lun. 01 janv. 00", "lun. 01 janv. 1900"},
+        {"fr_FR", localTime(24, 7, 3), "%y", "24", "0024", false},
+        {"fr_FR", localTime(2099, 12, 31), "%d/%m/%Y", "31/12/2099", "31/12/2099"},
+        {"fr_FR", localTime(2024, 7, 3), "%%y %d", "%%y 03", "%%y 03", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.format);
+        const PinnedRunningLocale running(qvTestLocale(c.locale));
+        const QVDateFormatter shown(q(c.format), false);
+        const std::shared_ptr<QVDateFormatter> whole = shown.writingWholeYears();
+        EXPECT_TRUE(whole->writesWholeYears());
+        EXPECT_FALSE(shown.writesWholeYears());
+        EXPECT_EQ(whole->dateFormat(), shown.dateFormat());
+        EXPECT_EQ(shown.stringForObjectValue(c.date), q(c.shown));
+        EXPECT_EQ(whole->stringForObjectValue(c.date), q(c.whole));
+        EXPECT_EQ(whole->copy()->stringForObjectValue(c.date), q(c.whole));
+        if (whole->showsOnlyTheDay()) {
+            EXPECT_EQ(whole->stringForDay(c.date.date()), q(c.whole));
+        }
+        // What it writes reads back as the same day.
+        if (!c.readsBack)
+            continue;
+        QVariant read;
+        QString error;
+        ASSERT_TRUE(whole->getObjectValueForString(&read, q(c.whole), &error)) << c.whole;
+        EXPECT_EQ(read.toDateTime().date(), c.date.date());
+    }
+}
+
 TEST(QVDateFormatter, RendersTheZoneOfTheDate)
 {
     const PinnedRunningLocale running(qvTestLocale("fr_FR"));
@@ -840,17 +889,20 @@ TEST(QVDateFormatter, ADaysTextIsThatOfEveryInstantOfTheDay)
         for (const QVTestLocale &locale : kQVTestLocales) {
             const PinnedRunningLocale running(locale);
             for (const char *format : formats) {
-                const QVDateFormatter formatter(q(format), false);
-                ASSERT_TRUE(formatter.showsOnlyTheDay()) << format;
-                for (const QDate &day : days) {
-                    const QDateTime start = day.startOfDay();
-                    for (const QDateTime &instant :
-                         {start, start.addSecs(12 * 3600), day.addDays(1).startOfDay().addSecs(-1)}) {
-                        if (instant.date() != day)
-                            continue;
-                        EXPECT_EQ(formatter.stringForDay(day), formatter.stringForObjectValue(instant))
-                            << zoneName << " " << locale.name << " " << format << " "
-                            << qPrintable(instant.toString(Qt::ISODate));
+                // As shown, and as the delimited text writes it, years whole.
+                const QVDateFormatter shown(q(format), false);
+                for (const QVDateFormatter &formatter : {shown, *shown.writingWholeYears()}) {
+                    ASSERT_TRUE(formatter.showsOnlyTheDay()) << format;
+                    for (const QDate &day : days) {
+                        const QDateTime start = day.startOfDay();
+                        for (const QDateTime &instant :
+                             {start, start.addSecs(12 * 3600), day.addDays(1).startOfDay().addSecs(-1)}) {
+                            if (instant.date() != day)
+                                continue;
+                            EXPECT_EQ(formatter.stringForDay(day), formatter.stringForObjectValue(instant))
+                                << zoneName << " " << locale.name << " " << format << " "
+                                << qPrintable(instant.toString(Qt::ISODate));
+                        }
                     }
                 }
             }

@@ -1,13 +1,17 @@
 // The Export command through the window: what the save panel proposes, and
 // the HTML page's fonts named as the system names them.
 #include "DocumentFixture.h"
+#include "EditingWindow.h"
 #include "ImportFixture.h"
 
+#include "document/QVDocumentSelection.h"
 #include "io/QVExportOptions.h"
 #include "io/sheets/QVExportSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "model/QVBreakLine.h"
+#include "model/QVColumnPattern.h"
 #include "model/QVList.h"
+#include "model/QVSortPattern.h"
 #include "model/QVStyle.h"
 #include "model/QVStyleAttributes.h"
 #include "platform/QVUserDefaults.h"
@@ -16,6 +20,7 @@
 #include "support/ProgramLanguages.h"
 #include "values/QVDateTestSupport.h"
 #include "values/QVDates.h"
+#include "values/QVNumberFormatter.h"
 #include "values/QVNumbers.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +31,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace DocumentTest;
@@ -63,6 +71,104 @@ QVSavePanel exportThroughTheSheet(QVDocument &document, QVScriptedSheetPresenter
 using TestFiles::bytesOf;
 
 } // namespace
+
+// Fichier › Exporter… is offered only for a list that shows a column and
+// has a row in its table: not for a list without rows, nor for one whose
+// columns are all hidden.
+TEST(ExportWindow, ExportIsOfferedOnlyWithAColumnShownAndARow)
+{
+    struct Case
+    {
+        const char *label;
+        bool shown; // the columns in the presentation
+        quint32 rows;
+        bool offered;
+    };
+    for (const Case &c : {Case{"two rows", true, 2, true}, Case{"no row", true, 0, false},
+                          Case{"no column shown", false, 2, false}}) {
+        SCOPED_TRACE(c.label);
+        QVScriptedSheetPresenter presenter;
+        auto list = std::make_shared<QVList>();
+        if (c.shown)
+            addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
+        else
+            list->addColumnsOfDataTypes({QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
+        for (quint32 r = 0; r < c.rows; ++r)
+            list->addRow(r);
+        const std::unique_ptr<QVDocument> document = showList(list, presenter);
+        QAction *item = menuBarItemOfKeys(*document, {"Fichier", "Exporter…"});
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->isEnabled(), c.offered);
+    }
+}
+
+// An edit the cell's editor refuses (a date that is none) holds the export
+// back: Fichier › Exporter… beeps, shows no sheet and leaves the editor
+// open on the text typed.
+TEST(ExportWindow, AnEditTheCellRefusesHoldsTheExportBack)
+{
+    EditingTest::Window w;
+    constexpr int date = 1;
+    w.editing().selectCell(w.main(), date, firstDataRow(w.doc()));
+    QTest::keyClick(w.keyTarget(), Qt::Key_7);
+    QCoreApplication::processEvents();
+    ASSERT_NE(w.field(), nullptr);
+    for (const char c : std::string_view(" xyz"))
+        QTest::keyClick(w.field(), c);
+    w.beeps.reset();
+    QAction *item = menuBarItemOfKeys(w.doc(), {"Fichier", "Exporter…"});
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    w.presenter.deliverAnswers();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.beeps.count(), 1);
+    EXPECT_TRUE(w.presenter.requests().isEmpty());
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("7 xyz"));
+}
+
+// An export cancelled in its sheet, or in its save panel, writes nothing
+// and leaves the choices remembered from the last confirmed export as they
+// were, whatever was changed in the sheet.
+TEST(ExportWindow, ACancelledExportWritesNothingAndRemembersNothing)
+{
+    OpenList open;
+    QVExportOptions confirmed;
+    confirmed.format = QVExportOptions::TabText;
+    confirmed.encoding = QVDelimitedTextExport::ISOLatin1;
+    confirmed.header = true;
+    confirmed.remember();
+    const QVExportOptions before = QVExportOptions::remembered();
+    const auto entries = [&] {
+        return QDir(open.folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList files = entries();
+    const auto changed = [](QVExportOptions &options) {
+        options.encoding = QVDelimitedTextExport::UTF16;
+        options.header = false;
+        options.breaks = true;
+    };
+    // The save panel cancelled.
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, QString(), changed);
+    EXPECT_EQ(QVExportOptions::remembered(), before);
+    EXPECT_EQ(entries(), files);
+    // The sheet cancelled.
+    const qsizetype asked = open.presenter.requests().size();
+    open.presenter.answerSheet(QString::fromLatin1(QVExportSheet::kObjectName), [&](QDialog &dialog) {
+        auto &sheet = *qobject_cast<QVExportSheet *>(&dialog);
+        QVExportOptions options = sheet.options();
+        changed(options);
+        sheet.setOptions(options);
+        return int(QDialog::Rejected);
+    });
+    open.document->qvExport();
+    open.settle();
+    for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+        EXPECT_NE(open.presenter.requests()[i].kind, QVScriptedSheetPresenter::Kind::SavePanel);
+    EXPECT_EQ(QVExportOptions::remembered(), before);
+    EXPECT_EQ(entries(), files);
+}
 
 // A list imported from "membres.csv" is saved beside it as "membres.quirel";
 // exporting it as ";" text proposes the document's name in its folder, and
@@ -155,6 +261,159 @@ TEST(ExportWindow, TheHTMLPageShowsLongDurationsAsDaysAsTheGridDoes)
     const QString page = QString::fromUtf8(bytesOf(target));
     EXPECT_TRUE(page.contains(QStringLiteral(">2,0 j<"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("2 0:00")));
+}
+
+// An HTML page exported without its title row, through the Export command:
+// its body opens with the spacer paragraph, then the table ruled by groups,
+// its first row empty; with the title row, the table opens the body and the
+// titles are its first row.
+TEST(ExportWindow, AnHTMLPageWithoutItsTitleRowOpensWithASpacerAndAnEmptyRow)
+{
+    OpenList open;
+    for (const bool header : {false, true}) {
+        SCOPED_TRACE(header ? "titles" : "no titles");
+        const QString target =
+            open.folder.filePath(header ? QStringLiteral("Titres.html") : QStringLiteral("Sans titres.html"));
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, target,
+                              [header](QVExportOptions &options) { options.header = header; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        const QString page = QString::fromUtf8(bytesOf(target));
+        const qsizetype body = page.indexOf(QStringLiteral("<body>\n"));
+        ASSERT_GE(body, 0);
+        const QString opening = page.mid(body + 7, page.indexOf(QStringLiteral("<tbody>\n")) + 8 - body - 7);
+        static const QRegularExpression table(QStringLiteral(
+            "^(<p class=\"p1\"><br></p>\n)?<table [^>]* rules=\"(none|groups)\">\n<tbody>\n$"));
+        const QRegularExpressionMatch match = table.match(opening);
+        ASSERT_TRUE(match.hasMatch()) << opening.toStdString();
+        EXPECT_EQ(match.captured(1).isEmpty(), header);
+        EXPECT_EQ(match.captured(2), header ? QStringLiteral("none") : QStringLiteral("groups"));
+        const QString first = page.mid(body + 7 + opening.size()).section(u'\n', 0, 0);
+        if (header) {
+            EXPECT_TRUE(first.startsWith(QStringLiteral("<tr><td class=\"td1\"><p class=\"p1\">")) &&
+                        first.contains(QStringLiteral(">Nom<")))
+                << first.toStdString();
+        } else {
+            EXPECT_EQ(first, QStringLiteral("<tr></tr>"));
+        }
+        // The data rows follow: "Anne" in the first column's class of the
+        // ordinary rows (three columns: 4).
+        EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"td4\"><p class=\"p4\">Anne</p></td>")));
+    }
+}
+
+// The HTML export's worked examples, through the Export command on a list of
+// three columns, the first locked: the title row takes classes 1 to 3,
+// ordinary rows 4 to 6, alternate rows 13 to 15, the total 16 to 18,
+// running sums 19 to 21, subtotals 22 to 24 and empty lines 25 to 27. Every
+// second data row after the start or after a break row is an alternate
+// one; a page-break row in between does not restart the count when break
+// rows are written, and does when they are not. A title of two lines is
+// its first line, "<br>" and its second in one paragraph, a carriage return
+// left as it is; Mac OS Roman chosen, the page is UTF-8 all the same.
+TEST(ExportWindow, TheHTMLPagesWorkedExamplesHoldThroughTheExportCommand)
+{
+    QVScriptedSheetPresenter presenter;
+    QTemporaryDir folder;
+    auto list = std::make_shared<QVList>();
+    const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Text, QVColumn::Number},
+                                         {"Groupe", "Nom", "Montant"});
+    columns[1]->setTitre(QStringLiteral("Nom\ncomplet"));
+    columns[2]->setTitre(QStringLiteral("Mon\rtant"));
+    const char *const groups[] = {"A", "A", "A", "B", "B", "B"};
+    for (quint32 r = 0; r < 6; ++r) {
+        list->addRow(r);
+        columns[0]->setObjectValueAtLocation(QString::fromLatin1(groups[r]), r);
+        columns[1]->setObjectValueAtLocation(QStringLiteral("Zoé %1").arg(r), r);
+        columns[2]->setObjectValueAtLocation(double(r + 1), r);
+    }
+    list->setCurrentStyle(std::make_shared<QVStyle>());
+    list->setCurrentStyleAttribute(QString(QVStyleAttributes::kAlternateBackground), true);
+    list->setCurrentStyleAttribute(QString(QVStyleAttributes::kAlternateBackgroundFrequence), 2);
+    list->setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 2);
+    const std::unique_ptr<QVDocument> document = showList(list, presenter);
+    QVListDocument &core = document->listDocument();
+    QVDocumentSelection first;
+    first.columns = {0};
+    core.setSelection(first);
+    ASSERT_TRUE(core.commitFixColumns());
+    ASSERT_EQ(core.lockedColumnCount(), 1u);
+    const auto sortWithBreaks = [&](quint32 mask) {
+        auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par groupe"));
+        sort->addColumnWithIdentifierInSortOrderInSortRank(columns[0]->identifier(), -1, 1);
+        sort->setBreakMaskOfColumnAtIndex(mask, 0);
+        core.commitUseSort(sort);
+    };
+    // The first cell's class of each row of the page, the title row's first.
+    const auto exported = [&](const QString &name, bool breaks, int encoding) {
+        const QString target = folder.filePath(name);
+        exportThroughTheSheet(*document, presenter, QVExportOptions::HTMLPage, target,
+                              [&](QVExportOptions &options) {
+                                  options.header = true;
+                                  options.breaks = breaks;
+                                  options.total = true;
+                                  options.encoding = encoding;
+                              });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+        return bytesOf(target);
+    };
+    const auto classesOf = [](const QByteArray &page) {
+        QList<QList<int>> classes;
+        for (const HTMLPage::Row &row : HTMLPage::rowsOf(QString::fromUtf8(page))) {
+            QList<int> cells;
+            for (const HTMLPage::Cell &cell : row)
+                cells.append(cell.cls);
+            classes.append(cells);
+        }
+        return classes;
+    };
+    const auto run = [](int start) { return QList<int>{start, start + 1, start + 2}; };
+
+    // Every kind of row.
+    sortWithBreaks(QVBreakLine::Subtotal | QVBreakLine::RunningSum | QVBreakLine::EmptyLine);
+    ASSERT_TRUE(core.hasRowTotal());
+    const QByteArray kinds = exported(QStringLiteral("Sortes.html"), true, QVDelimitedTextExport::UTF8);
+    QSet<int> starts;
+    for (const QList<int> &row : classesOf(kinds)) {
+        ASSERT_EQ(row.size(), 3);
+        EXPECT_EQ(row, run(row.front()));
+        starts.insert(row.front());
+    }
+    EXPECT_EQ(starts, (QSet<int>{1, 4, 13, 16, 19, 22, 25}));
+    const QList<QList<int>> rows = classesOf(kinds);
+    EXPECT_EQ(rows.front(), run(1));
+    EXPECT_EQ(rows.back(), run(16));
+    // After a break row the count starts again: ordinary, then alternate.
+    for (qsizetype k = 1; k + 2 < rows.size(); ++k) {
+        if (rows[k].front() >= 16 && rows[k + 1].front() < 16) {
+            EXPECT_EQ(rows[k + 1].front(), 4) << k;
+            if (rows[k + 2].front() < 16) {
+                EXPECT_EQ(rows[k + 2].front(), 13) << k;
+            }
+        }
+    }
+
+    // Page breaks between the groups: A A A | B B B.
+    sortWithBreaks(QVBreakLine::PageBreak);
+    const QList<int> kept{4, 13, 4, 13, 4, 13}; // the count goes on over the page break
+    const QList<int> again{4, 13, 4, 4, 13, 4}; // it starts again after it
+    for (const bool breaks : {true, false}) {
+        SCOPED_TRACE(breaks ? "break rows written" : "break rows left out");
+        QList<int> data;
+        for (const QList<int> &row : classesOf(exported(QStringLiteral("Pages%1.html").arg(int(breaks)),
+                                                        breaks, QVDelimitedTextExport::MacOSRoman)))
+            if (row.front() != 1 && row.front() != 16)
+                data.append(row.front());
+        EXPECT_EQ(data, breaks ? kept : again);
+    }
+
+    // The titles, and the page in UTF-8 though Mac OS Roman was chosen.
+    const QByteArray page = exported(QStringLiteral("Titres.html"), false, QVDelimitedTextExport::MacOSRoman);
+    EXPECT_TRUE(page.contains("<td class=\"td2\"><p class=\"p2\">Nom<br>complet</p></td>") ||
+                page.contains("<td class=\"td2\"><p class=\"p2\"><b>Nom<br>complet</b></p></td>"))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("Mon\rtant")) << page.toStdString();
+    EXPECT_TRUE(page.contains("charset=UTF-8"));
+    EXPECT_TRUE(page.contains("Zo\xC3\xA9 0"));
 }
 
 // A NUL in a column's title and in a cell comes out of the Export command's
@@ -272,6 +531,82 @@ TEST(ExportWindow, EachSeparatorsTextOpensAgainCellForCellInEveryLanguage)
     QVDates::sharedManager().reloadDates();
 }
 
+// Dates of two centuries, exported as ";" text through the Export command
+// in each language under the short format a new date column takes there,
+// and opened again as the person opens the file: every date comes back the
+// same day. Where the format shows two-digit years (en_US "7/4/26", de_DE
+// "04.07.26", es_ES "4/7/26"), the file carries all four digits, so a date
+// before 1950 or after 2049 keeps its century.
+TEST(ExportWindow, DatesOfTwoCenturiesOpenAgainOnTheSameDayInEveryLanguage)
+{
+    const PinnedToday today(QDate(2026, 1, 10));
+    struct Case
+    {
+        const char *locale, *language;
+        const char *shown; // 4 July 1926 as the column shows it, when the year shows two digits
+    };
+    const Case cases[] = {{"fr_FR", "French", nullptr},
+                          {"en_US", "English", "7/4/26"},
+                          {"en_GB", "English", nullptr},
+                          {"de_DE", "German", "04.07.26"},
+                          {"es_ES", "Spanish", "4/7/26"}};
+    // 1 January 1900 to 31 December 2099, every eleventh day, with the days
+    // that lie at the ends of the two-digit window.
+    QList<QDate> days{QDate(1926, 7, 4),   QDate(2075, 6, 1), QDate(1949, 12, 31), QDate(2050, 1, 1),
+                      QDate(1931, 12, 31), QDate(1932, 1, 1), QDate(2031, 12, 31), QDate(2032, 1, 1)};
+    for (QDate day(1900, 1, 1); day <= QDate(2099, 12, 31); day = day.addDays(11))
+        days.append(day);
+    days.append(QDate(2099, 12, 31));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const PinnedLocale locale{QLocale(QString::fromLatin1(c.locale))};
+        const PinnedLanguage running(QString::fromLatin1(c.language));
+        QVNumbers::sharedManager().reloadNumbers();
+        QVDates::sharedManager().reloadDates();
+        Program program;
+        auto list = std::make_shared<QVList>();
+        const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Date}, {"Nom", "Naissance"});
+        for (quint32 r = 0; r < quint32(days.size()); ++r) {
+            list->addRow(r);
+            columns[0]->setObjectValueAtLocation(QStringLiteral("N%1").arg(r), r);
+            columns[1]->setObjectValueAtLocation(days[r].startOfDay(), r);
+        }
+        if (c.shown) {
+            EXPECT_EQ(list->stringForRowColumn(0, 1), QString::fromLatin1(c.shown));
+        }
+        const std::unique_ptr<QVDocument> source = showList(list, program.presenter);
+        const QString path = program.folder.filePath(QStringLiteral("Donateurs.csv"));
+        exportThroughTheSheet(*source, program.presenter, QVExportOptions::SemicolonText, path,
+                              [](QVExportOptions &options) {
+                                  options.header = true;
+                                  options.encoding = QVDelimitedTextExport::UTF8;
+                              });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 30000));
+        program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [](QDialog &dialog) {
+            qobject_cast<QVTextMappingSheet *>(&dialog)->setFirstLineTitles(true);
+            return int(QDialog::Accepted);
+        });
+        QVControlledDocument *opened = program.controller.openDocument(path);
+        program.settle();
+        ASSERT_NE(opened, nullptr);
+        const QVList &again = opened->listDocument().list();
+        ASSERT_EQ(again.numberOfRecordedRows(), quint32(days.size()));
+        ASSERT_EQ(again.typeOfColumnAtIndex(1), quint32(QVColumn::Date))
+            << bytesOf(path).left(200).toStdString();
+        int wrong = 0;
+        for (quint32 r = 0; r < quint32(days.size()); ++r) {
+            const QDate read = again.columnAtIndex(1)->objectValueAtLocation(r).toDateTime().date();
+            if (read != days[r] && ++wrong <= 5)
+                ADD_FAILURE() << days[r].toString(Qt::ISODate).toStdString() << " came back "
+                              << read.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_EQ(wrong, 0);
+        program.controller.removeDocument(opened);
+    }
+    QVNumbers::sharedManager().reloadNumbers();
+    QVDates::sharedManager().reloadDates();
+}
+
 // A text export in an encoding that lacks some of the list's characters is
 // written whole, "?" in their place, and then says how many were replaced,
 // which, and in which rows.
@@ -318,6 +653,122 @@ TEST(ExportWindow, ReplacedCharactersAreToldWithTheirRows)
         const QByteArray bytes = bytesOf(target);
         EXPECT_TRUE(bytes.contains("\n?ukasz")) << bytes.toStdString();
     }
+}
+
+// Amounts shown with "€" and dates shown with a dash the encoding lacks,
+// exported to ISO Latin 1 through the Export command: every "€" and every
+// dash written "?" is counted and named in the alert, as in titles and
+// texts, on the lines where they stand; the total row's amount too.
+TEST(ExportWindow, ReplacedCharactersOfFormattedValuesAreTold)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    ASSERT_TRUE(core.commitCellValue(0, 1, 240.0));
+    ASSERT_TRUE(core.commitCellValue(1, 1, 1234.5));
+    ASSERT_TRUE(core.commitCellValue(0, 2, QDateTime(QDate(1926, 7, 4), QTime(0, 0))));
+    ASSERT_TRUE(core.commitCellValue(1, 2, QDateTime(QDate(2075, 6, 1), QTime(0, 0))));
+    auto money = std::make_shared<QVNumberFormatter>();
+    money->setFormat(QString::fromUtf8("#,##0.00 €;0,00 €;-#,##0.00 €"));
+    money->setDecimalSeparator(QStringLiteral(","));
+    money->setThousandSeparator(QStringLiteral("\u202f"));
+    QVDocumentSelection selection;
+    selection.columns = {1};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseNumberFormat(money));
+    selection.columns = {2};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseDateFormat(QString::fromUtf8("%d\u2013%m\u2013%Y")));
+    open.list().setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalSum, 1);
+    core.updateTableView(true);
+    ASSERT_TRUE(open.document->listDocument().hasRowTotal());
+    ASSERT_EQ(open.list().stringForRowColumn(0, 1), QString::fromUtf8("240,00 €"));
+
+    open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    const QString target = open.folder.filePath(QStringLiteral("Dons.csv"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::SemicolonText, target,
+                          [](QVExportOptions &options) {
+                              options.encoding = QVDelimitedTextExport::ISOLatin1;
+                              options.header = true;
+                              options.total = true;
+                          });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(target); }, 30000));
+    open.settle();
+    const QList<QVScriptedSheetPresenter::Request> &requests = open.presenter.requests();
+    const auto alert = std::find_if(requests.begin(), requests.end(), [](const auto &request) {
+        return request.kind == QVScriptedSheetPresenter::Kind::Alert;
+    });
+    ASSERT_NE(alert, requests.end());
+    // Two amounts and their total, two dates of two dashes each.
+    EXPECT_EQ(alert->alert.messageText.toStdString(),
+              std::string("7 caractères ont été remplacés par «\u00A0?\u00A0» : l’encodage «\u00A0ISO Latin "
+                          "1\u00A0» ne peut pas les écrire."));
+    EXPECT_EQ(
+        alert->alert.informativeText.toStdString(),
+        std::string("Caractères : «\u00A0€\u00A0», «\u00A0–\u00A0»\nLignes du fichier : 2, 3, 4 (total)"));
+    const QList<QByteArray> lines = bytesOf(target).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[1].endsWith("240,00 ?;04?07?1926")) << lines[1].toStdString();
+}
+
+// A count in the break and total rows is a number of rows, as the grid
+// shows it, whatever the column's format: exported through the Export
+// command as text and as an HTML page, the counts of a money column read
+// "1" and "2", never "1,00 €".
+TEST(ExportWindow, CountsOfBreakAndTotalRowsAreWrittenAsTheGridShowsThem)
+{
+    OpenList open;
+    QVListDocument &core = open.document->listDocument();
+    QVList &list = open.list();
+    ASSERT_TRUE(core.commitCellValue(0, 1, 240.0));
+    ASSERT_TRUE(core.commitCellValue(1, 1, 1234.5));
+    auto money = std::make_shared<QVNumberFormatter>();
+    money->setFormat(QString::fromUtf8("#,##0.00 €;0,00 €;-#,##0.00 €"));
+    money->setDecimalSeparator(QStringLiteral(","));
+    money->setThousandSeparator(QStringLiteral("\u202f"));
+    QVDocumentSelection selection;
+    selection.columns = {1};
+    core.setSelection(selection);
+    ASSERT_TRUE(core.commitUseNumberFormat(money));
+    list.setTotalTypeOfColumnAtIndex(QVColumnPattern::TotalCount, 1);
+    auto sort = QVSortPattern::sortPatternWithName(QStringLiteral("par nom"));
+    sort->addColumnWithIdentifierInSortOrderInSortRank(open.nameId, 1, 1);
+    sort->setBreakMaskOfColumnAtIndex(QVBreakLine::Subtotal, 0);
+    core.commitUseSort(sort);
+    ASSERT_TRUE(core.hasRowTotal());
+    // A row, its subtotal, the other row, its subtotal, the total.
+    ASSERT_EQ(core.numberOfGridRows(), 5u);
+    const QStringList counts{core.gridCellText(1, 1), core.gridCellText(1, 3), core.gridCellText(1, 4)};
+    ASSERT_EQ(counts, (QStringList{"1", "1", "2"}));
+
+    const auto everything = [](QVExportOptions &options) {
+        options.header = false;
+        options.breaks = true;
+        options.total = true;
+        options.encoding = QVDelimitedTextExport::UTF8;
+    };
+    const QString text = open.folder.filePath(QStringLiteral("Comptes.txt"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::TabText, text, everything);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(text); }, 30000));
+    const QStringList lines = QString::fromUtf8(bytesOf(text)).split(u'\n');
+    ASSERT_EQ(lines.size(), 5) << bytesOf(text).toStdString();
+    EXPECT_EQ((QStringList{lines[1].section(u'\t', 1, 1), lines[3].section(u'\t', 1, 1),
+                           lines[4].section(u'\t', 1, 1)}),
+              counts);
+    // The data rows keep their amounts.
+    EXPECT_TRUE(lines[0].section(u'\t', 1, 1).endsWith(QString::fromUtf8(",50 €"))) << lines[0].toStdString();
+
+    const QString page = open.folder.filePath(QStringLiteral("Comptes.html"));
+    exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLPage, page, everything);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(page); }, 30000));
+    QList<HTMLPage::Row> rows = HTMLPage::rowsOf(QString::fromUtf8(bytesOf(page)));
+    rows.removeIf([](const HTMLPage::Row &row) { return row.isEmpty(); });
+    ASSERT_EQ(rows.size(), 5);
+    const auto plain = [](QString cell) {
+        return cell.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    };
+    EXPECT_EQ((QStringList{plain(rows[1].value(1).text), plain(rows[3].value(1).text),
+                           plain(rows[4].value(1).text)}),
+              counts);
 }
 
 // The lines named are the file's, as a text editor shows them, whether the
@@ -494,6 +945,60 @@ TEST(ExportWindow, ASiteIsExportedAgainOverItsOwnAndNeverThroughALink)
     EXPECT_EQ(QDir(at.filePath(QStringLiteral("ailleurs/www"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"index.html"});
     EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
+// A folder of the person's named "….site" is never taken for a site of the
+// export's: exported over through the Export command, "perso.site" holding
+// the person's "index.html" is left whole and the alert says why, and so is
+// a folder holding only a style sheet, or a page named after another site.
+TEST(ExportWindow, APersonsOwnSiteFolderIsRefusedAndLeftWhole)
+{
+    OpenList open;
+    const QDir at(open.folder.path());
+    struct Case
+    {
+        const char *folder;
+        QStringList files;
+    };
+    const Case cases[] = {{"perso.site", {"index.html"}},
+                          {"Styles.site", {"style.css"}},
+                          {"Renomme.site", {"Liste.html", "style.css"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QString folder = at.filePath(QString::fromLatin1(c.folder));
+        ASSERT_TRUE(at.mkpath(QString::fromLatin1(c.folder)));
+        for (const QString &name : c.files) {
+            QFile file(folder + u'/' + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("<p>la page de la personne</p>");
+        }
+        open.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+        const qsizetype asked = open.presenter.requests().size();
+        exportThroughTheSheet(*open.document, open.presenter, QVExportOptions::HTMLSite, folder);
+        const auto alert = [&]() -> const QVScriptedSheetPresenter::Request * {
+            for (qsizetype i = asked; i < open.presenter.requests().size(); ++i)
+                if (open.presenter.requests()[i].kind == QVScriptedSheetPresenter::Kind::Alert)
+                    return &open.presenter.requests()[i];
+            return nullptr;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                open.settle();
+                return alert() != nullptr;
+            },
+            30000));
+        EXPECT_EQ(alert()->alert.messageText, QVLocalizedString(QStringLiteral("Export_Echec_Titre")));
+        EXPECT_TRUE(alert()->alert.informativeText.contains(
+            QVLocalizedString(QStringLiteral("Export_Site_Etranger"))))
+            << alert()->alert.informativeText.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                  c.files);
+        for (const QString &name : c.files)
+            EXPECT_EQ(bytesOf(folder + u'/' + name), QByteArray("<p>la page de la personne</p>"));
+    }
+    // Nothing of a building is left beside them.
+    EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"Renomme.site", "Styles.site", "perso.site"}));
 }
 
 // Each title cell lies over a relief image of its own, drawn with its

@@ -384,19 +384,25 @@ TEST(ImportSheets, TabFileWithQuotedTabsAndLineBreaksImportsRight)
     EXPECT_EQ(list.columnAtIndex(0)->objectValueAtLocation(2).toString(), QStringLiteral("Chloé"));
 }
 
-// A quoted field is kept as the file holds it: a tab that begins it, a
-// carriage return alone or before a line feed inside it. The program's own
-// export of those cells opens again into the same cells.
-TEST(ImportSheets, QuotedFieldsKeepTheirTabsAndCarriageReturns)
+// A quoted field is kept as the file holds it, a tab that begins it and
+// blanks at its ends included, but for its line breaks: an old Mac file's
+// carriage return alone and a Windows file's CR LF read as a line feed, so
+// that a cell holds one form of line break whatever the file's. The
+// program's own export of those cells opens again into the same cells.
+TEST(ImportSheets, QuotedFieldsKeepTheirBlanksAndTheirLineBreaksReadAsLineFeeds)
 {
-    const QStringList notes{QStringLiteral("\tindented"), QStringLiteral("one\rtwo"),
-                            QStringLiteral("three\r\nfour")};
+    const QStringList written{QStringLiteral("\tindented"), QStringLiteral("one\rtwo"),
+                              QStringLiteral("three\r\nfour"), QStringLiteral("  five\n  "),
+                              QStringLiteral("\r\nsix\r\r\n")};
+    const QStringList notes{QStringLiteral("\tindented"), QStringLiteral("one\ntwo"),
+                            QStringLiteral("three\nfour"), QStringLiteral("  five\n  "),
+                            QStringLiteral("\nsix\n\n")};
     for (const char *separator : {",", ";"}) {
         SCOPED_TRACE(separator);
         Program program;
         QByteArray data = QByteArray("Nom") + separator + "Note\r\n";
-        for (qsizetype r = 0; r < notes.size(); ++r)
-            data += "Row" + QByteArray::number(r) + separator + '"' + notes[r].toUtf8() + "\"\r\n";
+        for (qsizetype r = 0; r < written.size(); ++r)
+            data += "Row" + QByteArray::number(r) + separator + '"' + written[r].toUtf8() + "\"\r\n";
         const QString path = program.write("Notes.csv", data);
         program.presenter.answerSheet(QVTextMappingSheet::kObjectName, [&](QDialog &dialog) {
             as<QVTextMappingSheet>(dialog).setFirstLineTitles(true);
@@ -855,9 +861,11 @@ TEST(ImportSheets, ExportsWriteBreakAndTotalRowsAsTheGridShowsThem)
             EXPECT_EQ(subtotals, expected) << written.toStdString();
             EXPECT_EQ(lines[4].split(u'\t').value(1), total) << written.toStdString();
         } else {
-            // Three columns: subtotal rows are classes 22 to 24, the total 16 to 18.
+            // Three columns: subtotal rows are classes 22 to 24, the total 16 to 18;
+            // without the title row, the table's first row is empty.
             const QList<HTMLPage::Row> rows = HTMLPage::rowsOf(written);
-            ASSERT_EQ(rows.size(), 5) << written.toStdString();
+            ASSERT_EQ(rows.size(), 6) << written.toStdString();
+            EXPECT_TRUE(rows.front().isEmpty());
             QStringList subtotals;
             for (const HTMLPage::Row &row : rows)
                 if (row.value(0).cls == 22) {
