@@ -50,6 +50,7 @@
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentChange.h"
+#include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVProgressSheet.h"
@@ -662,17 +663,25 @@ private:
     void askToSave(std::function<void(bool closed)> done);
     // The file was written by another program since this document read or
     // saved it: keep mine (save over it), take the other (read it into the
-    // window, dropping what was done here), or cancel.
+    // window, dropping what was done here), or cancel. A link put in the
+    // file's place is told as such; keeping mine then puts the file back
+    // in place of the link, never where the link leads.
     void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
-    void saveToPath(const QString &path, std::function<void(bool saved)> done);
+    // `replacing`: what the save may replace at the path (see
+    // QVDocumentFiles::Replacing); another save landing there meanwhile
+    // brings the changed file's question.
+    void saveToPath(const QString &path, std::function<void(bool saved)> done,
+                    QVDocumentFiles::Replacing replacing = {});
     // Writes the document's file: at once for a short list, else on the
     // thread pool behind the progress sheet, whose Cancel leaves the file
     // as it was. Once the file is whole it is the document's and the state
     // written the saved one; `written` then learns the error (none when
-    // saved) and whether the sheet's Cancel was used.
-    void writeDocumentFile(const QString &path,
-                           std::function<void(const QVError &error, bool cancelled)> written);
+    // saved), whether the sheet's Cancel was used and whether the file
+    // was left because it had changed meanwhile.
+    void writeDocumentFile(
+        const QString &path, const QVDocumentFiles::Replacing &replacing,
+        std::function<void(const QVError &error, bool cancelled, bool changedMeanwhile)> written);
     void restoreWindowFrame();
     void storeWindowFrame();
     // The places of the dividers the list keeps, within the window.
