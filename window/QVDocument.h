@@ -72,6 +72,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -85,6 +86,7 @@ class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
 class QVListEditorDataSource;
+class QVLongJobTie;
 class QVListPreview;
 class QVTableSelections;
 struct QVClipboardContents;
@@ -550,6 +552,10 @@ public:
     // The progress sheet of the long job running (an import, an export), if
     // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
+    // Whether a long job runs behind its sheet. The window closes, and the
+    // program quits, only once it has ended: a close asked meanwhile
+    // cancels it and goes on when it has ended.
+    bool isRunningLongJob() const;
 
     // --- the keyboard focus (QVDocumentFocus.cpp)
     // The areas of the window in the order they read (toolbar, source pane,
@@ -716,6 +722,13 @@ private:
     // runs on this thread once it has ended.
     void runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
                     std::function<void(bool cancelled)> finished);
+    // A close asked while a long job runs: the job is cancelled, and the
+    // close goes on (with its question) once the job has ended.
+    void closeAfterLongJob(std::function<void(bool closed)> done);
+    void longJobDidEnd();
+    // The window goes: every job of the pool is cancelled and has ended
+    // when this returns, so that none reads the list once it is gone.
+    void abandonLongJobs();
     // Undoes or redoes the last step: over a long list the step itself is
     // made at once, what it then works out over the whole list (its rows
     // sorted again, totals and break values) on the thread pool behind the
@@ -821,6 +834,8 @@ private:
     QVListDocument::ImportReport mLastImportReport;
     QPointer<QVProgressSheet> mProgressSheet;
     std::function<std::shared_ptr<QVProgress>()> mLongJobProgress;
+    std::vector<std::shared_ptr<QVLongJobTie>> mLongJobTies; // of the jobs of the pool
+    std::vector<std::function<void(bool closed)>> mClosesAfterLongJob;
 
     // The list-style editor (display type 2).
     QWidget *mListEditorStrip = nullptr;

@@ -352,6 +352,12 @@ void QVDocument::canCloseDocument(std::function<void(bool closed)> done)
         answer(done, true);
         return;
     }
+    // Nothing a running job reads goes while it runs: it is cancelled, and
+    // the close goes on once it has ended.
+    if (isRunningLongJob()) {
+        closeAfterLongJob(std::move(done));
+        return;
+    }
     if (!endEditing()) {
         answer(done, false);
         return;
