@@ -388,8 +388,9 @@ void QVDocument::checkColumnType(const QString &identifier, quint32 type,
     QPointer<QVDocument> self(this);
     runLongJob(
         QVLocalized::text("Type_Check_Progression"), isLongJobOverStoredRows(),
-        [column, type, durations, check](QVProgress &) {
-            check->lossless = column->canChangeTypeWithoutLoss(type, 0, durations ? &check->durations : nullptr);
+        [column, type, durations, check](QVProgress &progress) {
+            check->lossless =
+                column->canChangeTypeWithoutLoss(type, 0, durations ? &check->durations : nullptr, &progress);
         },
         [self, identifier, check, done = std::move(done)](bool cancelled) {
             if (!self || !done)

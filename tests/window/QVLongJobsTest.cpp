@@ -54,15 +54,16 @@ using namespace ImportTest;
 
 namespace {
 
-// A name and an amount on each of `rows` rows, filled column by column.
-std::shared_ptr<QVList> largeList(quint32 rows)
+// A name and an amount on each of `rows` rows, filled column by column;
+// the names by `names`, of the row's number.
+std::shared_ptr<QVList> largeList(quint32 rows, const char *names = "ligne %1")
 {
     auto list = std::make_shared<QVList>();
     const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
     for (const QVColumnPtr &column : columns)
         column->beginAppendingRows();
     for (quint32 r = 0; r < rows; ++r) {
-        columns[0]->addRow(QStringLiteral("ligne %1").arg(r));
+        columns[0]->addRow(QString::fromLatin1(names).arg(r));
         columns[1]->addRow(double(r) / 4);
     }
     for (const QVColumnPtr &column : columns)
@@ -1034,6 +1035,7 @@ struct LongJobCase
     std::function<void(LargeWindow &)> start;
     bool asksToSave = false; // what it had made, or the edit before it, is asked about
     bool made = false;       // it had made its change when the close came
+    const char *names = "ligne %1"; // of the list's first column
 };
 
 // The steps of a type change over a million rows once its values are
@@ -1053,6 +1055,13 @@ std::vector<LongJobCase> longJobCases()
              const QString amounts = window.document->listDocument().list().columnAtIndex(1)->identifier();
              window.document->convertColumnType(amounts, QVColumn::Text);
          }},
+        // The texts read first, to learn whether each becomes a number.
+        {"type check", 20000,
+         [selectColumn](LargeWindow &window) {
+             selectColumn(window, 0);
+             window.document->changeColumnTypeOfSelectedColumn(QVColumn::Number);
+         },
+         false, false, "%1"},
         {"cut", 20000,
          [selectColumn](LargeWindow &window) {
              selectColumn(window, 1);
@@ -1123,7 +1132,7 @@ TEST(LongJobs, ClosingTheWindowWhileALongJobRunsWaitsForItsEnd)
     constexpr quint32 kRows = 1000000;
     for (const LongJobCase &c : longJobCases()) {
         SCOPED_TRACE(c.name);
-        LargeWindow window(kRows);
+        LargeWindow window(largeList(kRows, c.names));
         const QStringList before = sampleOfList(window.document->listDocument().list());
         window.gate = std::make_shared<ProgressGate>(*c.held);
         c.start(window);
@@ -1200,7 +1209,7 @@ TEST(LongJobs, AWindowDestroyedWhileItsLongJobRunsLeavesNoJobReadingIt)
     constexpr quint32 kRows = 1000000;
     for (const LongJobCase &c : longJobCases()) {
         SCOPED_TRACE(c.name);
-        LargeWindow window(kRows);
+        LargeWindow window(largeList(kRows, c.names));
         auto gate = std::make_shared<ProgressGate>(*c.held, true);
         window.gate = gate;
         c.start(window);
