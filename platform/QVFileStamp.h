@@ -21,8 +21,6 @@ struct QVFileStamp
     quint64 inode = 0;
 
     bool operator==(const QVFileStamp &) const = default;
-    // A link at the path that leads to nothing there is.
-    bool isDanglingLink() const { return link && !reached; }
 
     static QVFileStamp of(const QString &path);
     // The file `descriptor` is open on, as it will stand wherever it is put

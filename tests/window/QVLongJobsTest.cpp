@@ -2,7 +2,9 @@
 // replace, a clear or a cut of many cells, a large paste and large imports
 // (cards made into a new list, a text file appended to the list) run behind
 // the progress sheet, whose bar follows the job and whose Cancel leaves the
-// document and the files as they were.
+// document and the files as they were. A window closed while one runs
+// waits for its end, and one destroyed stops it first: no job reads a list
+// that is gone.
 // The job is held part way (support/ProgressGate.h) so that the sheet is
 // surely up when the test clicks Cancel.
 #include "../graphics/PrintToFile.h"
@@ -1033,8 +1035,8 @@ struct LongJobCase
     const char *name;
     std::optional<qint64> held;
     std::function<void(LargeWindow &)> start;
-    bool asksToSave = false; // what it had made, or the edit before it, is asked about
-    bool made = false;       // it had made its change when the close came
+    bool asksToSave = false;        // what it had made, or the edit before it, is asked about
+    bool made = false;              // it had made its change when the close came
     const char *names = "ligne %1"; // of the list's first column
 };
 
