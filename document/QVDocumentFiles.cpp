@@ -322,9 +322,14 @@ QString QVDocumentFiles::convertedCopyPath(const QString &path, bool besideExist
 }
 
 QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVListArchiveKind kind,
-                                   QVProgress *progress)
+                                   QVProgress *progress, Replacing *replacing)
 {
     QVSaveFile file(path);
+    if (replacing) {
+        if (replacing->expected)
+            file.expectAtPath(*replacing->expected);
+        file.setReplacingLink(replacing->replacingLink);
+    }
     if (!file.open(QIODevice::WriteOnly))
         return unwritable(path, file.reason());
     QVError error;
@@ -343,8 +348,13 @@ QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVLi
         return file.reason().isEmpty() ? error : unwritable(path, file.reason());
     }
     // Only now does the new file take the old one's place.
-    if (!file.commit())
+    if (!file.commit()) {
+        if (replacing)
+            replacing->changedMeanwhile = file.changedMeanwhile();
         return unwritable(path, file.reason());
+    }
+    if (replacing)
+        replacing->saved = file.savedStamp();
     QVFileManager::removeSaveLeftovers(path);
     return {};
 }

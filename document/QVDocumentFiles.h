@@ -25,12 +25,14 @@
 #include "io/QVConvertFiles.h" // the type names of the files the import reads
 #include "model/QVListArchive.h"
 #include "platform/QVError.h"
+#include "platform/QVFileStamp.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class QVList;
@@ -155,8 +157,22 @@ public:
     // take them as they are written so that the bar follows it and the
     // final sync is short, and a cancel stops the writing: the old file is
     // then left as it was too, and the error says nothing more.
+    //
+    // A document's save says what it may replace and learns what it wrote
+    // (QVSaveFile::expectAtPath): with `replacing`, the path is replaced
+    // only while it stands as expected, else `changedMeanwhile` is set and
+    // the old file stays; once written, `saved` is the path as this save
+    // left it.
+    struct Replacing
+    {
+        std::optional<QVFileStamp> expected;
+        bool replacingLink = false; // a link at the path is replaced, not written through
+        bool changedMeanwhile = false;
+        QVFileStamp saved;
+    };
     static QVError writeList(const QVList &list, const QString &path,
-                             QVListArchiveKind kind = QVListArchiveKind::Document, QVProgress *progress = nullptr);
+                             QVListArchiveKind kind = QVListArchiveKind::Document,
+                             QVProgress *progress = nullptr, Replacing *replacing = nullptr);
     // The same onto a device (a test's failing device, a pipe); the device
     // is opened by the caller and left open. `path` names it in the error.
     static QVError writeListToDevice(const QVList &list, QIODevice *device, const QString &path,

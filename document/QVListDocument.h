@@ -49,6 +49,7 @@
 #include "model/QVList.h"
 #include "model/QVRowPipeline.h"
 #include "platform/QVError.h"
+#include "platform/QVFileStamp.h"
 
 #include <QHash>
 #include <QMap>
@@ -447,8 +448,14 @@ public:
     // pool (the list only read meanwhile), then, once the file is whole,
     // taken as saved: the file becomes the document's and the state
     // written is the saved one.
+    // `saved`: the path as the save left it (QVDocumentFiles::Replacing),
+    // read when the file was put in place, so that a save of another
+    // instance right after it is news to the next save.
     void prepareToSave();
-    void noteSavedToFile(const QString &path);
+    void noteSavedToFile(const QString &path, const QVFileStamp &saved);
+    // The file as the document last read or wrote it: what a save expects
+    // to replace.
+    const QVFileStamp &fileStamp() const { return mFileStamp; }
     // Writes a copy (a template, an export of the archive) without
     // changing the document's file or edited state.
     QVError saveCopyToFile(const QString &path, QVListArchiveKind kind) const;
@@ -488,7 +495,8 @@ public:
     // Whether another program, or another instance of this one, has written
     // or replaced the document's file since the document read it or last
     // wrote it: saving now would lose what was written there. A file that
-    // is gone has not changed (saving puts it back).
+    // is gone has not changed (saving puts it back); a link put in its
+    // place has, even one that leads nowhere.
     bool fileChangedOnDisk() const;
     // The edited state, kept by the undo manager: each step done or redone
     // counts one more, each undone one less. A Dirty announcement follows
@@ -1430,21 +1438,10 @@ private:
     std::vector<QVDocumentChange> mHeldChanges;
     std::shared_ptr<GroupMarker> mGroupOpener; // of the group being done
 
-    // What the file was when the document last read or wrote it.
-    struct FileStamp
-    {
-        bool exists = false;
-        qint64 size = 0;
-        qint64 modified = 0; // nanoseconds
-        quint64 device = 0;
-        quint64 inode = 0;
-        bool operator==(const FileStamp &) const = default;
-    };
-    static FileStamp fileStampOf(const QString &path);
-    void noteFileStamp() { mFileStamp = fileStampOf(mFilePath); }
+    void noteFileStamp() { mFileStamp = QVFileStamp::of(mFilePath); }
 
     QString mFilePath;
     QString mFileType = kQVDocumentType;
-    FileStamp mFileStamp;
+    QVFileStamp mFileStamp; // the file as the document last read or wrote it
     bool mHasSavedVersion = false;
 };

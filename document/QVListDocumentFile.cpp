@@ -11,8 +11,6 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 
-#include <sys/stat.h>
-
 QVListDocument::QVListDocument(QVDocumentFiles::ReadResult read, QObject *parent)
     : QVListDocument(read.list ? std::move(read.list) : std::make_shared<QVList>(), parent)
 {
@@ -56,10 +54,12 @@ void QVListDocument::installListRows()
 QVError QVListDocument::saveToFile(const QString &path)
 {
     prepareToSave();
-    const QVError error = QVDocumentFiles::writeList(*mList, path);
+    QVDocumentFiles::Replacing replacing;
+    const QVError error =
+        QVDocumentFiles::writeList(*mList, path, QVListArchiveKind::Document, nullptr, &replacing);
     if (!error.isNull())
         return error;
-    noteSavedToFile(path);
+    noteSavedToFile(path, replacing.saved);
     return {};
 }
 
@@ -68,11 +68,11 @@ void QVListDocument::prepareToSave()
     mList->prepareArchiving();
 }
 
-void QVListDocument::noteSavedToFile(const QString &path)
+void QVListDocument::noteSavedToFile(const QString &path, const QVFileStamp &saved)
 {
     mFilePath = path;
     mHasSavedVersion = true;
-    noteFileStamp();
+    mFileStamp = saved;
     mFileType = kQVDocumentType;
     mUndoManager->markSaved();
 }
@@ -84,27 +84,11 @@ void QVListDocument::setFilePath(const QString &path)
     noteFileStamp();
 }
 
-QVListDocument::FileStamp QVListDocument::fileStampOf(const QString &path)
-{
-    FileStamp stamp;
-    struct stat info{};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(info.st_size);
-    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
-    stamp.device = quint64(info.st_dev);
-    // A save of another instance puts a new file in place: a new inode,
-    // even within the clock's resolution.
-    stamp.inode = quint64(info.st_ino);
-    return stamp;
-}
-
 bool QVListDocument::fileChangedOnDisk() const
 {
     if (mFilePath.isEmpty())
         return false;
-    const FileStamp now = fileStampOf(mFilePath);
+    const QVFileStamp now = QVFileStamp::of(mFilePath);
     return now.exists && !(now == mFileStamp);
 }
 
@@ -174,7 +158,7 @@ QVError QVListDocument::revertToSaved()
         return QVError(QVError::FileDoesntExistError);
     // The file as it is before it is read: a save of another program meanwhile
     // is news to the next save.
-    const FileStamp stamp = fileStampOf(mFilePath);
+    const QVFileStamp stamp = QVFileStamp::of(mFilePath);
     QVDocumentFiles::ReadResult read = QVDocumentFiles::readFile(mFilePath, kQVDocumentType);
     if (!read.ok())
         return read.error;

@@ -296,9 +296,11 @@ public:
     // --- type change
     // Whether the first `lines` rows (all when 0) convert to `newType`
     // without losing data. From text to number, collects into `durations`
-    // the duration formats that read every examined text.
+    // the duration formats that read every examined text. The texts read
+    // advance `progress`; once it is cancelled the answer means nothing.
     bool canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
-                                  QList<std::shared_ptr<const QVNumberFormatter>> *durations = nullptr) const;
+                                  QList<std::shared_ptr<const QVNumberFormatter>> *durations = nullptr,
+                                  QVProgress *progress = nullptr) const;
     // Converts to `newType`; with `contents` given, takes them instead (the
     // undo of a conversion). Texts that cannot be read become empty values.
     // With `former`, the cells and index the column had are handed over

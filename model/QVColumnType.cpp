@@ -33,7 +33,8 @@ bool readsNumber(const QVFormatter &formatter, const QString &text, double *valu
 } // namespace
 
 bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
-                                        QList<std::shared_ptr<const QVNumberFormatter>> *durations) const
+                                        QList<std::shared_ptr<const QVNumberFormatter>> *durations,
+                                        QVProgress *progress) const
 {
     if (mNombre == 0 || newType == mType)
         return true;
@@ -77,7 +78,14 @@ bool QVColumn::canChangeTypeWithoutLoss(quint32 newType, quint32 lines,
                     candidates.push_back(duration);
         }
         bool answer = true;
+        // Reading a million texts as numbers, durations or dates takes a
+        // while: it shows, and stops when asked.
+        if (progress)
+            progress->setTotal(examined);
+        QVProgressSteps steps(progress, 4096);
         for (quint32 l = 0; l < examined && (answer || !candidates.empty()); ++l) {
+            if (!steps.step())
+                return false;
             if (QVStringAdditions::trimBlanks(mStrings->stringViewAtLocation(l)).isEmpty())
                 continue;
             const QString text = mStrings->cfStringValueAtLocation(l);

@@ -1,9 +1,11 @@
 #include "platform/QVSaveFile.h"
 
 #include "platform/QVBundle.h"
+#include "platform/QVFormat.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -131,18 +133,55 @@ QFileDevice::Permissions newFilePermissions()
 }
 
 // Where writing `path` puts its bytes: where a link leads (the link is
-// kept, as the person made it), else the path itself.
-QString finalPathOf(const QString &path)
+// kept, as the person made it), else the path itself; with
+// `replacingLink`, the path itself whatever it is. A link that leads to
+// nothing, or only to links, leads nowhere: the place it names comes back
+// as `dangling`, and no file is to be made there.
+struct Destination
+{
+    QString path;
+    QString dangling;
+};
+
+Destination destinationOf(const QString &path, bool replacingLink = false)
 {
     QFileInfo info(path);
+    if (replacingLink || !info.isSymLink())
+        return {info.absoluteFilePath(), {}};
     for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) {
         const QString target = info.symLinkTarget();
         if (target.isEmpty())
             break;
         info.setFile(target);
     }
-    return info.isSymLink() ? path : info.absoluteFilePath();
+    if (info.isSymLink() || !info.exists())
+        return {{}, info.absoluteFilePath()};
+    return {info.absoluteFilePath(), {}};
 }
+
+// Why the system would refuse to write the file that is there (its code),
+// or 0.
+int writeRefusal(const QFileInfo &file)
+{
+#ifdef Q_OS_UNIX
+    return ::access(QFile::encodeName(file.absoluteFilePath()).constData(), W_OK) == 0 ? 0 : errno;
+#else
+    return file.isWritable() ? 0 : EACCES;
+#endif
+}
+
+// The lock the program's instances take beside a file while each checks
+// that the file is still the one it expects and puts its own in its place.
+QString lockPathBeside(const QString &path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
+                                         QStringLiteral(".qv-lock"));
+}
+
+// How long a save waits for another instance's check and rename of the same
+// file, which take a moment.
+constexpr int kLockWaitMs = 10000;
 
 // A new, empty, hidden file beside `path` named by the program's own
 // pattern; empty with the reason when the folder takes none.
@@ -154,7 +193,7 @@ QString makeScratchBeside(const QString &path, QString *reason)
     scratch.setAutoRemove(false);
     if (!scratch.open()) {
         if (reason)
-            *reason = scratch.errorString();
+            *reason = QVSaveFile::reasonInProgramLanguage(scratch.errorString());
         return {};
     }
     return scratch.fileName();
@@ -162,12 +201,31 @@ QString makeScratchBeside(const QString &path, QString *reason)
 
 // The permissions, sync already done, and the one step that replaces the
 // old file whole; the reason when it fails (the scratch file then removed).
+// The new file takes the old one's mode exactly, a read-only mark and the
+// set-id bits too, and its owner and group where the system lets the
+// program give them (as the superuser it would otherwise take the file
+// from its owner).
 QString renameIntoPlace(const QString &scratch, const QString &path)
 {
+#ifdef Q_OS_UNIX
+    const QByteArray made = QFile::encodeName(scratch);
+    struct stat former{};
+    if (::stat(QFile::encodeName(path).constData(), &former) == 0) {
+        // The owner first: a change of owner clears set-id bits.
+        const bool owned = ::chown(made.constData(), former.st_uid, former.st_gid) == 0 ||
+                           ::chown(made.constData(), uid_t(-1), former.st_gid) == 0;
+        Q_UNUSED(owned);
+        const bool moded = ::chmod(made.constData(), former.st_mode & 07777) == 0;
+        Q_UNUSED(moded);
+    } else {
+        QFile::setPermissions(scratch, newFilePermissions());
+    }
+#else
     const QFileDevice::Permissions permissions =
         QFileInfo::exists(path) ? QFile::permissions(path) : newFilePermissions();
     if (permissions)
         QFile::setPermissions(scratch, permissions);
+#endif
     std::error_code renamed;
     std::filesystem::rename(QFile::encodeName(scratch).toStdString(), QFile::encodeName(path).toStdString(),
                             renamed);
@@ -208,15 +266,25 @@ bool QVSaveFile::open(OpenMode mode)
     if (isOpen())
         close();
     removeScratch();
+    mChangedMeanwhile = false;
+    mSaved = {};
     if (inReadOnlyFolder(mTarget))
         return failed(systemReason(EROFS));
-    mFinal = finalPathOf(mTarget);
+    const Destination destination = destinationOf(mTarget, mReplacingLink);
+    if (destination.path.isEmpty())
+        return failed(danglingLinkReason(destination.dangling));
+    mFinal = destination.path;
     const QFileInfo existing(mFinal);
-    if (existing.isDir())
-        return failed(systemReason(EISDIR));
-    // A file the person may not write is not replaced behind their back.
-    if (existing.exists() && !existing.isWritable())
-        return failed(systemReason(EACCES));
+    // A link replaced is no file of the person's to check.
+    if (!(mReplacingLink && existing.isSymLink())) {
+        if (existing.isDir())
+            return failed(systemReason(EISDIR));
+        // A file the person may not write is not replaced behind their
+        // back; the system says why (a read-only disk is no refused right).
+        if (existing.exists())
+            if (const int refused = writeRefusal(existing))
+                return failed(systemReason(refused));
+    }
     QString reason;
     mScratch = makeScratchBeside(mFinal, &reason);
     if (mScratch.isEmpty())
@@ -267,6 +335,9 @@ bool QVSaveFile::commit()
         removeScratch();
         return false;
     }
+    // The file as it will stand in its place: a rename keeps what a stamp
+    // reads of it.
+    QVFileStamp written;
 #ifdef Q_OS_UNIX
     // Closing does not tell whether the bytes reached the disk.
     if (::fsync(handle()) != 0 && errno != EINVAL) {
@@ -275,6 +346,7 @@ bool QVSaveFile::commit()
         removeScratch();
         return failed(reason);
     }
+    written.setReachedFile(handle());
 #endif
     close();
     if (QFileDevice::error() != NoError) {
@@ -283,9 +355,27 @@ bool QVSaveFile::commit()
         return failed(reason);
     }
     const QString scratch = std::exchange(mScratch, QString());
+    // Another instance saving the same file checks and renames under the
+    // same lock: the one that comes second finds the first one's file.
+    QLockFile lock(lockPathBeside(mFinal));
+    if (mExpected) {
+        const bool locked = lock.tryLock(kLockWaitMs);
+        const QVFileStamp now = QVFileStamp::of(mTarget);
+        if (!locked || (now.exists && !(now == *mExpected))) {
+            QFile::remove(scratch);
+            mChangedMeanwhile = true;
+            return failed(QString());
+        }
+    }
     const QString reason = renameIntoPlace(scratch, mFinal);
     if (!reason.isEmpty())
         return failed(reason);
+    mSaved = QVFileStamp::of(mTarget);
+    mSaved.reached = written.reached;
+    mSaved.size = written.size;
+    mSaved.modified = written.modified;
+    mSaved.device = written.device;
+    mSaved.inode = written.inode;
     return true;
 }
 
@@ -360,6 +450,11 @@ QString QVSaveFile::noSpaceReason()
     return systemReason(ENOSPC);
 }
 
+QString QVSaveFile::danglingLinkReason(const QString &target)
+{
+    return qvFormat(QVLocalizedString(QStringLiteral("QVError_Reason_Dangling_Link")), {target});
+}
+
 QString QVSaveFile::scratchFileBeside(const QString &path, QString *reason)
 {
     if (inReadOnlyFolder(path)) {
@@ -367,7 +462,14 @@ QString QVSaveFile::scratchFileBeside(const QString &path, QString *reason)
             *reason = systemReason(EROFS);
         return {};
     }
-    return makeScratchBeside(path, reason);
+    // Beside the file it will replace, on the same disk.
+    const Destination destination = destinationOf(path);
+    if (destination.path.isEmpty()) {
+        if (reason)
+            *reason = danglingLinkReason(destination.dangling);
+        return {};
+    }
+    return makeScratchBeside(destination.path, reason);
 }
 
 bool QVSaveFile::putInPlace(const QString &scratch, const QString &path, QVError *error)
@@ -390,7 +492,10 @@ bool QVSaveFile::putInPlace(const QString &scratch, const QString &path, QVError
         return fail(systemReason(errno));
 #endif
     file.close();
-    const QString reason = renameIntoPlace(scratch, finalPathOf(path));
+    const Destination destination = destinationOf(path);
+    if (destination.path.isEmpty())
+        return fail(danglingLinkReason(destination.dangling));
+    const QString reason = renameIntoPlace(scratch, destination.path);
     if (!reason.isEmpty()) {
         if (error)
             *error = unwritable(path, reason);

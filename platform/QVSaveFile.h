@@ -9,20 +9,30 @@
 // the short or empty file over the old one); the bytes are synced to the
 // disk, which some disks only then find they cannot hold; and only then
 // does the temporary file take the old one's place, with the old one's
-// permissions. A path that is a link is written where the link leads, the
-// link kept. On any failure what stood at the path is left as it was, the
-// temporary file is removed and reason() tells why, as the system said it,
-// in the program's language where it knows the words ("le disque est
-// plein").
+// permissions exactly (and its owner, where the system lets the program
+// give it). A path that is a link is written where the link leads, the
+// link kept; a link that leads to nothing is refused (a file would appear
+// where the person never chose to put one). On any failure what stood at
+// the path is left as it was, the temporary file is removed and reason()
+// tells why, as the system said it, in the program's language where it
+// knows the words ("le disque est plein").
+//
+// A document's save replaces only what it expects at the path
+// (expectAtPath): the check and the rename are one step among the
+// program's instances, under a lock beside the file, so that of two saves
+// of one file at the same moment one finds the other's work and asks.
 //
 // Every writer of the program's files goes through here, so that tests can
 // make the disk full for all of them at once (setSpaceLeftForTesting).
 
 #include "platform/QVError.h"
+#include "platform/QVFileStamp.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <optional>
 
 class QVSaveFile : public QFile
 {
@@ -43,6 +53,21 @@ public:
     void cancelWriting();
     // The file the bytes are for, as given (not the temporary file).
     QString fileName() const override { return mTarget; }
+
+    // Set before open(). The path is replaced only while it stands as
+    // `stamp` says, or holds nothing: else commit() leaves it, answers
+    // false and changedMeanwhile() tells why.
+    void expectAtPath(const QVFileStamp &stamp) { mExpected = stamp; }
+    // Set before open(). A link at the path is replaced by the file itself
+    // rather than written through (a link that appeared where the file
+    // was, which the person chose to replace).
+    void setReplacingLink(bool replacing) { mReplacingLink = replacing; }
+    // The path no longer stood as expected when the file was to take its
+    // place (another program or instance saved there meanwhile).
+    bool changedMeanwhile() const { return mChangedMeanwhile; }
+    // Once committed: the path as this save left it, the file it reaches
+    // being the one written (whatever happens to the path afterwards).
+    QVFileStamp savedStamp() const { return mSaved; }
 
     // The names of the temporary files writing the file named `fileName`
     // makes beside it, and nothing else: ".<fileName>.qv-" and six letters
@@ -78,6 +103,8 @@ public:
     static QString reasonInProgramLanguage(const QString &said);
     // The reason of a full disk.
     static QString noSpaceReason();
+    // The reason of a link that leads to `target`, which does not exist.
+    static QString danglingLinkReason(const QString &target);
     // For a file the toolkit writes itself (the settings): why the test
     // switches refuse `size` bytes at `path` (its folder read-only, or the
     // disk full before the end, the bytes taken as written); empty when
@@ -109,4 +136,8 @@ private:
     QString mScratch;
     QString mReason;
     bool mFailed = false;
+    std::optional<QVFileStamp> mExpected;
+    bool mReplacingLink = false;
+    bool mChangedMeanwhile = false;
+    QVFileStamp mSaved;
 };

@@ -102,6 +102,8 @@ QVDocument::~QVDocument()
     // No font panel update while the window goes; an editor's held command
     // goes with it.
     mReleasing = true;
+    // A job still reading the list ends before the list goes.
+    abandonLongJobs();
     releaseImportFile();
     mEditor.reset();
     mListEditorStyleEditor.reset();

@@ -50,6 +50,7 @@
 #include "app/QVControlledDocument.h"
 #include "app/QVDocumentController.h"
 #include "document/QVDocumentChange.h"
+#include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
 #include "io/QVHTMLExport.h"
 #include "io/sheets/QVProgressSheet.h"
@@ -71,6 +72,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -84,6 +86,7 @@ class QVDocumentEventRouting;
 class QVDocumentSourceLists;
 class QVEditor;
 class QVListEditorDataSource;
+class QVLongJobTie;
 class QVListPreview;
 class QVTableSelections;
 struct QVClipboardContents;
@@ -558,6 +561,10 @@ public:
     // The progress sheet of the long job running (an import, an export), if
     // any (tests and benchmarks wait on it).
     QVProgressSheet *progressSheet() const { return mProgressSheet; }
+    // Whether a long job runs behind its sheet. The window closes, and the
+    // program quits, only once it has ended: a close asked meanwhile
+    // cancels it and goes on when it has ended.
+    bool isRunningLongJob() const;
 
     // --- the keyboard focus (QVDocumentFocus.cpp)
     // The areas of the window in the order they read (toolbar, source pane,
@@ -672,17 +679,25 @@ private:
     void askToSave(std::function<void(bool closed)> done);
     // The file was written by another program since this document read or
     // saved it: keep mine (save over it), take the other (read it into the
-    // window, dropping what was done here), or cancel.
+    // window, dropping what was done here), or cancel. A link put in the
+    // file's place is told as such; keeping mine then puts the file back
+    // in place of the link, never where the link leads.
     void askAboutChangedFile(std::function<void(bool saved)> done);
     void closeNow();
-    void saveToPath(const QString &path, std::function<void(bool saved)> done);
+    // `replacing`: what the save may replace at the path (see
+    // QVDocumentFiles::Replacing); another save landing there meanwhile
+    // brings the changed file's question.
+    void saveToPath(const QString &path, std::function<void(bool saved)> done,
+                    QVDocumentFiles::Replacing replacing = {});
     // Writes the document's file: at once for a short list, else on the
     // thread pool behind the progress sheet, whose Cancel leaves the file
     // as it was. Once the file is whole it is the document's and the state
     // written the saved one; `written` then learns the error (none when
-    // saved) and whether the sheet's Cancel was used.
-    void writeDocumentFile(const QString &path,
-                           std::function<void(const QVError &error, bool cancelled)> written);
+    // saved), whether the sheet's Cancel was used and whether the file
+    // was left because it had changed meanwhile.
+    void writeDocumentFile(
+        const QString &path, const QVDocumentFiles::Replacing &replacing,
+        std::function<void(const QVError &error, bool cancelled, bool changedMeanwhile)> written);
     void restoreWindowFrame();
     void storeWindowFrame();
     // The places of the dividers the list keeps, within the window.
@@ -717,6 +732,13 @@ private:
     // runs on this thread once it has ended.
     void runLongJob(const QString &message, bool longJob, std::function<void(QVProgress &)> job,
                     std::function<void(bool cancelled)> finished);
+    // A close asked while a long job runs: the job is cancelled, and the
+    // close goes on (with its question) once the job has ended.
+    void closeAfterLongJob(std::function<void(bool closed)> done);
+    void longJobDidEnd();
+    // The window goes: every job of the pool is cancelled and has ended
+    // when this returns, so that none reads the list once it is gone.
+    void abandonLongJobs();
     // Undoes or redoes the last step: over a long list the step itself is
     // made at once, what it then works out over the whole list (its rows
     // sorted again, totals and break values) on the thread pool behind the
@@ -825,6 +847,8 @@ private:
     QVListDocument::ImportReport mLastImportReport;
     QPointer<QVProgressSheet> mProgressSheet;
     std::function<std::shared_ptr<QVProgress>()> mLongJobProgress;
+    std::vector<std::shared_ptr<QVLongJobTie>> mLongJobTies; // of the jobs of the pool
+    std::vector<std::function<void(bool closed)>> mClosesAfterLongJob;
 
     // The list-style editor (display type 2).
     QWidget *mListEditorStrip = nullptr;

@@ -323,7 +323,7 @@ void QVDocument::saveBesideImportedFile(const QString &path)
     recordSplitPositions();
     // A large list is written behind the progress sheet, as it was built.
     QPointer<QVDocument> self(this);
-    writeDocumentFile(saved, [self, saved](const QVError &error, bool) {
+    writeDocumentFile(saved, {}, [self, saved](const QVError &error, bool, bool) {
         if (!self)
             return;
         if (error.isNull()) {

@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -82,13 +84,105 @@ private:
     QPointer<QWidget> mTyping;
 };
 
+} // namespace
+
+// The tie between a job of the pool and its window. The window's thread
+// runs the job's short parts for it while the window is there; once the
+// window goes, the job is cancelled and told at once that no part runs any
+// more, and the window waits for it to end before the list it reads goes
+// with the window. (A blocking call to the window's thread would wait for
+// ever once that thread waits for the job.)
+class QVLongJobTie
+{
+public:
+    explicit QVLongJobTie(std::shared_ptr<QVProgress> progress) : mProgress(std::move(progress)) {}
+
+    // From the pool: runs `work` on the window's thread and waits for it;
+    // nothing once the window has gone.
+    void runOnWindowThread(const std::shared_ptr<QVLongJobTie> &self, const std::function<void()> &work)
+    {
+        struct Part
+        {
+            bool started = false;
+            bool done = false;
+        };
+        auto part = std::make_shared<Part>();
+        {
+            std::lock_guard lock(mMutex);
+            if (mWindowGone)
+                return;
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, part, work] {
+                {
+                    std::lock_guard lock(self->mMutex);
+                    if (self->mWindowGone) {
+                        part->done = true;
+                        self->mCondition.notify_all();
+                        return;
+                    }
+                    part->started = true;
+                }
+                work();
+                std::lock_guard lock(self->mMutex);
+                part->done = true;
+                self->mCondition.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(mMutex);
+        // A part that has started reads what the job holds: the job waits
+        // for its end.
+        mCondition.wait(lock, [&] { return part->done || (mWindowGone && !part->started); });
+    }
+
+    void jobEnded()
+    {
+        std::lock_guard lock(mMutex);
+        mEnded = true;
+        mCondition.notify_all();
+    }
+
+    bool hasEnded() const
+    {
+        std::lock_guard lock(mMutex);
+        return mEnded;
+    }
+
+    // From the window's thread, as the window goes: the job is cancelled,
+    // runs no part from now on, and has ended when this returns.
+    void windowGoes()
+    {
+        mProgress->cancel();
+        std::unique_lock lock(mMutex);
+        mWindowGone = true;
+        mCondition.notify_all();
+        mCondition.wait(lock, [this] { return mEnded; });
+    }
+
+private:
+    std::shared_ptr<QVProgress> mProgress;
+    mutable std::mutex mMutex;
+    std::condition_variable mCondition;
+    bool mWindowGone = false;
+    bool mEnded = false;
+};
+
+namespace {
+
+// The tie of the job the pool runs on this thread, if any.
+thread_local std::shared_ptr<QVLongJobTie> *tCurrentTie = nullptr;
+
 // Runs `work` on the window's thread for a job of the pool, which waits
 // for it: the short part of a long job that changes the list, between the
-// parts worked out on the pool. At once when already there.
+// parts worked out on the pool. At once when already there; not at all
+// once the window has gone.
 void runOnWindowThread(const std::function<void()> &work)
 {
     if (QThread::currentThread() == qApp->thread())
         work();
+    else if (tCurrentTie)
+        (*tCurrentTie)->runOnWindowThread(*tCurrentTie, work);
     else
         QMetaObject::invokeMethod(qApp, work, Qt::BlockingQueuedConnection);
 }
@@ -194,15 +288,32 @@ void QVDocument::runLongJob(const QString &message, bool longJob, std::function<
         finished(false);
         return;
     }
-    auto *sheet =
-        new QVProgressSheet(message, mWindow.get(), mLongJobProgress ? mLongJobProgress() : nullptr);
+    std::shared_ptr<QVProgress> progress = mLongJobProgress ? mLongJobProgress() : nullptr;
+    if (!progress)
+        progress = std::make_shared<QVProgress>();
+    auto *sheet = new QVProgressSheet(message, mWindow.get(), progress);
     mProgressSheet = sheet;
+    auto tie = std::make_shared<QVLongJobTie>(progress);
+    std::erase_if(mLongJobTies, [](const std::shared_ptr<QVLongJobTie> &held) { return held->hasEnded(); });
+    mLongJobTies.push_back(tie);
     QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr;
     QPointer<LongJobInputGuard> guard = new LongJobInputGuard(mWindow.get(), search ? &search->field() : nullptr);
-    sheet->start(std::move(job), [guard, finished = std::move(finished)](bool cancelled) {
-        delete guard.data();
-        finished(cancelled);
-    });
+    QPointer<QVDocument> self(this);
+    sheet->start(
+        [tie, job = std::move(job)](QVProgress &progress) mutable {
+            tCurrentTie = &tie;
+            job(progress);
+            tCurrentTie = nullptr;
+            // What the job holds goes before the window learns of its end.
+            job = {};
+            tie->jobEnded();
+        },
+        [self, guard, finished = std::move(finished)](bool cancelled) {
+            delete guard.data();
+            finished(cancelled);
+            if (self)
+                self->longJobDidEnd();
+        });
 }
 
 void QVDocument::runJobInSteps(const QString &message, const QString &counts, qint64 total,
@@ -214,7 +325,52 @@ void QVDocument::runJobInSteps(const QString &message, const QString &counts, qi
     mProgressSheet = sheet;
     sheet->progress().setTotal(total);
     sheet->setCountsFormat(counts);
-    sheet->startSteps(std::move(step), std::move(finished));
+    QPointer<QVDocument> self(this);
+    sheet->startSteps(std::move(step), [self, finished = std::move(finished)](bool cancelled) {
+        finished(cancelled);
+        if (self)
+            self->longJobDidEnd();
+    });
+}
+
+bool QVDocument::isRunningLongJob() const
+{
+    return mProgressSheet && !mProgressSheet->hasEnded();
+}
+
+void QVDocument::closeAfterLongJob(std::function<void(bool closed)> done)
+{
+    // Stopped as its Cancel would: what it had not made is left as it was,
+    // what it had made stays (a close then asks whether to save it).
+    mProgressSheet->progress().cancel();
+    mClosesAfterLongJob.push_back(std::move(done));
+}
+
+void QVDocument::longJobDidEnd()
+{
+    if (mClosesAfterLongJob.empty())
+        return;
+    // A job the last one started in its turn is stopped as well.
+    if (isRunningLongJob()) {
+        mProgressSheet->progress().cancel();
+        return;
+    }
+    auto waiting = std::exchange(mClosesAfterLongJob, {});
+    canCloseDocument([waiting](bool closed) {
+        for (const auto &done : waiting)
+            if (done)
+                done(closed);
+    });
+}
+
+void QVDocument::abandonLongJobs()
+{
+    // A job of the pool stops reading the list before the list goes; one of
+    // this thread stops with its sheet.
+    if (mProgressSheet)
+        mProgressSheet->progress().cancel();
+    for (const std::shared_ptr<QVLongJobTie> &tie : std::exchange(mLongJobTies, {}))
+        tie->windowGoes();
 }
 
 void QVDocument::checkColumnType(const QString &identifier, quint32 type,
@@ -235,8 +391,9 @@ void QVDocument::checkColumnType(const QString &identifier, quint32 type,
     QPointer<QVDocument> self(this);
     runLongJob(
         QVLocalized::text("Type_Check_Progression"), isLongJobOverStoredRows(),
-        [column, type, durations, check](QVProgress &) {
-            check->lossless = column->canChangeTypeWithoutLoss(type, 0, durations ? &check->durations : nullptr);
+        [column, type, durations, check](QVProgress &progress) {
+            check->lossless =
+                column->canChangeTypeWithoutLoss(type, 0, durations ? &check->durations : nullptr, &progress);
         },
         [self, identifier, check, done = std::move(done)](bool cancelled) {
             if (!self || !done)

@@ -8,6 +8,7 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
+#include "platform/QVFileStamp.h"
 #include "platform/QVFormat.h"
 #include "platform/QVProgress.h"
 #include "table/QVTableHeaderView.h"
@@ -83,29 +84,53 @@ void QVDocument::qvSaveDocument(std::function<void(bool saved)> done)
         return;
     }
     // Another program, or this one in another window of another instance,
-    // saved over the file meanwhile: its work is not replaced unasked.
+    // saved over the file meanwhile: its work is not replaced unasked. Nor
+    // is it while this save writes: the file is replaced only while it is
+    // still the one the document read or wrote.
     if (mDocument->fileChangedOnDisk()) {
         askAboutChangedFile(std::move(done));
         return;
     }
-    saveToPath(filePath(), std::move(done));
+    QVDocumentFiles::Replacing replacing;
+    replacing.expected = mDocument->fileStamp();
+    saveToPath(filePath(), std::move(done), replacing);
 }
 
 void QVDocument::askAboutChangedFile(std::function<void(bool saved)> done)
 {
+    // What the person is asked to replace, as it stands now.
+    const QVFileStamp now = QVFileStamp::of(filePath());
+    const QVFileStamp &known = mDocument->fileStamp();
+    // A link put where the file was: keeping one's version puts the file
+    // back in its place, never where the link leads, which the person did
+    // not choose.
+    const bool linked = now.link && (!known.link || known.linkTarget != now.linkTarget);
+    QString message = QVLocalizedString(QStringLiteral("Changed_File_Message"));
+    if (linked) {
+        const QString target = QFileInfo(filePath()).symLinkTarget();
+        message =
+            qvFormat(QVLocalizedString(now.reached ? QStringLiteral("Changed_File_Link_Message")
+                                                   : QStringLiteral("Changed_File_Dangling_Link_Message")),
+                     {target});
+    }
+    // A link to nothing has no other version to take.
     QVAlert alert = QVAlert::withButtons(
         QVAlert::Style::Warning,
-        qvFormat(QVLocalizedString(QStringLiteral("Changed_File_Title")), {displayName()}),
-        QVLocalizedString(QStringLiteral("Changed_File_Message")),
+        qvFormat(QVLocalizedString(QStringLiteral("Changed_File_Title")), {displayName()}), message,
         QVLocalizedString(QStringLiteral("Changed_File_Keep_Mine")),
-        QVLocalizedString(QStringLiteral("Changed_File_Take_Other")), QVAlert::cancelButtonTitle());
+        now.reached ? QVLocalizedString(QStringLiteral("Changed_File_Take_Other")) : QString(),
+        QVAlert::cancelButtonTitle());
     QPointer<QVDocument> self(this);
-    sheetPresenter().beginAlert(alert, [self, done](int code) {
+    sheetPresenter().beginAlert(alert, [self, done, now, linked](int code) {
         if (!self)
             return;
         if (code == QVAlert::DefaultReturn) {
-            // The person's version replaces the other one.
-            self->saveToPath(self->filePath(), done);
+            // The person's version replaces the other one, as it stood when
+            // they chose: a save landing meanwhile is asked about again.
+            QVDocumentFiles::Replacing replacing;
+            replacing.expected = now;
+            replacing.replacingLink = linked;
+            self->saveToPath(self->filePath(), done, replacing);
         } else if (code == QVAlert::AlternateReturn) {
             // The other version is read into the window; what the person
             // did since the last save is dropped, as they chose.
@@ -173,7 +198,8 @@ void QVDocument::qvSaveDocumentAs(std::function<void(bool saved)> done)
     });
 }
 
-void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)> done)
+void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)> done,
+                            QVDocumentFiles::Replacing replacing)
 {
     // The label or sheet editor on show keeps its work apart from the
     // design until it is left: the file must hold it.
@@ -183,9 +209,15 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
     // The archive goes straight onto a temporary file beside the document,
     // which replaces the document only when it is whole.
     QPointer<QVDocument> self(this);
-    writeDocumentFile(QFileInfo(path).absoluteFilePath(), [self, path, done](const QVError &error, bool cancelled) {
+    const auto written = [self, path, done](const QVError &error, bool cancelled, bool changedMeanwhile) {
         if (!self)
             return;
+        // Another save put its file in place while this one wrote: the
+        // person chooses, as when it was there before.
+        if (changedMeanwhile) {
+            self->askAboutChangedFile(done);
+            return;
+        }
         if (error.isNull()) {
             self->mUntitledName.clear();
             if (self->mController)
@@ -208,7 +240,8 @@ void QVDocument::saveToPath(const QString &path, std::function<void(bool saved)>
             if (self)
                 answer(done, false);
         });
-    });
+    };
+    writeDocumentFile(QFileInfo(path).absoluteFilePath(), replacing, written);
 }
 
 void QVDocument::reloadShownDesign()
@@ -227,8 +260,9 @@ void QVDocument::recordDesignEditors()
             designs->recordEditor();
 }
 
-void QVDocument::writeDocumentFile(const QString &path,
-                                   std::function<void(const QVError &error, bool cancelled)> written)
+void QVDocument::writeDocumentFile(
+    const QString &path, const QVDocumentFiles::Replacing &replacing,
+    std::function<void(const QVError &error, bool cancelled, bool changedMeanwhile)> written)
 {
     // The only change writing makes to the list is made here; the job then
     // only reads it, and holds it, so that a window closed meanwhile does
@@ -236,24 +270,27 @@ void QVDocument::writeDocumentFile(const QString &path,
     mDocument->prepareToSave();
     const std::shared_ptr<const QVList> list = mDocument->listPointer();
     auto error = std::make_shared<QVError>();
+    auto replaced = std::make_shared<QVDocumentFiles::Replacing>(replacing);
     QPointer<QVDocument> self(this);
     runLongJob(
         qvFormat(QVLocalizedString(QStringLiteral("Save_Progression")), {QFileInfo(path).fileName()}),
         isLongJobOverStoredRows(),
-        [list, path, error](QVProgress &progress) {
-            *error = QVDocumentFiles::writeList(*list, path, QVListArchiveKind::Document, &progress);
+        [list, path, error, replaced](QVProgress &progress) {
+            *error = QVDocumentFiles::writeList(*list, path, QVListArchiveKind::Document, &progress,
+                                                replaced.get());
         },
-        [self, path, error, written = std::move(written)](bool cancelled) {
+        [self, path, error, replaced, written = std::move(written)](bool cancelled) {
             if (!self)
                 return;
             // A file written whole is saved, even when Cancel came too late
-            // to stop it.
+            // to stop it; the document keeps the stamp of the file it
+            // wrote, not of whatever stands there by now.
             if (error->isNull()) {
-                self->mDocument->noteSavedToFile(path);
+                self->mDocument->noteSavedToFile(path, replaced->saved);
                 noteDesignsHeldByFile(*self);
             }
             if (written)
-                written(*error, cancelled && !error->isNull());
+                written(*error, cancelled && !error->isNull(), replaced->changedMeanwhile);
         });
 }
 
@@ -315,6 +352,12 @@ void QVDocument::canCloseDocument(std::function<void(bool closed)> done)
 {
     if (mClosing) {
         answer(done, true);
+        return;
+    }
+    // Nothing a running job reads goes while it runs: it is cancelled, and
+    // the close goes on once it has ended.
+    if (isRunningLongJob()) {
+        closeAfterLongJob(std::move(done));
         return;
     }
     if (!endEditing()) {

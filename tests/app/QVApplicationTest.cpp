@@ -27,6 +27,7 @@
 #include "services/QVDocumentModel.h"
 #include "support/PictureFixtures.h"
 #include "support/ProgramLanguages.h"
+#include "support/ProgressGate.h"
 #include "support/RunningLanguage.h"
 #include "values/gui/QVWindowSheetPresenter.h"
 
@@ -653,6 +654,36 @@ TEST(Program, QuitIsRefusedByAnEditThatCannotEnd)
     EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
     EXPECT_EQ(program.controller().documents().size(), 1u);
     EXPECT_TRUE(document->mainWindow().isVisible());
+}
+
+// Quitting while a window's long job runs (a type change over a long
+// list): the quit cancels the job and waits for its end; the window closes,
+// and the program ends, only then, with nothing to ask (the cancelled job
+// changed nothing).
+TEST(Program, QuitWaitsForTheLongJobOfAWindow)
+{
+    Program program;
+    const QString path = program.path("Longue.quirel");
+    ASSERT_TRUE(writeFixture(path, quint32(QVDocument::kLongJobRows) + 10));
+    ASSERT_NE(program.controller().openDocument(path), nullptr);
+    QVDocument *document = program.front();
+    ASSERT_NE(document, nullptr);
+    auto gate = std::make_shared<ProgressGate>(1000);
+    document->setLongJobProgress([gate]() -> std::shared_ptr<QVProgress> { return gate; });
+    const QString names = document->listDocument().list().columnAtIndex(0)->identifier();
+    document->convertColumnType(names, QVColumn::Number);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->reached(); }, 60000));
+
+    QVApplication::sharedApplication()->terminate();
+    EXPECT_TRUE(QVApplication::sharedApplication()->isTerminating());
+    EXPECT_EQ(program.controller().documents().size(), 1u) << "the window waits for its job";
+    EXPECT_TRUE(document->mainWindow().isVisible());
+    EXPECT_TRUE(gate->isCancelled());
+    gate->open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.controller().documents().empty(); }, 60000));
+    EXPECT_FALSE(QVApplication::sharedApplication()->isTerminating());
+    EXPECT_TRUE(program.presenter.requests().isEmpty());
+    QCoreApplication::processEvents();
 }
 
 TEST(Program, HelpCommandsOpenTheBookAtTheirAnchors)

@@ -6,14 +6,20 @@
 
 #include "platform/QVProgress.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 class ProgressGate : public QVProgress
 {
 public:
-    // Holds the job once `at` steps are done (0: at its first step).
-    explicit ProgressGate(qint64 at) : mAt(at) {}
+    // Holds the job once `at` steps are done (0: at its first step). With
+    // `releasedByCancel`, a cancel lets it go as opening the gate does (a
+    // window that goes waits for its job to end).
+    explicit ProgressGate(qint64 at, bool releasedByCancel = false)
+        : mAt(at), mReleasedByCancel(releasedByCancel)
+    {
+    }
     ~ProgressGate() override { open(); }
 
     bool reached() const
@@ -38,11 +44,15 @@ protected:
             return;
         std::unique_lock lock(mMutex);
         mReached = true;
-        mCondition.wait(lock, [this] { return mOpen; });
+        // A cancel is not told to the gate: it is looked at now and then.
+        while (!mCondition.wait_for(lock, std::chrono::milliseconds(10),
+                                    [this] { return mOpen || (mReleasedByCancel && isCancelled()); })) {
+        }
     }
 
 private:
     const qint64 mAt;
+    const bool mReleasedByCancel;
     mutable std::mutex mMutex;
     std::condition_variable mCondition;
     bool mReached = false;

@@ -2,9 +2,12 @@
 // replace, a clear or a cut of many cells, a large paste and large imports
 // (cards made into a new list, a text file appended to the list) run behind
 // the progress sheet, whose bar follows the job and whose Cancel leaves the
-// document and the files as they were.
+// document and the files as they were. A window closed while one runs
+// waits for its end, and one destroyed stops it first: no job reads a list
+// that is gone.
 // The job is held part way (support/ProgressGate.h) so that the sheet is
 // surely up when the test clicks Cancel.
+#include "../graphics/PrintToFile.h"
 #include "ImportFixture.h"
 
 #include "document/QVClipboardContents.h"
@@ -53,15 +56,16 @@ using namespace ImportTest;
 
 namespace {
 
-// A name and an amount on each of `rows` rows, filled column by column.
-std::shared_ptr<QVList> largeList(quint32 rows)
+// A name and an amount on each of `rows` rows, filled column by column;
+// the names by `names`, of the row's number.
+std::shared_ptr<QVList> largeList(quint32 rows, const char *names = "ligne %1")
 {
     auto list = std::make_shared<QVList>();
     const auto columns = addShownColumns(*list, {QVColumn::Text, QVColumn::Number}, {"Nom", "Montant"});
     for (const QVColumnPtr &column : columns)
         column->beginAppendingRows();
     for (quint32 r = 0; r < rows; ++r) {
-        columns[0]->addRow(QStringLiteral("ligne %1").arg(r));
+        columns[0]->addRow(QString::fromLatin1(names).arg(r));
         columns[1]->addRow(double(r) / 4);
     }
     for (const QVColumnPtr &column : columns)
@@ -1003,4 +1007,220 @@ TEST(LongJobs, ALongStepsTotalsAndBreakValuesAreWorkedOutBehindTheSheetAsThePlai
         EXPECT_EQ(document.undoManager().undoActionName(), plain.undoManager().undoActionName());
     }
     EXPECT_EQ(document.list().columnAtIndex(0)->type(), quint32(QVColumn::Number));
+}
+
+namespace {
+
+// What a person would see of the list: the columns' types, some cells and
+// the order of the rows shown.
+QStringList sampleOfList(const QVList &list)
+{
+    QStringList sample;
+    for (const QVColumnPtr &column : list.columns()) {
+        sample << QString::number(column->type());
+        for (quint32 r = 0; r < column->nombre(); r += 99991)
+            sample << column->objectValueAtLocation(r).toString();
+    }
+    const QVIntegerArray &rows = list.currentRows();
+    for (quint32 p = 0; p < rows.numberOfItems(); p += 99989)
+        sample << QString::number(rows.intAtLocation(p));
+    return sample;
+}
+
+// A long job over a list of a million rows, started as the window starts
+// it. `held`: at how many of its steps the gate holds it (none: a job of
+// the window's thread, which no gate may hold).
+struct LongJobCase
+{
+    const char *name;
+    std::optional<qint64> held;
+    std::function<void(LargeWindow &)> start;
+    bool asksToSave = false;        // what it had made, or the edit before it, is asked about
+    bool made = false;              // it had made its change when the close came
+    const char *names = "ligne %1"; // of the list's first column
+};
+
+// The steps of a type change over a million rows once its values are
+// converted: the rest of its bar is the rows sorted again and the totals.
+constexpr qint64 kLongJobRowsHeldAfterTheChange = 1000001;
+
+std::vector<LongJobCase> longJobCases()
+{
+    const auto selectColumn = [](LargeWindow &window, int column) {
+        QVDocumentSelection selection;
+        selection.columns = {column};
+        window.document->listDocument().selectAndAnnounce(selection);
+    };
+    return {
+        {"type change", 20000,
+         [](LargeWindow &window) {
+             const QString amounts = window.document->listDocument().list().columnAtIndex(1)->identifier();
+             window.document->convertColumnType(amounts, QVColumn::Text);
+         }},
+        // The texts read first, to learn whether each becomes a number.
+        {"type check", 20000,
+         [selectColumn](LargeWindow &window) {
+             selectColumn(window, 0);
+             window.document->changeColumnTypeOfSelectedColumn(QVColumn::Number);
+         },
+         false, false, "%1"},
+        {"cut", 20000,
+         [selectColumn](LargeWindow &window) {
+             selectColumn(window, 1);
+             window.document->cutCells();
+         }},
+        {"paste", 20000,
+         [](LargeWindow &window) {
+             QString text;
+             for (quint32 r = 0; r < 200000; ++r)
+                 text += QStringLiteral("rang %1\t%2\n").arg(r).arg(r);
+             QVClipboardContents contents;
+             contents.text = text;
+             QVDocumentSelection first;
+             first.cells = {QRect(0, 0, 1, 1)};
+             window.document->listDocument().setSelection(first);
+             window.document->pasteCells(contents);
+         }},
+        // Held once the values are converted, while the rows are sorted
+        // again and the totals worked out: Cancel no longer stops that part,
+        // which is awaited; the change made is asked about.
+        {"rows sorted again after a type change", kLongJobRowsHeldAfterTheChange,
+         [](LargeWindow &window) {
+             QVListDocument &document = window.document->listDocument();
+             document.commitUseSort(document.list().sortPatternUsingColumnInCompleCurrentPatten(1, false));
+             document.undoManager().removeAllActions();
+             document.undoManager().markSaved();
+             const QString amounts = document.list().columnAtIndex(1)->identifier();
+             window.document->convertColumnType(amounts, QVColumn::Text);
+         },
+         true, true},
+        {"quick search", 1,
+         [](LargeWindow &window) {
+             QVQuickSearch &search = *window.document->commands().quickSearch();
+             search.setSearchesCells(true);
+             QTest::keyClicks(&search.field(), QStringLiteral("ligne 5"));
+             QTest::keyClick(&search.field(), Qt::Key_Return);
+         }},
+        {"export", 100000,
+         [](LargeWindow &window) {
+             QVExportOptions options;
+             options.format = QVExportOptions::TabText;
+             options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+             window.document->exportList(options);
+         }},
+        {"save", 100000,
+         [](LargeWindow &window) {
+             QVListDocument &document = window.document->listDocument();
+             auto gate = std::exchange(window.gate, nullptr);
+             ASSERT_TRUE(
+                 document.saveToFile(window.folder.filePath(QStringLiteral("Liste.quirel"))).isNull());
+             ASSERT_TRUE(document.commitCellValue(7, 0, QStringLiteral("changée")));
+             window.gate = std::move(gate);
+             window.document->qvSaveDocument();
+         },
+         true},
+    };
+}
+
+} // namespace
+
+// Closing the window while a long job runs over a million rows: the window
+// stays while the job runs; the close cancels it, as its Cancel would, and
+// goes on once it has ended, asking about nothing but a change the person
+// made (a save cancelled so leaves the old file and asks). Nothing is lost:
+// the list the window showed is the one it had.
+TEST(LongJobs, ClosingTheWindowWhileALongJobRunsWaitsForItsEnd)
+{
+    constexpr quint32 kRows = 1000000;
+    for (const LongJobCase &c : longJobCases()) {
+        SCOPED_TRACE(c.name);
+        LargeWindow window(largeList(kRows, c.names));
+        const QStringList before = sampleOfList(window.document->listDocument().list());
+        window.gate = std::make_shared<ProgressGate>(*c.held);
+        c.start(window);
+        waitUntilHeld(window.presenter, *window.gate);
+        ASSERT_TRUE(window.document->progressSheet() && !window.document->progressSheet()->hasEnded());
+        const QByteArray saved = contentsOf(window.folder.filePath(QStringLiteral("Liste.quirel")));
+        if (c.asksToSave)
+            window.presenter.answerAlert(QString(), QVAlert::AlternateReturn); // "Ne pas enregistrer"
+        std::optional<bool> closed;
+        window.document->canCloseDocument([&closed](bool done) { closed = done; });
+        window.presenter.deliverAnswers();
+        EXPECT_FALSE(closed.has_value()) << "the close waits for the job";
+        EXPECT_TRUE(window.document->mainWindow().isVisible());
+        EXPECT_TRUE(window.gate->isCancelled());
+        window.gate->open();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window.presenter.deliverAnswers();
+                return closed.has_value();
+            },
+            120000));
+        EXPECT_TRUE(*closed);
+        EXPECT_TRUE(!window.document->progressSheet() || window.document->progressSheet()->hasEnded());
+        EXPECT_FALSE(window.document->mainWindow().isVisible());
+        EXPECT_EQ(window.presenter.requests().size(), c.asksToSave ? 1 : 0);
+        if (c.made) {
+            EXPECT_EQ(window.document->listDocument().list().columnAtIndex(1)->type(),
+                      quint32(QVColumn::Text));
+        } else {
+            EXPECT_EQ(sampleOfList(window.document->listDocument().list()), before);
+        }
+        // A cancelled export or save leaves the files as they were.
+        EXPECT_FALSE(QFileInfo::exists(window.folder.filePath(QStringLiteral("Liste.txt"))));
+        EXPECT_EQ(contentsOf(window.folder.filePath(QStringLiteral("Liste.quirel"))), saved);
+    }
+}
+
+// Closing the window while a million rows print behind the sheet, on the
+// window's thread: the print stops, leaves no file, and the window closes.
+// A window destroyed while it prints stops the print alike.
+TEST(LongJobs, ClosingOrDestroyingTheWindowWhileItPrintsStopsThePrint)
+{
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+        LargeWindow window(1000000);
+        PrintToFile print(QStringLiteral("liste.pdf"));
+        print.print(*window.document);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window.document->progressSheet() && window.document->progressSheet()->isVisible(); },
+            120000));
+        if (destroyed) {
+            window.document.reset();
+            QTest::qWait(100);
+        } else {
+            std::optional<bool> closed;
+            window.document->canCloseDocument([&closed](bool done) { closed = done; });
+            EXPECT_FALSE(closed.has_value());
+            EXPECT_TRUE(window.document->mainWindow().isVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 60000));
+            EXPECT_TRUE(*closed);
+            EXPECT_EQ(print.printed, std::optional<bool>(false));
+            EXPECT_FALSE(window.document->mainWindow().isVisible());
+        }
+        EXPECT_EQ(print.entries(), QStringList());
+    }
+}
+
+// A window destroyed while its long job runs (the program ending, a test's
+// teardown): the job is cancelled and has ended by the time the window has
+// gone, so that none reads the list once it is freed (the sanitizers'
+// build tells a read of freed memory).
+TEST(LongJobs, AWindowDestroyedWhileItsLongJobRunsLeavesNoJobReadingIt)
+{
+    constexpr quint32 kRows = 1000000;
+    for (const LongJobCase &c : longJobCases()) {
+        SCOPED_TRACE(c.name);
+        LargeWindow window(largeList(kRows, c.names));
+        auto gate = std::make_shared<ProgressGate>(*c.held, true);
+        window.gate = gate;
+        c.start(window);
+        waitUntilHeld(window.presenter, *gate);
+        window.document.reset();
+        EXPECT_TRUE(gate->isCancelled());
+        // Had the job gone on, it would read the freed list now.
+        gate->open();
+        QTest::qWait(200);
+        EXPECT_FALSE(QFileInfo::exists(window.folder.filePath(QStringLiteral("Liste.txt"))));
+    }
 }
