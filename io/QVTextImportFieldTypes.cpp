@@ -121,9 +121,12 @@ public:
         if (bytes.size() <= qsizetype(std::size(mUnits))) {
             for (qsizetype k = 0; k < bytes.size(); ++k)
                 mUnits[k] = char16_t(uchar(bytes[k]));
-            // Digits grouped as thousands may be a number: read in full.
+            // Digits grouped as thousands may be a number, and a year of
+            // three digits is no form of dates though it reads as a year
+            // ("03/04/204"): read in full.
             const QStringView units(mUnits, bytes.size());
-            if (mMapping.dateOfDigits(units) && !(mDatesMayGroupThousands && mMapping.groupsThousands(units)))
+            if (mMapping.dateOfDigits(units) && !hasGroupOfThreeDigits(units) &&
+                !(mDatesMayGroupThousands && mMapping.groupsThousands(units)))
                 return Verdict::Reads;
         }
         return rememberedDate(bytes, [&] { return QString::fromLatin1(bytes); });
@@ -159,6 +162,23 @@ private:
         const QString grouping = numbers.thousandSeparator();
         return grouping.size() == 1 && grouping != numbers.decimalSeparator() &&
                (grouping == u"/" || grouping == u"." || grouping == u"-");
+    }
+
+    // A group of exactly three digits: a day and a month have at most two,
+    // a year written in a form of dates two or four.
+    static bool hasGroupOfThreeDigits(QStringView text)
+    {
+        qsizetype run = 0;
+        for (qsizetype k = 0; k <= text.size(); ++k) {
+            if (k < text.size() && text[k] >= u'0' && text[k] <= u'9') {
+                ++run;
+                continue;
+            }
+            if (run == 3)
+                return true;
+            run = 0;
+        }
+        return false;
     }
 
     Verdict number(const QString &text) const

@@ -398,6 +398,7 @@ TEST(TextImportTypes, EveryLineIsReadAsThePlainRulesRead)
              return last ? QByteArray("jamais") : "0" + QByteArray::number(1 + i % 9) + ".03.2024";
          }},
         {"dates of two-digit years", [](int i, bool) { return QByteArray::number(1 + i % 28) + "/03/24"; }},
+        {"dates of three-digit years", [](int i, bool) { return QByteArray::number(1 + i % 28) + "/03/204"; }},
         {"dates with month names",
          [](int i, bool) {
              return QByteArray::number(1 + i % 28) + (i % 2 ? " février 2024" : " mars 2024");
