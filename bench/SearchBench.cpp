@@ -15,6 +15,7 @@
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
+#include "values/QVTextCollation.h"
 #include "values/QVTextFolding.h"
 
 #include <benchmark/benchmark.h>
@@ -163,7 +164,7 @@ void BM_SearchBaselineScan(benchmark::State &state)
             break;
         case 2:
             scan(rows, [&](quint32 r) {
-                return QVColumnOrder::beginsWith(texts->stringViewAtLocation(r), begins);
+                return QVTextCollation::running().lettersBeginWith(texts->stringViewAtLocation(r), begins);
             });
             break;
         case 3:

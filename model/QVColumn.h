@@ -273,12 +273,12 @@ public:
     // The index positions of the values equal to `value` (nothing: the empty
     // value); when none is equal, length 0 at the place it would go.
     QVRange findValueInIndex(const QVariant &value) const;
-    // From range.location (where `text` goes), the entries up to where the
-    // texts that begin with `text` end in the order: they hold every text
-    // that begins with it, case ignored, and may hold others alike in their
-    // letters (Pérez after "Pe"), which the caller tells apart with
-    // QVColumnOrder::beginsWith (text columns only).
-    QVRange findBeginsWithFromRange(const QString &text, QVRange range) const;
+    // The index positions of the texts whose letters begin with those of
+    // `text`, as the collation reads letters: case and accents ignored
+    // (Pérez and Penalva begin with "pé"), a letter of the language's own
+    // kept apart (Peña does not begin with "pen" in Spanish). Text columns
+    // only: nothing for other columns and for a null text.
+    QVRange findBeginsWithInIndex(const QString &text) const;
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.
     quint32 keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const;

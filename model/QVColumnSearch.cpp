@@ -32,14 +32,30 @@ QVRange QVColumn::findValueInIndex(const QVariant &value) const
     return {lo, end - lo + 1};
 }
 
-QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) const
+QVRange QVColumn::findBeginsWithInIndex(const QString &text) const
 {
     if (mType != Text || text.isNull())
-        return {range.location, 0};
-    // The texts that begin with `text` lie between where it goes and where
-    // it followed by the last character of all would go.
-    const QVRange after = findValueInIndex(QVTextCollation::afterTextsBeginningWith(text));
-    return {range.location, after.location > range.location ? after.location - range.location : 0};
+        return {0, 0};
+    const QVIntegerArray &index = readyIndex();
+    const qint32 *entries = index.constData();
+    const QVTextCollation &collation = textCollation();
+    // The texts beginning so stand together in the order, the letters
+    // deciding first: from the first that is not before them to the first
+    // that is after them.
+    const auto firstWhere = [&](quint32 lo, int above) {
+        quint32 hi = index.numberOfItems();
+        while (lo < hi) {
+            const quint32 mid = lo + (hi - lo) / 2;
+            const QStringView cell = mStrings->stringViewAtLocation(quint32(entries[mid]) >> 1);
+            if (collation.compareWithBeginning(cell, text) < above)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    };
+    const quint32 from = firstWhere(0, 0);
+    return {from, firstWhere(from, 1) - from};
 }
 
 namespace {

@@ -1,21 +1,35 @@
 #include "model/QVCompletionIndex.h"
 
 #include "model/QVColumnOrder.h"
+#include "values/QVTextCollation.h"
 
-QVCompletionIndex::QVCompletionIndex(const QStringList &texts)
+#include <algorithm>
+
+QVCompletionIndex::QVCompletionIndex() : mCollation(&QVTextCollation::running()) {}
+
+QVCompletionIndex::QVCompletionIndex(const QStringList &texts) : QVCompletionIndex()
 {
     for (const QString &text : texts)
         add(text);
 }
 
-QString QVCompletionIndex::keyOf(const QString &text)
+bool QVCompletionIndex::Key::operator<(const Key &other) const
 {
-    return QVColumnOrder::collationKey(text) + QChar(0) + text;
+    if (weights != other.weights)
+        return weights < other.weights;
+    if (folded != other.folded)
+        return folded < other.folded;
+    return text < other.text;
 }
 
-QString QVCompletionIndex::textOfKey(const QString &key)
+QVCompletionIndex::Key QVCompletionIndex::keyOf(const QString &text) const
 {
-    return key.mid(key.indexOf(QChar(0)) + 1);
+    Key key;
+    mCollation->appendKey(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()),
+                          key.weights);
+    key.folded = QVColumnOrder::collationKey(text);
+    key.text = text;
+    return key;
 }
 
 void QVCompletionIndex::add(const QString &text)
@@ -46,14 +60,22 @@ QStringList QVCompletionIndex::textsWithPrefix(const QString &prefix, qsizetype 
     QStringList texts;
     if (prefix.isEmpty() && !allowEmpty)
         return texts;
-    // Every key that begins with the prefix's key sorts at or after it, and
-    // they all stand together; of those, the texts whose letter after the
-    // prefix's is an accent of its last one do not begin with it.
-    const QString folded = QVColumnOrder::collationKey(prefix);
-    for (auto it = mTexts.lower_bound(folded); it != mTexts.end() && texts.size() < limit; ++it) {
-        if (!it->first.startsWith(folded))
+    // The texts whose letters begin with the prefix's stand together, from
+    // the prefix's letters on: every text that begins with the prefix is
+    // among them, and of those, the ones whose letters differ from it in
+    // accents (or whose letter after it is an accent of its last one) do
+    // not begin with it.
+    Key from = keyOf(prefix);
+    from.weights.erase(std::find(from.weights.begin(), from.weights.end(), QVTextCollation::kLevelSeparator),
+                       from.weights.end());
+    from.folded.clear();
+    from.text.clear();
+    const std::vector<std::uint32_t> &letters = from.weights;
+    for (auto it = mTexts.lower_bound(from); it != mTexts.end() && texts.size() < limit; ++it) {
+        const std::vector<std::uint32_t> &weights = it->first.weights;
+        if (weights.size() < letters.size() || !std::equal(letters.begin(), letters.end(), weights.begin()))
             break;
-        const QString text = textOfKey(it->first);
+        const QString &text = it->first.text;
         if (QVColumnOrder::beginsWith(text, prefix))
             texts.append(text);
     }

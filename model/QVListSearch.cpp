@@ -31,10 +31,6 @@ struct Kept
 {
     QVRange range;
     bool inside;
-    // Begins with: the run holds the texts whose key begins with the
-    // criterion's, of which those that begin with it, accents counted, are
-    // kept.
-    QString beginning = QString();
 };
 
 Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
@@ -72,17 +68,15 @@ Kept keptRange(const QVColumn &column, const QVSearchColumnPattern &entry)
     case QVSearchColumnPattern::BeginsWith:
     case QVSearchColumnPattern::NotBeginsWith: {
         // A criterion that is text, an empty one included, begins every text
-        // it is the start of; without a criterion nothing begins so.
+        // it is the start of, as the sort reads letters (accents and case
+        // aside); without a criterion nothing begins so.
         const QVariant &value = entry.minValueForSearch();
         QVRange run{p, 0};
-        QString beginning;
         if (column.type() == QVColumn::Text && value.metaType().id() == QMetaType::QString) {
             const QString text = value.toString();
-            run = text.isEmpty() ? QVRange{0, n} : column.findBeginsWithFromRange(text, a);
-            if (!text.isEmpty())
-                beginning = text;
+            run = text.isEmpty() ? QVRange{0, n} : column.findBeginsWithInIndex(text);
         }
-        return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith, beginning};
+        return {run, entry.searchOperator() == QVSearchColumnPattern::BeginsWith};
     }
     default:
         return {{0, n}, true};
@@ -175,22 +169,17 @@ private:
 class IndexRangeTest final : public RowTest
 {
 public:
-    IndexRangeTest(const QVColumn &column, QVRange range, bool inside, const QString &beginning = QString())
+    IndexRangeTest(const QVColumn &column, QVRange range, bool inside)
         : mColumn(column), mFrom(range.location), mEnd(quint64(range.location) + range.length),
           mInside(inside)
     {
         const quint32 n = column.nombre();
-        const auto *strings = dynamic_cast<const QVStringArray *>(column.contenu());
-        const bool sifting = !beginning.isNull() && strings;
-        if (range.length <= n / 8 || sifting) {
+        if (range.length <= n / 8) {
             mMarks.assign(n, 0);
             const qint32 *index = column.index().constData();
             const quint32 end = quint32(std::min<quint64>(mEnd, column.index().numberOfItems()));
-            for (quint32 k = range.location; k < end; ++k) {
-                const quint32 row = quint32(index[k]) >> 1;
-                mMarks[row] =
-                    !sifting || QVColumnOrder::beginsWith(strings->stringViewAtLocation(row), beginning);
-            }
+            for (quint32 k = range.location; k < end; ++k)
+                mMarks[quint32(index[k]) >> 1] = 1;
         } else {
             // Made here, once, rather than by the first thread to ask.
             column.locationOfRowInIndex(0);
@@ -222,7 +211,7 @@ std::unique_ptr<RowTest> rangeTest(const QVColumn &column, const QVSearchColumnP
 {
     const Kept kept = keptRange(column, entry);
     if (column.type() == QVColumn::Text)
-        return std::make_unique<IndexRangeTest>(column, kept.range, kept.inside, kept.beginning);
+        return std::make_unique<IndexRangeTest>(column, kept.range, kept.inside);
     const bool dates = column.type() == QVColumn::Date;
     const double *values = nullptr;
     if (const auto *numbers = dynamic_cast<const QVDoubleArray *>(column.contenu()); numbers && !dates)

@@ -399,22 +399,18 @@ int QVTextCollation::compare(QStringView a, QStringView b) const
     }
 }
 
-bool QVTextCollation::lettersBeginWith(QStringView text, QStringView prefix) const
+int QVTextCollation::compareWithBeginning(QStringView text, QStringView prefix) const
 {
     Cursor ct(*this, reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
     Cursor cp(*this, reinterpret_cast<const char16_t *>(prefix.utf16()), std::size_t(prefix.size()));
     for (;;) {
         const std::uint32_t y = cp.next();
         if (y == kLevelSeparator || y == 0)
-            return true;
-        if (ct.next() != y)
-            return false;
+            return 0;
+        // A text whose letters end first reads the separator, below every
+        // letter: it comes before.
+        const std::uint32_t x = ct.next();
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-}
-
-QString QVTextCollation::afterTextsBeginningWith(QStringView prefix)
-{
-    // The library gives the last character of all the highest letter
-    // weight, for such ranges.
-    return prefix.toString() + QChar(0xFFFF);
 }

@@ -47,11 +47,15 @@ public:
     // The same on the letters alone, accents left out: whether `text`'s
     // letters begin with those of `prefix` (Pérez begins with "pe", Peña
     // not with "pen" in Spanish).
-    bool lettersBeginWith(QStringView text, QStringView prefix) const;
-    // A text after every text that begins with `prefix` (its letters then
-    // its accents) and before any other that follows them: `prefix` and the
-    // last character of all.
-    static QString afterTextsBeginningWith(QStringView prefix);
+    bool lettersBeginWith(QStringView text, QStringView prefix) const
+    {
+        return compareWithBeginning(text, prefix) == 0;
+    }
+    // Where `text` stands in the order against the texts whose letters
+    // begin with those of `prefix`: -1 before all of them, 0 one of them,
+    // 1 after all of them. These texts stand together in the order, since
+    // letters decide first, so that two bisections find them.
+    int compareWithBeginning(QStringView text, QStringView prefix) const;
 
     // --- keys, unit by unit. Units are never 0: 0 stands past the end.
     static constexpr std::uint32_t kLevelSeparator = 1;

@@ -1,7 +1,8 @@
 // A choir's surnames through the document, in Spanish, French and German:
 // the sort puts them as a reader of the language expects (an accented
 // letter among its letter's names, ñ a letter of its own in Spanish only),
-// and the searches, the quick search and the breaks follow the same order.
+// and the searches ("begins with" among them), the quick search and the
+// breaks follow the same order.
 #include "document/QVListDocument.h"
 
 #include "../formula/FormulaDocumentHelpers.h"
@@ -21,14 +22,17 @@ const QStringList kSurnames{u"Pezuela"_qs, u"Lozano"_qs, u"Álvarez"_qs, u"Peña
 
 struct Choir
 {
+    QStringList names;
     QVListDocument doc;
     QVList &list;
     QString surnames;
 
-    Choir() : doc(std::shared_ptr<QVList>(listWithRows(quint32(kSurnames.size())).release())), list(doc.editableList())
+    explicit Choir(const QStringList &surnameList = kSurnames)
+        : names(surnameList), doc(std::shared_ptr<QVList>(listWithRows(quint32(names.size())).release())),
+          list(doc.editableList())
     {
         QVariantList values;
-        for (const QString &name : kSurnames)
+        for (const QString &name : names)
             values.append(name);
         const QVColumnPtr column = addColumn(list, QVColumn::Text, values);
         column->setTitre(u"Apellidos"_qs);
@@ -60,7 +64,7 @@ struct Choir
                 groups.append(QString());
                 continue;
             }
-            groups.last() += (groups.last().isEmpty() ? QString() : u" "_qs) + kSurnames[row];
+            groups.last() += (groups.last().isEmpty() ? QString() : u" "_qs) + names[row];
         }
         if (groups.last().isEmpty())
             groups.removeLast();
@@ -127,11 +131,10 @@ TEST(ListDocumentCollation, SurnamesSortSearchAndBreakAsAReaderOfTheLanguageExpe
         EXPECT_EQ(choir.shown(), reading.between);
         choir.doc.commitUseSearch(searchOf(choir.surnames, QVSearchColumnPattern::Greater, u"Pe"_qs));
         EXPECT_EQ(choir.shown(), reading.greater);
-        // "Begins with" still counts the accent of the last letter.
+        // "Begins with" reads letters as the sort does: Pérez begins with
+        // "pe" and stands among the names that do.
         choir.doc.commitUseSearch(searchOf(choir.surnames, QVSearchColumnPattern::BeginsWith, u"pe"_qs));
-        QStringList beginning = reading.greater;
-        beginning.removeAll(u"Pérez"_qs);
-        EXPECT_EQ(choir.shown(), beginning);
+        EXPECT_EQ(choir.shown(), reading.greater);
         choir.doc.commitUseSearch(nullptr);
 
         // The quick search, blind to accents, keeps the sort's order.
@@ -149,4 +152,65 @@ TEST(ListDocumentCollation, SurnamesSortSearchAndBreakAsAReaderOfTheLanguageExpe
         choir.sort(3);
         EXPECT_EQ(choir.shownGroups(), reading.byFirstLetters);
     }
+}
+
+// "Begins with" and "does not begin with" in a choir of Spanish surnames:
+// case and accents aside (Álvarez begins with "a", Écija with "e" and Pérez
+// with "pé"), ñ a letter of its own in Spanish alone; what they keep stands
+// in the sort's order and agrees with the quick search.
+TEST(ListDocumentCollation, BeginsWithReadsLettersAsTheSortDoes)
+{
+    const QStringList names{u"Pezuela"_qs, u"Écija"_qs,  u"Abad"_qs,       u"Peña"_qs,
+                            u"alonso"_qs,  u"Pérez"_qs,  u"Avilés"_qs,     u"Echeverría"_qs,
+                            u"Álvarez"_qs, u"Penalva"_qs, u"Lozano"_qs,    u"PEREIRA"_qs};
+    struct Case
+    {
+        const char *language;
+        qint32 op;
+        QString criterion;
+        QStringList kept;
+    };
+    const QStringList pe{u"Penalva"_qs, u"Peña"_qs, u"PEREIRA"_qs, u"Pérez"_qs, u"Pezuela"_qs};
+    const QStringList frenchPe{u"Peña"_qs, u"Penalva"_qs, u"PEREIRA"_qs, u"Pérez"_qs, u"Pezuela"_qs};
+    const auto begins = QVSearchColumnPattern::BeginsWith;
+    const auto notBegins = QVSearchColumnPattern::NotBeginsWith;
+    const std::vector<Case> cases{
+        {"Spanish", begins, u"a"_qs, {u"Abad"_qs, u"alonso"_qs, u"Álvarez"_qs, u"Avilés"_qs}},
+        {"Spanish", begins, u"Á"_qs, {u"Abad"_qs, u"alonso"_qs, u"Álvarez"_qs, u"Avilés"_qs}},
+        {"Spanish", begins, u"pe"_qs, pe},
+        {"Spanish", begins, u"PÉ"_qs, pe},
+        {"Spanish", begins, u"per"_qs, {u"PEREIRA"_qs, u"Pérez"_qs}},
+        {"Spanish", begins, u"pen"_qs, {u"Penalva"_qs}},
+        {"Spanish", begins, u"peñ"_qs, {u"Peña"_qs}},
+        {"Spanish", begins, u"e"_qs, {u"Echeverría"_qs, u"Écija"_qs}},
+        {"Spanish", begins, u"ec"_qs, {u"Echeverría"_qs, u"Écija"_qs}},
+        {"Spanish", begins, u"alv"_qs, {u"Álvarez"_qs}},
+        {"Spanish", notBegins, u"pe"_qs,
+         {u"Abad"_qs, u"alonso"_qs, u"Álvarez"_qs, u"Avilés"_qs, u"Echeverría"_qs, u"Écija"_qs, u"Lozano"_qs}},
+        {"Spanish", notBegins, u"a"_qs, QStringList{u"Echeverría"_qs, u"Écija"_qs, u"Lozano"_qs} + pe},
+        {"French", begins, u"pe"_qs, frenchPe},
+        {"French", begins, u"pen"_qs, {u"Peña"_qs, u"Penalva"_qs}},
+        {"French", begins, u"e"_qs, {u"Echeverría"_qs, u"Écija"_qs}},
+        {"French", begins, u"a"_qs, {u"Abad"_qs, u"alonso"_qs, u"Álvarez"_qs, u"Avilés"_qs}},
+        {"French", notBegins, u"é"_qs,
+         QStringList{u"Abad"_qs, u"alonso"_qs, u"Álvarez"_qs, u"Avilés"_qs, u"Lozano"_qs} + frenchPe},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.op) + " " + c.criterion.toStdString());
+        Language language(QString::fromLatin1(c.language));
+        Choir choir(names);
+        choir.sort();
+        choir.doc.commitUseSearch(searchOf(choir.surnames, c.op, c.criterion));
+        EXPECT_EQ(choir.shown(), c.kept);
+    }
+
+    // The names that begin with "pe" are those the quick search finds and
+    // those the sort puts between Penalva and Pezuela.
+    Language spanish(u"Spanish"_qs);
+    Choir choir(names);
+    choir.sort();
+    const QStringList sorted = choir.shown();
+    EXPECT_EQ(sorted.mid(sorted.indexOf(u"Penalva"_qs), pe.size()), pe);
+    choir.quickSearch(u"pe"_qs);
+    EXPECT_EQ(choir.shown(), pe);
 }

@@ -1,9 +1,10 @@
 // The sorted index of a text column and the searches it answers follow the
 // running language's collation: checked against the plain statement of the
 // order (the toolkit's collator, then the folded order for the texts it
-// weighs alike) on tricky and random texts, in the four languages, for an
-// index sorted at once, one kept up to date cell by cell, and one of a
-// column of few distinct texts.
+// weighs alike) and of "begins with" (the library's collator weighing
+// letters alone, case and accents aside) on tricky and random texts, in the
+// four languages, for an index sorted at once, one kept up to date cell by
+// cell, and one of a column of few distinct texts.
 #include "QVListFixtures.h"
 
 #include "model/QVColumnOrder.h"
@@ -13,8 +14,10 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
+#include <unicode/ucol.h>
 
 #include <random>
 
@@ -24,14 +27,15 @@ struct CollatedLanguage
 {
     const char *folder;
     QLocale::Language locale;
+    const char *icu;
 };
 
 namespace CollatedOrderTest {
 
-const CollatedLanguage kLanguages[] = {{"English", QLocale::English},
-                               {"French", QLocale::French},
-                               {"Spanish", QLocale::Spanish},
-                               {"German", QLocale::German}};
+const CollatedLanguage kLanguages[] = {{"English", QLocale::English, "en"},
+                               {"French", QLocale::French, "fr"},
+                               {"Spanish", QLocale::Spanish, "es"},
+                               {"German", QLocale::German, "de"}};
 
 // The running language for one scope.
 class CollatingIn
@@ -54,6 +58,39 @@ protected:
     CollatedOrder() : mLanguage(GetParam().folder), mCollator(QLocale(GetParam().locale))
     {
         mCollator.setCaseSensitivity(Qt::CaseInsensitive);
+        // The toolkit's collator cannot be asked to weigh letters alone:
+        // the library's own is, at its primary strength.
+        UErrorCode status = U_ZERO_ERROR;
+        mLetters = ucol_open(GetParam().icu, &status);
+        ucol_setAttribute(mLetters, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+        ucol_setStrength(mLetters, UCOL_PRIMARY);
+        EXPECT_TRUE(U_SUCCESS(status));
+    }
+    ~CollatedOrder() override { ucol_close(mLetters); }
+    CollatedOrder(const CollatedOrder &) = delete;
+    CollatedOrder &operator=(const CollatedOrder &) = delete;
+
+    // The letters alone: -1, 0 or 1.
+    int lettersOrder(const QString &a, const QString &b) const
+    {
+        return int(ucol_strcoll(mLetters, reinterpret_cast<const UChar *>(a.utf16()), int32_t(a.size()),
+                                reinterpret_cast<const UChar *>(b.utf16()), int32_t(b.size())));
+    }
+
+    // The plain statement of "begins with": where `text` stands against the
+    // texts whose letters begin with those of `prefix`, which lie from the
+    // prefix itself up to the prefix followed by the last character of all,
+    // the library's own bound for such runs. -1 before them, 0 among them,
+    // 1 after them.
+    int plainBeginning(const QString &text, const QString &prefix) const
+    {
+        if (lettersOrder(text, prefix) < 0)
+            return -1;
+        return lettersOrder(text, prefix + QChar(0xFFFF)) < 0 ? 0 : 1;
+    }
+    bool plainBeginsWith(const QString &text, const QString &prefix) const
+    {
+        return plainBeginning(text, prefix) == 0;
     }
 
     // The plain order: the collator, then the folded order.
@@ -84,6 +121,7 @@ protected:
 
     CollatedOrderTest::CollatingIn mLanguage;
     QCollator mCollator;
+    UCollator *mLetters = nullptr;
 };
 
 namespace CollatedOrderTest {
@@ -125,8 +163,8 @@ std::vector<qint32> rowsWhere(quint32 rows, const std::function<bool(quint32)> &
 
 // Every operator the index answers keeps the rows the plain order keeps:
 // equal (case ignored, accents counted, as before), different, the four
-// comparisons, between either way round, and begins with, which still
-// counts accents on the last letter.
+// comparisons, between either way round, and begins with, which reads
+// letters as the order does, case and accents aside.
 TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
 {
     using namespace CollatedOrderTest;
@@ -143,7 +181,8 @@ TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
     expectIndexInPlainOrder(*column);
 
     QStringList criteria = tricky;
-    criteria << u"pe"_qs << u"Pé"_qs << u"mun"_qs << u"MUÑ"_qs << u"stra"_qs << u"é"_qs << u"c"_qs;
+    criteria << u"pe"_qs << u"Pé"_qs << u"pen"_qs << u"mun"_qs << u"MUÑ"_qs << u"stra"_qs << u"stras"_qs
+             << u"é"_qs << u"e"_qs << u"É"_qs << u"c"_qs << u"co"_qs << u"ae"_qs << u"mu"_qs;
     for (int i = 0; i < 20; ++i)
         criteria << randomText(random);
     const auto text = [&](quint32 row) { return values[qsizetype(row)].toString(); };
@@ -162,8 +201,8 @@ TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
             {7, [&](quint32 r) { return plainOrder(text(r), low) >= 0 && plainOrder(text(r), high) <= 0; }},
             {8, [&](quint32 r) { return plainOrder(text(r), low) < 0 || plainOrder(text(r), high) > 0; }},
             // The empty text begins every text.
-            {9, [&](quint32 r) { return a.isEmpty() || QVColumnOrder::beginsWith(text(r), a); }},
-            {10, [&](quint32 r) { return !a.isEmpty() && !QVColumnOrder::beginsWith(text(r), a); }},
+            {9, [&](quint32 r) { return a.isEmpty() || plainBeginsWith(text(r), a); }},
+            {10, [&](quint32 r) { return !a.isEmpty() && !plainBeginsWith(text(r), a); }},
         };
         // Between two blank bounds says nothing.
         const bool noBounds = a.trimmed().isEmpty() && b.trimmed().isEmpty();
@@ -173,6 +212,36 @@ TEST_P(CollatedOrder, SearchesKeepWhatThePlainOrderKeeps)
             const auto search = searchOf(column->identifier(), op, a, b);
             ASSERT_EQ(searched(*list, *search), rowsWhere(rows, keeps))
                 << "operator " << op << " with " << qPrintable(a) << " / " << qPrintable(b);
+        }
+    }
+}
+
+// Where a text stands against the texts that begin with a prefix, which
+// the searches' bisections and the breaks read, is where the library's
+// collator weighing letters alone puts it; a beginning cut between whole
+// characters whose letters are the prefix's is one.
+TEST_P(CollatedOrder, ABeginningIsReadFromTheLettersAsThePlainCollatorReadsThem)
+{
+    using namespace CollatedOrderTest;
+    std::mt19937 random(83);
+    QStringList texts = trickyTexts();
+    for (int i = 0; i < 60; ++i)
+        texts << randomText(random);
+    QStringList prefixes = texts;
+    prefixes << u"pe"_qs << u"pé"_qs << u"pen"_qs << u"PEÑ"_qs << u"alv"_qs << u"stras"_qs << u"e"_qs;
+    const QVTextCollation &collation = QVTextCollation::running();
+    for (const QString &prefix : prefixes) {
+        for (const QString &text : texts) {
+            const int stands = collation.compareWithBeginning(text, prefix);
+            ASSERT_EQ(stands, plainBeginning(text, prefix)) << qPrintable(text) << " | " << qPrintable(prefix);
+            ASSERT_EQ(collation.lettersBeginWith(text, prefix), stands == 0);
+            QTextBoundaryFinder cuts(QTextBoundaryFinder::Grapheme, text);
+            for (qsizetype cut = 0; cut >= 0; cut = cuts.toNextBoundary()) {
+                if (lettersOrder(text.first(cut), prefix) == 0) {
+                    ASSERT_EQ(stands, 0) << qPrintable(text) << " | " << qPrintable(prefix);
+                    break;
+                }
+            }
         }
     }
 }

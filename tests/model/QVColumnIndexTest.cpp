@@ -174,13 +174,13 @@ TEST(ColumnIndex, FindValueInIndex)
     EXPECT_EQ(numberColumn({})->findValueInIndex(1.0), (QVRange{0, 0}));
 }
 
-TEST(ColumnIndex, FindBeginsWithCountsFromTheGivenPlaceCaseIgnored)
+TEST(ColumnIndex, FindBeginsWithGivesTheRunOfTextsBeginningSoCaseIgnored)
 {
-    const auto column = textColumn({"Abc", "abd", "b"});
-    const QVRange place = column->findValueInIndex(QStringLiteral("ab"));
-    EXPECT_EQ(column->findBeginsWithFromRange(QStringLiteral("ab"), place), (QVRange{place.location, 2}));
-    EXPECT_EQ(column->findBeginsWithFromRange(QString(), place).length, 0u);
-    EXPECT_EQ(numberColumn({1})->findBeginsWithFromRange(QStringLiteral("1"), {0, 0}).length, 0u);
+    const auto column = textColumn({"Abc", "abd", "b", "a"});
+    EXPECT_EQ(column->findBeginsWithInIndex(QStringLiteral("ab")), (QVRange{1, 2}));
+    EXPECT_EQ(column->findBeginsWithInIndex(QStringLiteral("abz")), (QVRange{3, 0}));
+    EXPECT_EQ(column->findBeginsWithInIndex(QString()).length, 0u);
+    EXPECT_EQ(numberColumn({1})->findBeginsWithInIndex(QStringLiteral("1")).length, 0u);
 }
 
 TEST(ColumnIndex, KeepRowsFiltersInPlace)

@@ -1,6 +1,8 @@
 // The sorted set of a column's distinct texts that completion looks up.
 #include "model/QVCompletionIndex.h"
 
+#include "support/RunningLanguage.h"
+
 #include <gtest/gtest.h>
 
 TEST(CompletionIndex, LooksUpPrefixesWithoutRegardToCaseAndCompletesWithIt)
@@ -44,18 +46,40 @@ TEST(CompletionIndex, FollowsEditsByCountingCells)
     EXPECT_EQ(index.count(), 2);
 }
 
-// The list comes in the order of the column's sort: an accented letter right
-// after its plain letter; a beginning counts the accent of its last letter.
-TEST(CompletionIndex, ListsAccentedTextsRightAfterTheirPlainLetter)
+// The list comes in the order of the column's sort, the running language's:
+// an accented letter among its letter's texts (Álvarez before Azur), ñ a
+// letter of its own in Spanish alone; a beginning still counts accents,
+// that of its last letter too.
+TEST(CompletionIndex, ListsTextsInTheOrderOfTheRunningLanguage)
 {
-    QVCompletionIndex index({u"Muro"_qs, u"Muñoz"_qs, u"Munoz"_qs, u"Zúñiga"_qs, u"Álvarez"_qs, u"Alvarez"_qs,
-                             u"Azur"_qs, u"Mun\u0303eca"_qs});
-    EXPECT_EQ(index.textsWithPrefix(u"mu"_qs, 10),
-              (QStringList{u"Munoz"_qs, u"Mun\u0303eca"_qs, u"Muñoz"_qs, u"Muro"_qs}));
-    EXPECT_EQ(index.textsWithPrefix(u"mun"_qs, 10), QStringList{u"Munoz"_qs});
-    EXPECT_EQ(index.textsWithPrefix(u"MUÑ"_qs, 10), (QStringList{u"Mun\u0303eca"_qs, u"Muñoz"_qs}));
-    EXPECT_EQ(index.textsWithPrefix(u"a"_qs, 10), (QStringList{u"Alvarez"_qs, u"Azur"_qs}));
-    EXPECT_EQ(index.textsWithPrefix(QString(), 10, true),
-              (QStringList{u"Alvarez"_qs, u"Azur"_qs, u"Álvarez"_qs, u"Munoz"_qs, u"Mun\u0303eca"_qs,
-                           u"Muñoz"_qs, u"Muro"_qs, u"Zúñiga"_qs}));
+    const QStringList texts{u"Muro"_qs,    u"Muñoz"_qs,   u"Munoz"_qs, u"Zúñiga"_qs,        u"Álvarez"_qs,
+                            u"Alvarez"_qs, u"Azur"_qs,    u"Pérez"_qs, u"Mun\u0303eca"_qs, u"Pezuela"_qs,
+                            u"Peña"_qs,    u"Penalva"_qs, u"ALVAREZ"_qs};
+    struct Case
+    {
+        const char *language;
+        QString prefix;
+        QStringList listed;
+    };
+    const std::vector<Case> cases{
+        {"Spanish", u"mu"_qs, {u"Munoz"_qs, u"Mun\u0303eca"_qs, u"Muñoz"_qs, u"Muro"_qs}},
+        {"French", u"mu"_qs, {u"Mun\u0303eca"_qs, u"Munoz"_qs, u"Muñoz"_qs, u"Muro"_qs}},
+        {"Spanish", u"mun"_qs, {u"Munoz"_qs}},
+        {"French", u"mun"_qs, {u"Munoz"_qs}},
+        {"Spanish", u"MUÑ"_qs, {u"Mun\u0303eca"_qs, u"Muñoz"_qs}},
+        {"Spanish", u"a"_qs, {u"ALVAREZ"_qs, u"Alvarez"_qs, u"Azur"_qs}},
+        {"Spanish", u"á"_qs, {u"Álvarez"_qs}},
+        {"Spanish", u"pe"_qs, {u"Penalva"_qs, u"Peña"_qs, u"Pezuela"_qs}},
+        {"French", u"p"_qs, {u"Peña"_qs, u"Penalva"_qs, u"Pérez"_qs, u"Pezuela"_qs}},
+        {"Spanish", u"p"_qs, {u"Penalva"_qs, u"Peña"_qs, u"Pérez"_qs, u"Pezuela"_qs}},
+        {"German", QString(),
+         {u"ALVAREZ"_qs, u"Alvarez"_qs, u"Álvarez"_qs, u"Azur"_qs, u"Mun\u0303eca"_qs, u"Munoz"_qs,
+          u"Muñoz"_qs, u"Muro"_qs, u"Peña"_qs, u"Penalva"_qs, u"Pérez"_qs, u"Pezuela"_qs, u"Zúñiga"_qs}},
+    };
+    for (const Case &c : cases) {
+        RunningLanguage language(c.language);
+        const QVCompletionIndex index(texts);
+        EXPECT_EQ(index.textsWithPrefix(c.prefix, 20, true), c.listed)
+            << c.language << " " << c.prefix.toStdString();
+    }
 }

@@ -5,6 +5,7 @@
 #include "support/TestNames.h"
 #include "support/ZoneScope.h"
 #include "values/QVClock.h"
+#include "values/QVTextCollation.h"
 
 #include <QRandomGenerator>
 
@@ -64,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"text between reversed, nothing between the bounds", 0, 7, u"abd"_qs, u"abcz"_qs, {3}},
         Case{"text less keeps the empty text", 0, 3, u"ab"_qs, {}, {5}},
         Case{"text not between", 0, 8, u"ab"_qs, u"abd"_qs, {4, 5}},
-        Case{"text begins with", 0, 9, u"AB"_qs, {}, {0, 1, 3, 6}},
-        Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {2, 4, 5}},
+        Case{"text begins with, case and accents aside", 0, 9, u"AB"_qs, {}, {0, 1, 2, 3, 6}},
+        Case{"text does not begin with", 0, 10, u"ab"_qs, {}, {4, 5}},
         Case{"text begins with the empty text: every row", 0, 9, u""_qs, {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"text begins with an empty argument: every row", 0, 9, QString(), {}, {0, 1, 2, 3, 4, 5, 6}},
         Case{"text does not begin with the empty text: none", 0, 10, u""_qs, {}, {}},
@@ -179,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     TestNames::by<Case>([](const Case &c) -> std::string { return std::string(c.name); }));
 
 // A Spanish list: accented first letters stand right after their plain
-// letter, so a range of letters takes them in, and a beginning counts the
-// accent of its last letter.
+// letter, so a range of letters takes them in, and a beginning takes them
+// in too (in the test's language, where ñ is an n with an accent).
 TEST(Search, AccentedNamesStandWithTheirLetter)
 {
     const QVariantList names{u"Zúñiga"_qs,  u"Álvarez"_qs, u"Écija"_qs,      u"Ñíguez"_qs,  u"Úbeda"_qs,
@@ -204,11 +205,11 @@ TEST(Search, AccentedNamesStandWithTheirLetter)
         {"at least N", 6, u"N"_qs, {}, {0, 3, 4, 9, 10, 11}},
         {"equal, accents counted, spellings alike", 1, u"muñoz"_qs, {}, {6, 12}},
         {"equal, the plain letter", 1, u"alvarez"_qs, {}, {7}},
-        {"begins with the plain letter", 9, u"o"_qs, {}, {10, 11}},
-        {"begins with the accented letter", 9, u"Ö"_qs, {}, {9}},
-        {"begins with, the accent after the last letter", 9, u"Mun"_qs, {}, {}},
+        {"begins with the plain letter", 9, u"o"_qs, {}, {9, 10, 11}},
+        {"begins with the accented letter", 9, u"Ö"_qs, {}, {9, 10, 11}},
+        {"begins with, ñ an n with an accent", 9, u"Mun"_qs, {}, {6, 12}},
         {"begins with, the letter before", 9, u"MU"_qs, {}, {5, 6, 12}},
-        {"does not begin with", 10, u"o"_qs, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}},
+        {"does not begin with", 10, u"o"_qs, {}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 12}},
     };
     for (const Search &s : searches)
         EXPECT_EQ(searched(*list, *searchOf(column->identifier(), s.op, s.min, s.max)), s.expected) << s.name;
@@ -254,13 +255,13 @@ TEST(Search, EntriesCombineWhateverTheirOrderAndRowsKeepTheirOrder)
     for (qint32 r : {6, 3, 2, 1, 0})
         rows.appendInt(r);
     list->searchInRowsUsingSearchPattern(rows, search.get());
-    EXPECT_EQ(toVector(rows), (Rows{3, 1}));
+    EXPECT_EQ(toVector(rows), (Rows{3, 2, 1}));
     search->moveColumnAtIndexToIndex(1, 0);
     QVIntegerArray again;
     for (qint32 r : {6, 3, 2, 1, 0})
         again.appendInt(r);
     list->searchInRowsUsingSearchPattern(again, search.get());
-    EXPECT_EQ(toVector(again), (Rows{3, 1}));
+    EXPECT_EQ(toVector(again), (Rows{3, 2, 1}));
 }
 
 TEST(Search, AnEntryOfAMissingColumnIsIgnored)
@@ -358,9 +359,9 @@ bool naiveKeeps(const QVColumn &column, quint32 row, qint32 op, const QVariant &
         return op == 7 ? inside : !inside;
     }
     case 9:
-        return column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString());
+        return column.type() == QVColumn::Text && QVTextCollation::running().lettersBeginWith(text, a.toString());
     case 10:
-        return !(column.type() == QVColumn::Text && QVColumnOrder::beginsWith(text, a.toString()));
+        return !(column.type() == QVColumn::Text && QVTextCollation::running().lettersBeginWith(text, a.toString()));
     case 11:
         return column.type() != QVColumn::Text ||
                (!a.toString().isEmpty() && QVColumnOrder::containsText(text, a.toString()));

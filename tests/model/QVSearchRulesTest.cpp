@@ -13,7 +13,7 @@
 // - operators 1 to 10 compare in the column's order: the empty number or
 //   date first, texts unit by unit with case folded; "between" takes in
 //   what lies between the smaller bound and the larger; "begins with" needs
-//   a criterion and a text column;
+//   a criterion and a text column, and compares letters, accents aside;
 // - dates given in part are compared over their given parts, the larger
 //   first; an empty cell has no day: only "different", "not between" and the
 //   operators that compare no day keep it; a missing bound filters nothing;
@@ -150,6 +150,16 @@ Criterion textCriterion(const QVariant &typed)
     return valueOf(cell);
 }
 
+// The letters of a text with its case folded: the accents left out.
+QString letters(const QString &text)
+{
+    QString kept;
+    for (const QChar unit : text.normalized(QString::NormalizationForm_D))
+        if (!unit.isMark())
+            kept.append(unit);
+    return kept;
+}
+
 int sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -205,7 +215,7 @@ bool keepsByOrder(quint32 type, const Cell &cell, qint32 op, const Criterion &a,
     }
     if (op == 9 || op == 10) {
         const bool begins =
-            type == QVColumn::Text && a.kind == Criterion::Value && cell.text.startsWith(a.value.text);
+            type == QVColumn::Text && a.kind == Criterion::Value && letters(cell.text).startsWith(letters(a.value.text));
         return op == 9 ? begins : !begins;
     }
     return true;

@@ -14,6 +14,7 @@
 #include "model/QVTableSelection.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "support/RunningLanguage.h"
 #include "table/QVCell.h"
 #include "table/QVColumnTitleEditor.h"
 #include "table/QVTableColumn.h"
@@ -851,6 +852,38 @@ TEST(DocumentEditing, CompletionOffersAndCompletesTheColumnsTexts)
     w.editing().selectCell(w.locked(), 1, row + 2);
     w.typeText(QStringLiteral("Qu"));
     EXPECT_EQ(w.field()->text(), QStringLiteral("Quimper"));
+    w.key(Qt::Key_Escape);
+}
+
+// In Spanish the list of a column's texts comes in the order the column
+// sorts in: an accented letter among its letter's names, ñ after n.
+TEST(DocumentEditing, CompletionListsTheTextsInTheOrderOfTheSort)
+{
+    RunningLanguage spanish("Spanish");
+    EditingWindow w;
+    const QStringList names{u"Pezuela"_qs, u"Pérez"_qs, u"Peña"_qs, u"Penalva"_qs};
+    const quint32 town = w.doc().tables().location(w.locked(), 1);
+    for (const QString &name : names) {
+        // A data row that holds none of the names yet, wherever the sort
+        // put those written before.
+        const QVIntegerArray &rows = w.core().list().currentRows();
+        int row = -1;
+        for (quint32 r = 0; r < rows.numberOfItems() && row < 0; ++r)
+            if (rows.intAtLocation(r) >= 0 && !names.contains(w.value('L', 1, int(r)).toString()))
+                row = int(r);
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(w.core().commitCellValue(quint32(row), town, name));
+    }
+    ASSERT_TRUE(w.assistTown());
+    w.editing().selectCell(w.locked(), 1, firstDataRow(w.doc()));
+    w.typeText(QStringLiteral("P"));
+    auto *text = qobject_cast<QVTableViewEditionView *>(w.editor());
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([text] { return text->completionList() != nullptr; }));
+    QStringList listed = text->completionTexts();
+    listed.removeIf([&](const QString &line) { return !names.contains(line); });
+    EXPECT_EQ(listed, (QStringList{u"Penalva"_qs, u"Peña"_qs, u"Pérez"_qs, u"Pezuela"_qs}));
+    w.key(Qt::Key_Escape);
     w.key(Qt::Key_Escape);
 }
 
