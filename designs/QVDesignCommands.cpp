@@ -18,6 +18,7 @@
 #include "model/QVTask.h"
 #include "platform/QVBundle.h"
 #include "platform/QVError.h"
+#include "platform/QVKeyedArchiver.h"
 #include "platform/QVNotificationCenter.h"
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
@@ -398,14 +399,25 @@ template <typename Design> void QVDesignCommands<Design>::commitUse(const std::s
         mDocument.qvSetDisplayTypeUI32(step->displayType);
 }
 
-template <typename Design> void QVDesignCommands<Design>::revert(bool toFile)
+template <typename Design> bool QVDesignCommands<Design>::isAsHeld() const
+{
+    const QVList &list = mDocument.listDocument().list();
+    const DesignPtr &q = Kind::current(list);
+    if (!q || !mHeld || Kind::isDirty(list) != mHeldDirty)
+        return false;
+    return QVKeyedArchiver::archivedDataWithRootObject(std::static_pointer_cast<QVCoding>(q)) ==
+           QVKeyedArchiver::archivedDataWithRootObject(std::static_pointer_cast<QVCoding>(mHeld));
+}
+
+template <typename Design> void QVDesignCommands<Design>::revert(bool toFile, bool editorHoldsWork)
 {
     if (!mDocument.endEditing())
         return;
     const QVList &list = mDocument.listDocument().list();
     const DesignPtr &q = Kind::current(list);
     if (toFile && q && mHeld && mHeldList.lock().get() == &list && !q->designName().isEmpty() &&
-        mHeld->designName() == q->designName() && mHeld->designID() == q->designID()) {
+        mHeld->designName() == q->designName() && mHeld->designID() == q->designID() &&
+        (editorHoldsWork || !isAsHeld())) {
         // The document's file holds this design: only the changes made
         // since are dropped. The design stays as the file holds it, changed
         // or not (a built-in design keeps the columns its fields were given
@@ -792,7 +804,7 @@ QVDesignFamily QVDesignCommands<Design>::family(QVDesignController *controller,
     QVDesignController::FamilyCommands commands;
     commands.save = guarded([this](const QString &name, quint32 flags) { commitSave(name, flags); });
     commands.askName = guarded([this] { save(); });
-    commands.revert = guarded([this] { revert(true); });
+    commands.revert = guarded([this](bool editorHoldsWork) { revert(true, editorHoldsWork); });
     commands.noteHeld = guarded([this] { noteHeld(); });
     QVDesignFamily result = QVDesignController::designFamily(controller, std::move(commands));
     // The name the window's save question saves under, as the person sees it.

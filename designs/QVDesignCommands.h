@@ -64,9 +64,13 @@ public:
     void useNewDesign(const DesignPtr &design);
     // The stored version of the current design. The save question's
     // "Ne pas enregistrer" (`toFile`) goes back to the version the
-    // document's file holds when the file holds this design: only the work
-    // since is dropped.
-    void revert(bool toFile = false);
+    // document's file holds when the file holds this design and work was
+    // done on it since (in the design, or in the editor on show when
+    // `editorHoldsWork`): only that work is dropped. With nothing done
+    // since, the changes the file holds are what the question was about:
+    // they are dropped as "Revenir" drops them, so that the question does
+    // not come back each time the design is left.
+    void revert(bool toFile = false, bool editorHoldsWork = false);
     // The document's file now holds the current design as it stands (the
     // window was opened over it, or the document was just written).
     void noteHeld();
@@ -103,6 +107,9 @@ private:
     using Kind = QVDesignKind<Design>;
 
     bool editorShown() const;
+    // Whether the current design stands as the document's file holds it,
+    // changed flag included.
+    bool isAsHeld() const;
     // The current design changed or was asked about: told everywhere.
     void designsDidChange();
     // Asks about the changed current design, then runs the step.

@@ -402,8 +402,11 @@ QVDesignFamily QVDesignController::designFamily(QVDesignController *controller, 
             self->noteCleanBase();
             base = self->mCleanBase;
         }
+        const bool editorHoldsWork = self && self->isLoaded() &&
+                                     self->document().qvDisplayType() == editorTypeOfKind(self->kind()) &&
+                                     !self->holdsWorkingGraphics(self->currentDesign());
         if (revert)
-            revert();
+            revert(editorHoldsWork);
         if (self)
             self->markCleanIfAsAtBase(base);
     };

@@ -162,7 +162,9 @@ public:
     {
         std::function<void(const QString &name, quint32 flags)> save;
         std::function<void()> askName;
-        std::function<void()> revert;
+        // `editorHoldsWork`: the editor on show holds graphics its design
+        // lacks.
+        std::function<void(bool editorHoldsWork)> revert;
         std::function<void()> noteHeld;
     };
     static QVDesignFamily designFamily(QVDesignController *controller, FamilyCommands commands);

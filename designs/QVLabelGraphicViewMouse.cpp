@@ -318,8 +318,10 @@ void QVLabelGraphicView::startMove(const QPointF &p, Qt::KeyboardModifiers modif
     resetGuides();
     mMoving = true;
     const QList<QVLabelGraphicPtr> &selection = selectedGraphics();
-    if (selection.size() == 1 && selection.first().get() == editingGraphic()) {
-        // Presses in the text's editor belong to the editor.
+    if (selection.size() == 1 && selection.first().get() == editingGraphic() &&
+        dynamic_cast<const QVLabelText *>(editingGraphic())) {
+        // Presses in the text's editor belong to the editor. A picture
+        // edited inside its mask is dragged: it moves alone, the mask stays.
         mMoving = false;
         return;
     }

@@ -148,7 +148,13 @@ void QVLabelPageRenderer::paintCell(QPainter &painter, const QVLabelViewerGraphi
     if (design)
         QVDesignPainting::paintBackground(painter, *design, outline, designArea, turn);
     painter.setTransform(turn, true);
+    // A graphic wholly beyond the label's edge shows nothing: it is not
+    // drawn, so that a printed file does not carry it unseen (a picture
+    // would be embedded on every label).
+    const QRectF seen = outline.boundingRect();
     for (qsizetype i = cell.graphics.size() - 1; i >= 0; --i) {
+        if (!turn.mapRect(cell.graphics[i]->drawingBounds()).intersects(seen))
+            continue;
         painter.save();
         cell.graphics[i]->drawInViewIsSelected(painter, nullptr, false);
         painter.restore();

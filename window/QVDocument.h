@@ -710,6 +710,12 @@ private:
     void editorPaneDidResize();
     // Whether the docked editor's pane is shown and can be resized.
     bool editorPaneResizable() const;
+    // The lower pane of a design editor that the person resizes (the sheet
+    // editor's inspector) keeps the height its divider was dragged to, and
+    // gets it back once the page has settled after a change of the window,
+    // its first layout when a document opens in that editor included.
+    void designPaneWasMoved(QVSplitView *split);
+    void designPaneDidResize(QVSplitView *split);
     // The height the docked editor's pane is given back within an editor's
     // limits; 0 for none.
     int editorPaneHeight(int minimum, int maximum) const;
@@ -794,6 +800,11 @@ private:
     // The height of the editor's split when the editor was last given its
     // height back: a split no larger gives no more.
     int mEditorPaneGivenAt = -1;
+    // The height of the resizable design editor's pane shown, read when the
+    // editor is laid out (a layout made before the window has its size must
+    // not change it), and the height of its split when it was last given.
+    int mDesignPaneHeight = 0;
+    int mDesignPaneGivenAt = -1;
     QWidget *mSourcePane = nullptr;
     QWidget *mEditorView = nullptr;
     QVTabView *mTabView = nullptr;

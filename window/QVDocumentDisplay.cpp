@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -324,6 +325,12 @@ void QVDocument::registerDisplayPage(quint32 type, QVDocumentPage page)
         // The editor's lower pane keeps its fixed height, without a divider.
         page.lowerSplit->qvSetDividerThickness(0);
         page.lowerSplit->qvSetStartReductionAtEnd(false);
+    } else if (page.lowerSplit && page.lowerPaneHeight > 0) {
+        QVSplitView *split = page.lowerSplit;
+        connect(split, &QSplitter::splitterMoved, this, [this, split] { designPaneWasMoved(split); });
+        connect(
+            split, &QVSplitView::ztSplitViewDidCollapsed, this, [this, split] { designPaneDidResize(split); },
+            Qt::QueuedConnection);
     }
     mPages[type] = std::move(page);
 }
@@ -557,8 +564,15 @@ void QVDocument::layoutDisplayMode()
             const QVDocumentPage &shown = page->second;
             lower->qvRestoreOriginalDividerThickness();
             lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(0, 0, kWorkAreaMinimum, 0);
-            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(
-                1, std::max(shown.lowerPaneDefaultHeight, shown.lowerPaneHeight), shown.lowerPaneHeight, 0);
+            const int opening = std::max(shown.lowerPaneDefaultHeight, shown.lowerPaneHeight);
+            lower->qvSetSubviewSizeInSizeDefaultInSizeMinInSizeMax(1, opening, shown.lowerPaneHeight, 0);
+            bool ok = false;
+            const double kept =
+                QVUserDefaults::doubleValueOf(QVUserDefaults::objectForKey(shown.lowerPaneKey), &ok);
+            mDesignPaneHeight = ok && std::isfinite(kept) && kept >= 0
+                                    ? std::max(shown.lowerPaneHeight, int(std::lround(std::min(kept, 1e6))))
+                                    : opening;
+            mDesignPaneGivenAt = -1;
             lower->qvRestoreSubviewsSizeWithKeyInStartAtEnd(shown.lowerPaneKey, false);
         } else if (QVListDocument::isEditorType(type) && page != mPages.end()) {
             const int height = page->second.lowerPaneHeight;

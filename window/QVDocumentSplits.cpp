@@ -134,6 +134,31 @@ void QVDocument::editorPaneDidResize()
     mSplitViewHorizontal->qvRestoreSubviewsSizeInStartAtEnd(height, false);
 }
 
+void QVDocument::designPaneWasMoved(QVSplitView *split)
+{
+    if (split == lowerSplitForType(mDisplayType) && !split->qvIsCollapsedSubView(1))
+        mDesignPaneHeight = split->sizes()[1];
+}
+
+void QVDocument::designPaneDidResize(QVSplitView *split)
+{
+    // The pane of the editor on show, with its divider, settled.
+    if (split != lowerSplitForType(mDisplayType) || mDesignPaneHeight <= 0 || !split->isVisible() ||
+        split->dividerThickness() <= 0 || split->isSplitterAnimating() || split->qvIsCollapsedSubView(1))
+        return;
+    const int extent = split->height();
+    if (split->sizes()[1] == mDesignPaneHeight) {
+        mDesignPaneGivenAt = extent;
+        return;
+    }
+    // A split no larger than when the height was last given has no more
+    // room for it (or its grip was moved).
+    if (extent == mDesignPaneGivenAt)
+        return;
+    mDesignPaneGivenAt = extent;
+    split->qvRestoreSubviewsSizeInStartAtEnd(mDesignPaneHeight, false);
+}
+
 int QVDocument::editorPaneHeight(int minimum, int maximum) const
 {
     if (mEditorPaneHeight <= 0)

@@ -441,6 +441,72 @@ TEST(QVLabelEditor, AMaskedPictureEditedShowsBlueKnobs)
     EXPECT_EQ(knobColour(), std::pair(qRgb(0, 0, 0), qRgb(0, 0, 0)));
 }
 
+// A masked picture edited inside its mask (a double click) is dragged
+// inside the unmoved mask, at any zoom of the canvas: the mask then shows
+// another part of it. The drag is one undo step, still editing.
+TEST(QVLabelEditor, AMaskedPictureEditedMovesInsideItsMask)
+{
+    for (const int zoom : {100, 282}) {
+        SCOPED_TRACE(zoom);
+        LabelWindow w;
+        w.showEditor();
+        w.canvas().setScale(zoom);
+        w.settle();
+        auto picture = std::make_shared<QVLabelImage>();
+        picture->setBounds(QRectF(40, 40, 100, 60));
+        // Red on the left, green on the right.
+        QImage image(100, 60, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter halves(&image);
+        halves.fillRect(50, 0, 50, 60, Qt::green);
+        halves.end();
+        picture->setImage(image);
+        auto mask = std::make_shared<QVLabelRectangle>();
+        mask->setBounds(QRectF(40, 40, 100, 60));
+        mask->setShadow(0);
+        picture->maskWithGraphic(mask);
+        w.add({picture});
+        const auto seen = [&w](const QPointF &p) {
+            QImage drawn(QSize(200, 160), QImage::Format_ARGB32);
+            QPainter painter(&drawn);
+            w.canvas().paintCanvas(painter, QRectF(0, 0, 200, 160));
+            painter.end();
+            return drawn.pixelColor(p.toPoint());
+        };
+        w.press({90, 70});
+        w.release({90, 70});
+        w.send(QEvent::MouseButtonDblClick, {90, 70}, Qt::LeftButton, Qt::NoModifier);
+        w.release({90, 70});
+        ASSERT_EQ(w.canvas().editingGraphic(), picture.get());
+        w.undo().removeAllActions();
+        EXPECT_EQ(seen({60, 70}), QColor(Qt::red));
+
+        // Dragged 50 points left and 10 up: the picture goes, the mask stays
+        // and shows the green half where the red one was.
+        w.drag({{90, 70}, {70, 65}, {40, 60}});
+        EXPECT_EQ(picture->ownBounds(), QRectF(-10, 30, 100, 60));
+        EXPECT_EQ(mask->bounds(), QRectF(40, 40, 100, 60));
+        EXPECT_EQ(picture->bounds(), QRectF(40, 40, 100, 60));
+        EXPECT_EQ(w.canvas().editingGraphic(), picture.get());
+        EXPECT_EQ(seen({60, 70}), QColor(Qt::green));
+        EXPECT_TRUE(w.list().isCurrentLabelDirty());
+        EXPECT_EQ(w.undo().undoActionName(),
+                  QVLocalizedString(QStringLiteral("Label_Editor_Undo_Set_Bounds_Move")));
+
+        // One undo puts the picture back where it was in its mask.
+        w.undo().undo();
+        w.settle();
+        EXPECT_EQ(picture->ownBounds(), QRectF(40, 40, 100, 60));
+        EXPECT_EQ(mask->bounds(), QRectF(40, 40, 100, 60));
+        EXPECT_FALSE(w.list().isCurrentLabelDirty());
+        EXPECT_FALSE(w.undo().canUndo());
+        EXPECT_EQ(seen({60, 70}), QColor(Qt::red));
+        w.undo().redo();
+        EXPECT_EQ(picture->ownBounds(), QRectF(-10, 30, 100, 60));
+        EXPECT_EQ(mask->bounds(), QRectF(40, 40, 100, 60));
+    }
+}
+
 TEST(QVLabelEditor, UndoingAResizeGivesTheClampedRadiusBackInTheSameStep)
 {
     LabelWindow w;

@@ -7,6 +7,7 @@
 #include "designs/QVPrintJob.h"
 #include "designs/QVPrintOperation.h"
 #include "document/QVListDocument.h"
+#include "graphics/QVLabelImage.h"
 #include "graphics/QVLabelText.h"
 #include "labels/QVLabelPageRenderer.h"
 #include "labels/QVLabelPrintOperation.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -125,4 +127,52 @@ TEST(QVLabelPageRenderer, TextBeyondTheLabelsEdgeIsNotWrittenIntoThePdf)
     EXPECT_EQ(page.count(QStringLiteral("Haut")), 4) << page.toStdString();
     for (const char *unseen : {"ehors", "Ailleurs", "Sous"})
         EXPECT_FALSE(page.contains(QString::fromLatin1(unseen))) << unseen << "\n" << page.toStdString();
+}
+
+// A picture laid beside the label in the editor shows on no label, and a
+// PDF of the labels carries it nowhere; a picture on the label is in it
+// once for each label, and one whose edge only reaches in is kept too.
+TEST(QVLabelPageRenderer, APictureBeyondTheLabelsEdgeIsNotInThePdf)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const auto picture = [](const QRectF &bounds, const QColor &colour) {
+        auto made = std::make_shared<QVLabelImage>();
+        made->setBounds(bounds);
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        made->setImage(image);
+        return made;
+    };
+    const auto imagesIn = [](const QString &path) {
+        QProcess process;
+        process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+        process.waitForFinished(30000);
+        // Two lines of heading, then one line per image.
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(u'\n').size() - 2;
+    };
+    for (const int inside : {0, 1, 2}) {
+        SCOPED_TRACE(inside);
+        LabelTest::LabelWindow w(4); // labels of 250 × 150
+        w.showEditor();
+        // Wholly beside the label, and wholly below it.
+        QList<QVLabelGraphicPtr> graphics{picture(QRectF(300, 20, 40, 30), Qt::red),
+                                          picture(QRectF(20, 200, 40, 30), Qt::blue)};
+        if (inside >= 1)
+            graphics.append(picture(QRectF(20, 20, 40, 30), Qt::green));
+        if (inside >= 2) // its left edge 10 points within the label
+            graphics.append(picture(QRectF(240, 60, 40, 30), Qt::yellow));
+        w.add(graphics);
+        w.showViewer();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+        {
+            LabelTest::PrintToPdfAtOnce atOnce(path);
+            std::optional<bool> printed;
+            w.doc().printDocument([&](bool done) { printed = done; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return printed.has_value(); }, 30000));
+            ASSERT_EQ(printed, std::optional<bool>(true));
+        }
+        EXPECT_EQ(imagesIn(path), 4 * inside);
+    }
 }

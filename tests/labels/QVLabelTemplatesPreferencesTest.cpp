@@ -185,7 +185,7 @@ TEST_F(TemplateDesigns, ASheetDesignIsAskedAboutAfterTheLabelThroughItsControlle
         w.list().setCurrentSheetDirty(false);
     };
     recorded.askName = [&] { commands << QStringLiteral("name"); };
-    recorded.revert = [&] {
+    recorded.revert = [&](bool) {
         commands << QStringLiteral("revert");
         w.list().setCurrentSheetDirty(false);
     };

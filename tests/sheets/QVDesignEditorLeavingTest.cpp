@@ -14,6 +14,7 @@
 #include "values/gui/QVAlert.h"
 #include "window/sheets/QVPageSetupSheet.h"
 
+#include <QComboBox>
 #include <QPageSize>
 
 namespace {
@@ -380,15 +381,19 @@ TEST(DesignEditorLeaving, NotSavingLeavesTheWindowUnmarkedWhenNothingElseChanged
 
 // Fiches › Édition › Mise en page…: a paper chosen as it stood is no change
 // of the sheet; another one is, and the document's file keeps it. Saved,
-// closed and opened again, nothing is left pending: leaving for the list
-// asks nothing after the first, and "Ne pas enregistrer" after the second
-// leaves the title unmarked, the file's page in place.
+// closed and opened again: leaving for the list asks nothing after the
+// first; after the second it asks, and "Ne pas enregistrer" goes back to the
+// stored sheet, as it does before the document was saved and as "Revenir"
+// does (A4 again, the sheet unchanged, the document changed from its file),
+// so that the question does not come back each time the sheets are left.
 TEST(DesignEditorLeaving, APageSetUpLeavesNothingPendingOnceSaved)
 {
     LabelTest::Settings settings;
     QVDocumentSheet::installPages();
-    const QString specimen = QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
-    const QSizeF a5 = QPageSize(QPageSize::A5).size(QPageSize::Point);
+    const QString specimen =
+        QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QString title = QVLocalizedString(QStringLiteral("Confirm_Save_Sheet_Title"));
     for (const bool changed : {false, true}) {
         SCOPED_TRACE(changed ? "A5" : "as it stood");
         ImportTest::Program program;
@@ -401,14 +406,13 @@ TEST(DesignEditorLeaving, APageSetUpLeavesNothingPendingOnceSaved)
             program.settle();
             doc->qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
             program.settle();
-            program.presenter.answerSheet(QString::fromLatin1(QVPageSetupSheet::kObjectName),
-                                          [changed](QDialog &dialog) {
-                                              auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
-                                              if (changed)
-                                                  sheet.paperMenu()->setCurrentIndex(
-                                                      sheet.paperMenu()->findText(QStringLiteral("A5")));
-                                              return int(QDialog::Accepted);
-                                          });
+            program.presenter.answerSheet(
+                QString::fromLatin1(QVPageSetupSheet::kObjectName), [changed](QDialog &dialog) {
+                    auto &sheet = static_cast<QVPageSetupSheet &>(dialog);
+                    if (changed)
+                        sheet.paperMenu()->setCurrentIndex(sheet.paperMenu()->findText(QStringLiteral("A5")));
+                    return int(QDialog::Accepted);
+                });
             doc->runPageLayout();
             program.settle();
             EXPECT_EQ(doc->isDocumentEdited(), changed);
@@ -431,22 +435,100 @@ TEST(DesignEditorLeaving, APageSetUpLeavesNothingPendingOnceSaved)
         EXPECT_FALSE(doc->mainWindow().isWindowModified());
         const qsizetype asked = program.presenter.requests().size();
         // Affichage › Liste, "Ne pas enregistrer" if asked.
-        program.presenter.answerAlert(QVLocalizedString(QStringLiteral("Confirm_Save_Sheet_Title")),
-                                      QVAlert::AlternateReturn);
+        program.presenter.answerAlert(title, QVAlert::AlternateReturn);
         doc->qvSetDisplayType(QVDisplayType::List);
         program.settle();
         EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
         EXPECT_EQ(program.presenter.requests().size(), asked + (changed ? 1 : 0));
-        EXPECT_FALSE(doc->mainWindow().isWindowModified());
-        EXPECT_FALSE(doc->isDocumentEdited());
+        EXPECT_EQ(doc->mainWindow().isWindowModified(), changed);
+        EXPECT_EQ(doc->isDocumentEdited(), changed);
         const QVSheetPtr &sheet = doc->listDocument().list().currentSheet();
         ASSERT_TRUE(sheet);
-        EXPECT_EQ(doc->listDocument().list().isCurrentSheetDirty(), changed);
-        if (changed) {
-            EXPECT_NEAR(sheet->sheetPrintInfo().paperSize().width(), a5.width(), 0.5);
-        }
+        EXPECT_FALSE(doc->listDocument().list().isCurrentSheetDirty());
+        EXPECT_NEAR(sheet->sheetPrintInfo().paperSize().width(), a4.width(), 0.5);
+        // The viewer and the editor lay the sheet out on A4 again, and
+        // leaving them asks nothing more.
+        doc->qvSetDisplayType(QVDisplayType::SheetViewer);
+        program.settle();
+        doc->qvSetDisplayType(QVDisplayType::SheetEditor);
+        program.settle();
+        EXPECT_NEAR(QVDocumentSheet::of(*doc)->sheetGraphicView().labelSize().width(), a4.width(), 0.5);
+        doc->qvSetDisplayType(QVDisplayType::List);
+        program.settle();
+        EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+        EXPECT_EQ(program.presenter.requests().size(), asked + (changed ? 1 : 0));
     }
     QVDocument::setDisplayPageFactory(5, {});
     QVDocument::setDisplayPageFactory(6, {});
     QVDocument::setDesignFamilyFactory(5, {});
+}
+
+// Étiquettes › Édition, another page chosen in the editor's pop-up, saved,
+// closed and opened again: leaving the labels asks once, and "Ne pas
+// enregistrer" goes back to the stored label with its own page, as "Revenir"
+// does; the labels are then left without a question.
+TEST(DesignEditorLeaving, NotSavingALabelChangedInItsFileGoesBackToTheStoredLabel)
+{
+    LabelTest::Settings settings;
+    QVDocumentLabel::installPages();
+    const QString specimen =
+        QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel");
+    const QString title = QVLocalizedString(QStringLiteral("Confirm_Save_Label_Title"));
+    ImportTest::Program program;
+    const QString path = program.folder.filePath(QStringLiteral("Courrier.quirel"));
+    ASSERT_TRUE(QFile::copy(specimen, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // The page the label editor's pop-up shows.
+    const auto pageName = [](QVDocument &doc) {
+        return QVDocumentLabel::of(doc)->formatPopUpButton()->currentText();
+    };
+    QString stored, chosen;
+    {
+        auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+        ASSERT_TRUE(doc);
+        program.settle();
+        doc->qvSetDisplayTypeUI32(QVDisplayType::LabelEditor);
+        program.settle();
+        stored = pageName(*doc);
+        QComboBox *pages = QVDocumentLabel::of(*doc)->formatPopUpButton();
+        ASSERT_TRUE(pages);
+        ASSERT_GT(pages->count(), 1);
+        const int other = pages->currentIndex() == 0 ? 1 : 0;
+        pages->setCurrentIndex(other);
+        emit pages->activated(other);
+        program.settle();
+        chosen = pageName(*doc);
+        ASSERT_NE(chosen, stored);
+        ASSERT_TRUE(doc->listDocument().list().isCurrentLabelDirty());
+        bool saved = false;
+        doc->qvSaveDocument([&saved](bool ok) { saved = ok; });
+        program.settle();
+        ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+        doc->performClose();
+        program.settle();
+    }
+    auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+    ASSERT_TRUE(doc);
+    program.settle();
+    ASSERT_EQ(doc->qvDisplayType(), QVDisplayType::LabelEditor);
+    EXPECT_EQ(pageName(*doc), chosen);
+    EXPECT_FALSE(doc->mainWindow().isWindowModified());
+    const qsizetype asked = program.presenter.requests().size();
+    program.presenter.answerAlert(title, QVAlert::AlternateReturn);
+    doc->qvSetDisplayType(QVDisplayType::List);
+    program.settle();
+    EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+    EXPECT_EQ(program.presenter.requests().size(), asked + 1);
+    EXPECT_FALSE(doc->listDocument().list().isCurrentLabelDirty());
+    EXPECT_TRUE(doc->mainWindow().isWindowModified());
+    doc->qvSetDisplayType(QVDisplayType::LabelEditor);
+    program.settle();
+    EXPECT_EQ(pageName(*doc), stored);
+    doc->qvSetDisplayType(QVDisplayType::List);
+    program.settle();
+    EXPECT_EQ(doc->qvDisplayType(), QVDisplayType::List);
+    EXPECT_EQ(program.presenter.requests().size(), asked + 1);
+    QVDocument::setDisplayPageFactory(3, {});
+    QVDocument::setDisplayPageFactory(4, {});
+    QVDocument::setDesignFamilyFactory(3, {});
 }

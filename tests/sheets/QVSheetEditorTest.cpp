@@ -5,6 +5,7 @@
 #include "SheetWindowFixture.h"
 
 #include "../graphics/ListWithColumns.h"
+#include "../window/ImportFixture.h"
 #include "appearance/QVPersonalBackImages.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVPopupButtonArrow.h"
@@ -1372,4 +1373,54 @@ TEST(SheetEditor, APaperChosenInPageSetupKeepsItsOwnSize)
             << properties->formatDescription()->text().toStdString();
         EXPECT_NEAR(w.list().currentSheet()->sheetPrintInfo().paperSize().width(), 595.2756, 0.001);
     }
+}
+
+// The inspector's divider moved, the document saved from the sheet editor,
+// closed and opened again: the editor comes back with its inspector as tall
+// as it was, and the height kept for next time is still that one.
+TEST(SheetEditor, TheInspectorComesBackAsTallAsItWasSaved)
+{
+    LabelTest::Settings settings;
+    QVDocumentSheet::installPages();
+    ImportTest::Program program;
+    const QString path = program.folder.filePath(QStringLiteral("Fiches.quirel"));
+    ASSERT_TRUE(
+        QFile::copy(QVBundle::mainBundle().resourcePath() + QStringLiteral("/QVList_Specimen.quirel"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    const QString key = QStringLiteral("QVSheetEditor - Inspector Height");
+    const auto inspector = [](QVDocument &doc) { return QVDocumentSheet::of(doc)->sheetEditorSubView1(); };
+    int given = 0;
+    {
+        auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+        ASSERT_TRUE(doc);
+        program.settle();
+        doc->qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
+        program.settle();
+        // The divider moved up by 40: the inspector grows.
+        auto *split = qobject_cast<QVSplitView *>(inspector(*doc)->parentWidget());
+        ASSERT_TRUE(split);
+        const int before = inspector(*doc)->height();
+        split->resizeSubviewsWithDelta(-40);
+        program.settle();
+        given = inspector(*doc)->height();
+        ASSERT_EQ(given, before + 40);
+        split->qvSaveSubviewsSizeWithKey();
+        bool saved = false;
+        doc->qvSaveDocument([&saved](bool ok) { saved = ok; });
+        program.settle();
+        ASSERT_TRUE(QTest::qWaitFor([&saved] { return saved; }));
+        doc->performClose();
+        program.settle();
+    }
+    ASSERT_EQ(QVUserDefaults::doubleValueOf(QVUserDefaults::objectForKey(key)), given);
+    auto *doc = dynamic_cast<QVDocument *>(program.controller.openDocument(path));
+    ASSERT_TRUE(doc);
+    program.settle();
+    ASSERT_EQ(doc->qvDisplayType(), QVDisplayType::SheetEditor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inspector(*doc)->height() == given; }, 1000))
+        << inspector(*doc)->height() << " for " << given;
+    EXPECT_EQ(QVUserDefaults::doubleValueOf(QVUserDefaults::objectForKey(key)), given);
+    QVDocument::setDisplayPageFactory(5, {});
+    QVDocument::setDisplayPageFactory(6, {});
+    QVDocument::setDesignFamilyFactory(5, {});
 }
