@@ -94,7 +94,7 @@ template <> struct QVDesignKind<QVLabel>
     static constexpr Text kConfirmDeleteMessageTask{"Confirm_Delete_Label_Message_Task",
                                                     "La tâche «\u00A0%@\u00A0» utilise ce décor."};
     static constexpr Text kStoreErrorTitle{"Label_Save_Store_Error_Title",
-                                           "Le décor n'a pas pu être enregistré."};
+                                           "Le décor n’a pas pu être enregistré."};
     // The name sheet's texts and the undo steps' names.
     // A label is named as a label, not with the styles' words.
     static constexpr Text kNamePrompt{"Label_Name_Prompt", "Nom de l’étiquette :"};

@@ -144,7 +144,7 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocumentHost &document, QVDesignControlle
     mBringToFrontButton = toolButton(parent, text("Label_Editor_Front", "Devant"),
                                      text("Label_Editor_Front_Tip", "Mettre au premier plan"));
     mSendToBackButton = toolButton(parent, text("Label_Editor_Back", "Derrière"),
-                                   text("Label_Editor_Back_Tip", "Mettre à l'arrière-plan"));
+                                   text("Label_Editor_Back_Tip", "Mettre à l’arrière-plan"));
     mGroupButton = toolButton(parent, text("Label_Editor_Group", "Grouper"),
                               text("Label_Editor_Group_Tip", "Grouper les objets"));
     mUngroupButton = toolButton(parent, text("Label_Editor_Ungroup", "Dégrouper"),
@@ -156,7 +156,7 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocumentHost &document, QVDesignControlle
 
     // A picture is masked with one of the shapes; its mask comes off again.
     mMaskButton = menuButton(parent, text("Label_Editor_Mask", "Masquer"),
-                             text("Label_Editor_Mask_Tip", "Découper l'image selon une forme"));
+                             text("Label_Editor_Mask_Tip", "Découper l’image selon une forme"));
     auto *maskMenu = new QMenu(mMaskButton);
     for (const QString &tag : QVDesignController::maskShapeTags()) {
         QAction *item = maskMenu->addAction(graphicTitle(tag));
@@ -166,7 +166,7 @@ QVDesignEditorBar::QVDesignEditorBar(QVDocumentHost &document, QVDesignControlle
     }
     mMaskButton->setMenu(maskMenu);
     mUnmaskButton = toolButton(parent, text("Label_Editor_Unmask", "Démasquer"),
-                               text("Label_Editor_Unmask_Tip", "Retirer le masque de l'image"));
+                               text("Label_Editor_Unmask_Tip", "Retirer le masque de l’image"));
     connect(mUnmaskButton, &QToolButton::clicked, &controller, &QVDesignController::unmaskSelection);
 
     connect(mBringToFrontButton, &QToolButton::clicked, &canvas, &QVLabelGraphicView::bringToFront);
@@ -361,11 +361,11 @@ void QVDesignEditorBar::chooseImage()
         QVAlert alert;
         alert.style = QVAlert::Style::Warning;
         alert.messageText = qvFormat(
-            text("Label_Editor_Not_An_Image_Title", "Le fichier «\u00A0%@\u00A0» n'est pas une image."),
+            text("Label_Editor_Not_An_Image_Title", "Le fichier «\u00A0%@\u00A0» n’est pas une image."),
             {QFileInfo(paths.first()).fileName()});
         alert.informativeText =
             text("Label_Editor_Not_An_Image_Text",
-                 "Choisissez une image PNG, JPEG, GIF, BMP ou TIFF. Rien n'a été ajouté.");
+                 "Choisissez une image PNG, JPEG, GIF, BMP ou TIFF. Rien n’a été ajouté.");
         alert.buttons = {{QVAlert::okButtonTitle(), QVAlert::DefaultReturn}};
         self->mDocument.sheetPresenter().beginAlert(alert, [](int) {});
     });

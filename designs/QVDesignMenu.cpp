@@ -230,7 +230,7 @@ void QVDesignMenu::install(QVDocumentHost &document)
     menu->addSeparator();
     add(menu, "Label_Editor_Menu_Front", "Mettre au premier plan", BringToFront,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    add(menu, "Label_Editor_Menu_Back", "Mettre à l'arrière-plan", SendToBack,
+    add(menu, "Label_Editor_Menu_Back", "Mettre à l’arrière-plan", SendToBack,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     menu->addSeparator();
     // No keys: Ctrl+Alt+G shows the grid, and Ctrl+G and Ctrl+Shift+G find

@@ -9,7 +9,6 @@
 #include "model/QVPreferredSheets.h"
 #include "model/QVPreferredStyles.h"
 #include "platform/QVBundle.h"
-#include "values/QVLocalization.h"
 
 #include <QHash>
 
@@ -239,17 +238,16 @@ Items QVComponentMenus::styleMenu(const QVList &list, quint32 flags)
 
 namespace {
 
-constexpr int kFrench = 2;
-
-// The built-in designs are named in French; the other languages show their
-// translated names, wherever the design is listed (a list's copy of one
-// too: its name and identifier are those of the built-in design).
+// The built-in designs are stored under French names; every language shows
+// the names its table gives them (French too, as they read: "Liste à
+// l’italienne ajustée"), wherever the design is listed (a list's copy of
+// one too: its name and identifier are those of the built-in design).
 template <typename Design, typename BuiltIns>
 QString shownDesignName(const Design &design, const BuiltIns &builtIns)
 {
     const bool builtIn = design.origin() == QVDesign::BuiltInOrigin ||
                          builtIns.designWithNameInID(design.designName(), design.designID());
-    if (builtIn && QVLocalization::sharedManager().currentLanguage() != kFrench)
+    if (builtIn)
         return design.localizedDesignName();
     return design.designName();
 }

@@ -111,12 +111,18 @@ void QVLabelTextFunctions::fillMenuWithFunctions(QMenu *menu, QObject *target, c
     QVMenuAdditions::qvRemoveAllItems(menu);
     if (!loadFunctions())
         return;
-    for (const Function &function : std::as_const(mUsable)) {
+    // The names come from the language's catalogue, not from the menus'
+    // tables: each takes a letter of its own in the menu, so that the
+    // keyboard reaches every function as it reaches every command.
+    QStringList names;
+    for (const Function &function : std::as_const(mUsable))
+        names << function.name;
+    const QStringList titles = QVMenuMnemonics::titlesWithOwnLetters(names);
+    for (qsizetype i = 0; i < mUsable.size(); ++i) {
+        const Function &function = mUsable.at(i);
         QAction *item = QVMenuAdditions::addItemWithTitleActionTargetKeyEquivalentModifierMaskTag(
-            menu, function.name, action, target, QString(), Qt::NoModifier, int(function.code));
+            menu, titles.at(i), action, target, QString(), Qt::NoModifier, int(function.code));
         QVMenuAdditions::setRepresentedObject(item, function.name);
-        // A function's name, not a command: no letter of it is underlined.
-        QVMenuMnemonics::setPlainTitle(item, function.name);
     }
 }
 

@@ -110,7 +110,7 @@ QVDocumentLabel::QVDocumentLabel(QVDocumentHost &document)
                               .property = kLabelSideProperty,
                               .tokens = QVDesignEditorBar::Tokens::Columns,
                               .formatTip = {"Label_Editor_Format_Tip", "Format des étiquettes"},
-                              .orientationTip = {"Label_Editor_Orientation_Tip", "Tourner l'étiquette"},
+                              .orientationTip = {"Label_Editor_Orientation_Tip", "Tourner l’étiquette"},
                               .printTip = {"Label_Viewer_Print_Tip", "Imprimer les étiquettes"},
                               .paneHeight = 180,
                               .inspectorPlaceName = "mLabelEditorSubView1"})

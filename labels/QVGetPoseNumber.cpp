@@ -26,7 +26,7 @@ QVGetPoseNumber::QVGetPoseNumber(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     auto *intro =
         new QLabel(poseText("QVGetPoseNumber_Text",
-                            "Chaque ligne de la liste remplit autant d'étiquettes à la suite ; la première "
+                            "Chaque ligne de la liste remplit autant d’étiquettes à la suite ; la première "
                             "étiquette se place à la position choisie de la première planche."),
                    this);
     intro->setWordWrap(true);

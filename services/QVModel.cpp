@@ -4,11 +4,13 @@
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVFormats.h"
+#include "platform/QVBundle.h"
 #include "services/QVBuiltInModels.h"
 #include "services/QVPersonalModels.h"
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QUuid>
 
 namespace {
@@ -81,7 +83,27 @@ std::shared_ptr<QVList> readList(const QVModel &model, QVError *error)
     return list;
 }
 
+// A built-in template's name as the program's texts write it.
+QString shownNameOfFile(const QString &fileName, bool builtIn)
+{
+    QString name = QFileInfo(fileName).completeBaseName();
+    if (builtIn)
+        name.replace(u'\'', u'\u2019');
+    return name;
+}
+
 } // namespace
+
+QString QVModel::shownName() const
+{
+    return shownNameOfFile(mModelName, (mModelWorkingFlags & kOriginMask) == kBuiltIn);
+}
+
+QString QVModel::shownNameOfPath(const QString &path)
+{
+    const QString bundle = QDir(QVBundle::mainBundle().resourcePath()).absolutePath() + u'/';
+    return shownNameOfFile(path, QFileInfo(path).absoluteFilePath().startsWith(bundle));
+}
 
 QString QVModel::uniqueID()
 {

@@ -37,6 +37,15 @@ public:
     QString modelID() const { return mModelID; }
     void setModelID(const QString &identifier) { mModelID = identifier; }
 
+    // The name a person reads: the file's name without its extension. A
+    // built-in template's is written with the typographic apostrophe of
+    // the program's texts ("Carnet d’adresses"), while its file keeps the
+    // name that a person's preferences and last choice know it by.
+    QString shownName() const;
+    // The same for the template at `path`, built-in when it lies in the
+    // program's bundle.
+    static QString shownNameOfPath(const QString &path);
+
     // The file's path; nothing (with the error) when the personal folder
     // is unavailable or the origin unknown.
     std::optional<QString> fullPath(QVError *error = nullptr) const;

@@ -382,12 +382,14 @@ void QVModelOutlineView::loadDataSourceWithFamily(quint32 type, const QString &f
         break;
     }
     for (const QVModelPtr &model : std::as_const(models)) {
+        // The name read is the file's, written as the program's texts are;
+        // the person's last choice is remembered by the file's.
         const QString name = QFileInfo(model->modelName()).completeBaseName();
-        auto *item = new QStandardItem(name);
+        auto *item = new QStandardItem(model->shownName());
         item->setData(kModelType, TypeRole);
         item->setData(name, NameRole);
         item->setData(QVariant::fromValue(model), ModelRole);
-        item->setToolTip(name);
+        item->setToolTip(model->shownName());
         mModel.appendRow(item);
     }
     sortRows();

@@ -9,6 +9,7 @@
 #include "platform/QVUndoManager.h"
 #include "platform/QVUserDefaults.h"
 #include "services/QVBuiltInModels.h"
+#include "services/QVModel.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPersonalModels.h"
 #include "services/QVPreferencesController.h"
@@ -216,7 +217,7 @@ void QVPreferencePaneGeneral::loadCreateDocumentType()
         tag = mCreateDocumentModel.isEmpty() ? 0 : 2;
     if (mCreateDocumentType == 2 && !mCreateDocumentModel.isEmpty())
         mCreateDocumentMenu->setItemText(
-            2, qvFormat(text("avec le modele '%@'"), {QFileInfo(mCreateDocumentModel).completeBaseName()}));
+            2, qvFormat(text("avec le modele '%@'"), {QVModel::shownNameOfPath(mCreateDocumentModel)}));
     else
         mCreateDocumentMenu->setItemText(2, text("Preference_General_Create_Document_Model_Choose"));
     mCreateDocumentMenu->setCurrentIndex(tag < 0 ? -1 : mCreateDocumentMenu->findData(tag));

@@ -152,15 +152,22 @@ void QVTableHeaderCell::drawStringInRect(QPainter &painter, const QRectF &textRe
     const QFontMetricsF fontMetrics(mFont);
     const QStringList lines = mStringValue.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const qreal width = fontMetrics.horizontalAdvance(lines[i]);
+        QString line = lines[i];
+        const qreal width = fontMetrics.horizontalAdvance(line);
         qreal x = textRect.x();
-        if (mAlignment == 1)
+        if (width > textRect.width()) {
+            // A title too long for its column reads from its start and ends
+            // with an ellipsis, as the grid's cut dates and amounts do,
+            // rather than losing both ends to the edges ("ommand").
+            line = fontMetrics.elidedText(line, Qt::ElideRight, std::max<qreal>(textRect.width(), 0));
+        } else if (mAlignment == 1) {
             x = textRect.x() + textRect.width() - std::ceil(width);
-        else if (mAlignment == 2)
+        } else if (mAlignment == 2) {
             x = textRect.x() + std::floor((textRect.width() - width) / 2 + 0.49);
+        }
         const qreal top = textRect.y() + metrics.offsetToFirstLine + qreal(i) * metrics.lineHeight;
         // The line's baseline sits the shared ascender below its top.
-        painter.drawText(QPointF(x, top + mMaxAscender), lines[i]);
+        painter.drawText(QPointF(x, top + mMaxAscender), line);
     }
     painter.restore();
 }

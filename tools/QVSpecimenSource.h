@@ -21,6 +21,7 @@
 #include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "values/QVDateArray.h"
+#include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVNumberFormatter.h"
 #include "values/QVStringArray.h"
@@ -88,6 +89,9 @@ struct Words
     const char16_t *thousands;
     // The check box column, as wide as its title.
     float paidWidth = 45;
+    // The dates as the language writes them with the month's name ("9 mars
+    // 2025", "9. März 2025"); null for the region's own short dates.
+    const char16_t *dates = nullptr;
 };
 
 inline Words wordsOf(const QString &folder)
@@ -131,7 +135,8 @@ inline Words wordsOf(const QString &folder)
                 u"#,##0.00 €;0.00 €;-#,##0.00 €",
                 u",",
                 u".",
-                65};
+                65,
+                u"%e. %b %Y"};
     if (folder == QLatin1String("Spanish"))
         return {{u"Posada del Lago", u"Café de las Artes", u"El Mirador", u"Las Marmotas",
                  u"Refugio del Puerto", u"Cervecería Martín", u"Bodega Martínez", u"Hotel de Correos",
@@ -145,7 +150,8 @@ inline Words wordsOf(const QString &folder)
                 u"#,##0.00 €;0.00 €;-#,##0.00 €",
                 u",",
                 u".",
-                60};
+                60,
+                u"%e %b %Y"};
     return {{u"Auberge du Lac", u"Café des Arts", u"Le Belvédère", u"Les Marmottes", u"Refuge du Col",
              u"Brasserie Martin", u"Cave Martinet", u"Hôtel de la Poste", u"Le Clos Saint-Jean",
              u"Bistrot des Halles", u"Chez Marty", u"La Criée", u"Le Phare", u"Crêperie Bleue", u"L'Écume",
@@ -157,7 +163,9 @@ inline Words wordsOf(const QString &folder)
             u"Par région et ville",
             u"#,##0.00 €;0.00 €;-#,##0.00 €",
             u",",
-            u"\u202f"};
+            u"\u202f",
+            45,
+            u"%e %b %Y"};
 }
 
 // The region and the town of each order, as indexes into the words.
@@ -269,6 +277,9 @@ inline std::shared_ptr<QVList> makeSpecimen(const QString &folder = QStringLiter
     list->setAlignmentOfColumnAtIndex(2, check);
     list->setFormatterOfColumnAtIndex(numberFormat(u"Score, 5"_qs), score);
     list->setAlignmentOfColumnAtIndex(2, date);
+    if (words.dates)
+        list->setFormatterOfColumnAtIndex(std::make_shared<QVDateFormatter>(QString::fromUtf16(words.dates), true),
+                                          date);
 
     // The price with tax, computed from the price before it (no decimal
     // point: the formula reads the same in every language).

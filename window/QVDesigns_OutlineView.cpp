@@ -10,7 +10,6 @@
 #include "model/QVPreferredSheets.h"
 #include "model/QVSheet.h"
 #include "platform/QVBundle.h"
-#include "values/QVLocalization.h"
 #include "window/QVSourceListMimeData.h"
 #include "window/QVSourceListsOwner.h"
 
@@ -24,8 +23,6 @@ using QVLocalized::text;
 using Item = QVDesigns_OutlineView_Item;
 
 namespace {
-
-constexpr int kFrench = 2;
 
 template <typename T> std::vector<QVDesignPtr> asDesigns(const std::vector<std::shared_ptr<T>> &designs)
 {
@@ -67,16 +64,12 @@ private:
     QHash<QString, QVDesignPtr> mDesigns;
 };
 
-bool isFrench()
-{
-    return QVLocalization::sharedManager().currentLanguage() == kFrench;
-}
-
-// Built-in designs are named in French: elsewhere they show their
-// translated names.
+// Built-in designs are stored under French names: they show the names the
+// running language's table gives them (in French too, where the table
+// writes them as they read: "Liste à l’italienne ajustée").
 QString titleOf(const QVDesign &design, quint32 type)
 {
-    return type == Item::BuiltInDesign && !isFrench() ? design.localizedDesignName() : design.designName();
+    return type == Item::BuiltInDesign ? design.localizedDesignName() : design.designName();
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVFormat.h"
-#include "values/QVLocalization.h"
 #include "values/gui/QVAlert.h"
 #include "values/gui/QVKeyState.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -22,13 +21,12 @@ using QVLocalized::text;
 
 namespace {
 
-constexpr int kFrench = 2;
-
-// A built-in design's name is shown translated outside French.
+// A built-in design's name is shown as the running language's table writes
+// it: translated, and in French as it reads ("Liste à l’italienne ajustée"
+// for the stored "Liste à l'italienne ajustée").
 QString shownName(const QVDesign &design)
 {
-    if (design.origin() == QVDesign::BuiltInOrigin &&
-        QVLocalization::sharedManager().currentLanguage() != kFrench)
+    if (design.origin() == QVDesign::BuiltInOrigin)
         return design.localizedDesignName();
     return design.designName();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/QVBundle.h"
 #include "values/gui/QVAlert.h"
+#include "window/sheets/QVSheetSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,9 @@ QVToolbarCustomizeSheet::QVToolbarCustomizeSheet(const QVToolbarConfiguration &c
     : QDialog(parent), mTitle(std::move(title))
 {
     setObjectName(QStringLiteral("QVToolbarCustomizeSheet"));
-    setWindowTitle(text("QVToolbar_Customize"));
+    // A window's title names it; the ellipsis belongs to the menu item
+    // that opens it.
+    setWindowTitle(text("QVToolbar_Customize_Title"));
     auto *layout = new QVBoxLayout(this);
     auto *message = new QLabel(text("QVToolbar_Customize_Message"), this);
     message->setWordWrap(true);
@@ -56,6 +59,8 @@ QVToolbarCustomizeSheet::QVToolbarCustomizeSheet(const QVToolbarConfiguration &c
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // As wide as its title, which a narrow list would cut in the title bar.
+    setMinimumWidth(QVSheetSupport::widthHoldingTitle(this));
     setConfiguration(configuration);
 }
 

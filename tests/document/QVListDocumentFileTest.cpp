@@ -186,8 +186,8 @@ TEST_F(DocumentFile, NamesShowTheDisplayType)
         const char *title;
     } cases[] = {
         {0, "Clients [List]"},         {1, "Clients [List]"},         {2, "Clients [List, Edit]"},
-        {3, "Clients [Labels]"},       {4, "Clients [Labels, Edit]"}, {5, "Clients [Sheets]"},
-        {6, "Clients [Sheets, Edit]"}, {9, "Clients [List]"},
+        {3, "Clients [Labels]"},       {4, "Clients [Labels, Edit]"}, {5, "Clients [Record Sheets]"},
+        {6, "Clients [Record Sheets, Edit]"}, {9, "Clients [List]"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(QVListDocument::displayNameForDisplayType(QStringLiteral("Clients"), c.type),

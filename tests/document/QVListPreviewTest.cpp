@@ -12,6 +12,7 @@
 #include "model/QVStyle.h"
 #include "platform/QVBundle.h"
 #include "tools/QVSpecimenSource.h"
+#include "values/QVDateFormatter.h"
 
 #include <QFile>
 
@@ -358,6 +359,12 @@ void expectSameSpecimen(const QVList &bundledList, const QVList &madeList)
             EXPECT_EQ(bundledNumber->format(), number->format()) << c;
             EXPECT_EQ(bundledNumber->decimalSeparator(), number->decimalSeparator()) << c;
             EXPECT_EQ(bundledNumber->thousandSeparator(), number->thousandSeparator()) << c;
+        }
+        // And the dates', as the language writes them ("9. März 2025").
+        if (const auto date = std::dynamic_pointer_cast<const QVDateFormatter>(meant)) {
+            const auto bundledDate = std::dynamic_pointer_cast<const QVDateFormatter>(shown);
+            ASSERT_TRUE(bundledDate) << c;
+            EXPECT_EQ(bundledDate->dateFormat(), date->dateFormat()) << c;
         }
         for (quint32 r = 0; r < made->numberOfRecordedRows(); ++r) {
             const QVariant x = a->objectValueAtLocation(r);

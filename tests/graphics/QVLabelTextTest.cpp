@@ -19,6 +19,7 @@
 #include "values/QVLocalization.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVMenuAdditions.h"
+#include "values/gui/QVMenuMnemonics.h"
 
 #include <QMenu>
 #include <QTemporaryDir>
@@ -433,7 +434,10 @@ TEST(QVLabelTextFunctions, TheCatalogueOfTheBundle)
         EXPECT_FALSE(item->isSeparator());
         EXPECT_FALSE(item->menu());
         tags << QVMenuAdditions::tag(item);
-        EXPECT_EQ(QVMenuAdditions::representedObject(item).toString(), item->text());
+        // The function's name, one of its letters marked for the keyboard.
+        EXPECT_EQ(QVMenuAdditions::representedObject(item).toString(),
+                  QVMenuMnemonics::withoutMarker(item->text()));
+        EXPECT_FALSE(QVMenuMnemonics::mnemonicOf(item->text()).isEmpty()) << item->text().toStdString();
     }
     delete menu;
     EXPECT_EQ(tags, (QList<int>{0x20001, 0x20002, 0x30001, 0x30002, 0x40001}));

@@ -10,6 +10,7 @@
 #include "app/QVApplication.h"
 #include "app/QVDocumentController.h"
 #include "window/sheets/QVPageSetupSheet.h"
+#include "window/sheets/QVSheetSupport.h"
 
 #include "controls/QVPopupButtonArrow.h"
 #include "designs/QVGraphicViewInspector.h"
@@ -26,6 +27,7 @@
 #include "services/QVDocumentModel.h"
 #include "services/QVInternetUpdate.h"
 #include "services/QVModel.h"
+#include "services/QVModelOutlines.h"
 #include "services/QVModelSelectionWindow.h"
 #include "services/QVPreferencePaneGeneral.h"
 #include "services/QVPreferencesController.h"
@@ -44,17 +46,24 @@
 #include "support/ProgramLanguages.h"
 #include "support/RunningLanguage.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
@@ -394,6 +403,17 @@ TEST_P(ReadableTextsTest, TheTemplateChooser)
         shown = QTest::qWaitForWindowExposed(&chooser);
         QTest::qWait(20);
         expectReadable(texts, &chooser);
+        // The built-in templates' names read as the program's texts write
+        // them: "Carnet d’adresses", though its file keeps its name.
+        QAbstractItemModel *names = static_cast<QVModelSelectionWindow &>(chooser).modelOutlineView()->model();
+        QStringList shownNames;
+        for (int row = 0; row < names->rowCount(); ++row)
+            shownNames << names->index(row, 0).data().toString();
+        EXPECT_EQ(shownNames.size(), 3) << report(shownNames);
+        EXPECT_FALSE(shownNames.join(u'|').contains(u'\'')) << report(shownNames);
+        if (folder() == QLatin1String("French")) {
+            EXPECT_TRUE(shownNames.contains(QStringLiteral("Carnet d’adresses"))) << report(shownNames);
+        }
         return int(QDialog::Rejected);
     });
     QVDocumentModel::qvNewDocumentFromModel(window.doc());
@@ -419,6 +439,43 @@ TEST_P(ReadableTextsTest, TheSheetsOfTheWindow)
         dialog->reject();
         delete dialog.data();
     }
+}
+
+// The sheet that customises the toolbar is titled without the ellipsis of
+// the menu item that opens it ("Personalizar la barra de herramientas"),
+// whole in its title bar.
+TEST_P(ReadableTextsTest, TheToolbarSheetsTitleHasNoEllipsis)
+{
+    InLanguage language(GetParam());
+    const ReadableTexts texts(folder());
+    DocumentTest::OpenedWindow window(std::make_unique<QVListDocument>());
+    bool shown = false;
+    window.presenter.answerSheet(QStringLiteral("QVToolbarCustomizeSheet"), [&](QDialog &sheet) {
+        sheet.show();
+        shown = QTest::qWaitForWindowExposed(&sheet);
+        QTest::qWait(20);
+        expectReadable(texts, &sheet);
+        const QString title = sheet.windowTitle();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_FALSE(title.endsWith(QChar(0x2026)) || title.endsWith(QLatin1String("...")))
+            << title.toStdString();
+        EXPECT_GE(sheet.width(), QVSheetSupport::widthHoldingTitle(&sheet)) << title.toStdString();
+        return int(QDialog::Rejected);
+    });
+    // As the person opens it, from its menu.
+    QAction *customise = nullptr;
+    for (QAction *title : window.doc().mainWindow().menuBar()->actions()) {
+        if (!title->menu())
+            continue;
+        emit title->menu()->aboutToShow();
+        for (QAction *item : title->menu()->actions())
+            if (QString(item->text()).remove(u'&') == QVLocalizedString(QStringLiteral("QVToolbar_Customize")))
+                customise = item;
+    }
+    ASSERT_TRUE(customise);
+    customise->trigger();
+    window.presenter.deliverAnswers();
+    EXPECT_TRUE(shown);
 }
 
 // The page set-up sheet is as wide as its title, which the title bar would
@@ -519,6 +576,89 @@ TEST_P(ReadableTextsTest, TheOpenPanelsKindsOfFile)
     dialog->reject();
 }
 
+// The Open dialog's columns read whole however the person reaches a folder:
+// typed as a path in the file's name ("/…/Donors/", then Return) from an
+// empty folder, the dialog not yet remembering any widths, its sizes and
+// kinds are not cut ("11….KiB", "Qui…ent").
+TEST_P(ReadableTextsTest, TheOpenPanelsColumnsReadWholeInAFolderReachedByItsPath)
+{
+    InLanguage language(GetParam());
+    struct QtTexts
+    {
+        QtTexts() { QVApplication::installQtTranslations(); }
+        ~QtTexts()
+        {
+            QVBundle::mainBundle().setLanguageFolder(QString());
+            QVApplication::installQtTranslations();
+        }
+    } qtTexts;
+    // A fresh session: no widths kept from an earlier dialog.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).remove(QStringLiteral("FileDialog"));
+    QWidget parent;
+    parent.resize(700, 500);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QVWindowSheetPresenter presenter(&parent);
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    ASSERT_TRUE(QDir(top.path()).mkdir(QStringLiteral("Empty")) && QDir(top.path()).mkdir(QStringLiteral("Donors")));
+    const QString donors = top.filePath(QStringLiteral("Donors"));
+    const struct
+    {
+        const char *name;
+        int size;
+    } files[] = {{"Donors 2025.quirel", 11800}, {"Members.vcf", 45}, {"Donors 2019.crvn", 2048}, {"Gifts.csv", 3000}};
+    for (const auto &each : files) {
+        QFile file(QDir(donors).filePath(QString::fromLatin1(each.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(each.size, 'x'));
+    }
+    QVOpenPanel panel;
+    panel.title = QVLocalizedString(QStringLiteral("Ouvrir un document"));
+    panel.directory = top.filePath(QStringLiteral("Empty"));
+    panel.nameFilters = QVDocumentController::openPanelNameFilters();
+    presenter.beginOpenPanel(panel, [](const QStringList &) {});
+    QPointer<QDialog> dialog = presenter.shownDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog && dialog->isVisible(); }));
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    // The folders the dialog reads, and the files its list shows through
+    // the kinds' names of the program.
+    auto *folders = dialog->findChild<QFileSystemModel *>();
+    ASSERT_TRUE(view && name && folders);
+    QAbstractItemModel *model = view->model();
+    const auto shownPath = [&] {
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
+        return folders->filePath(proxy ? proxy->mapToSource(view->rootIndex()) : view->rootIndex());
+    };
+    QTest::qWait(50);
+    // The path typed: the dialog reads the folder as it completes the path,
+    // before the person takes it with Return.
+    name->setFocus();
+    QTest::keyClicks(name, donors + u'/');
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->rowCount(folders->index(donors)) == 4; }));
+    QTest::qWait(100);
+    QTest::keyClick(name, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        if (shownPath() != donors || model->rowCount(view->rootIndex()) != 4)
+            return false;
+        for (int row = 0; row < 4; ++row)
+            if (model->index(row, 2, view->rootIndex()).data().toString().isEmpty())
+                return false;
+        return true;
+    }));
+    QTest::qWait(100);
+    for (int column = 1; column < view->header()->count(); ++column) {
+        for (int row = 0; row < 4; ++row) {
+            const QModelIndex cell = model->index(row, column, view->rootIndex());
+            EXPECT_GE(view->columnWidth(column), view->sizeHintForIndex(cell).width())
+                << "column " << column << ": " << cell.data().toString().toStdString();
+        }
+    }
+    EXPECT_LE(view->header()->length(), view->viewport()->width());
+    dialog->reject();
+}
+
 // The save panel of a site, whose documents are folders, shows the columns
 // of its files whole too, as every other panel: sizes ("15,91 Kio") and
 // dates ("12/18/26 2:29 AM").
@@ -577,6 +717,63 @@ TEST_P(ReadableTextsTest, TheSavePanelOfASiteShowsItsColumnsWhole)
     }
     EXPECT_LE(files->header()->length(), files->viewport()->width());
     dialog->reject();
+}
+
+// The program's texts write an apostrophe as the typographic one (’), in
+// every language: its tables, the names and help of its formula functions,
+// the names of the functions of label texts. The words it reads typed
+// dates with ("aujourd'hui") are read, not shown.
+TEST(ReadableTexts, ApostrophesAreTypographic)
+{
+    const QRegularExpression straight(QStringLiteral("\\p{L}'\\p{L}"));
+    const QSet<QString> reading{QStringLiteral("NSThisDayDesignation_0")};
+    const QDir resources(QVBundle::mainBundle().resourcePath());
+    int texts = 0;
+    for (const char *each : {"French", "English", "English/en_US", "German", "Spanish"}) {
+        const QString language = QString::fromLatin1(each);
+        const QDir folder(resources.filePath(language));
+        for (const QString &file : folder.entryList({QStringLiteral("*.strings")}, QDir::Files)) {
+            const QHash<QString, QString> table =
+                QVBundle::mainBundle().tableInLanguage(QFileInfo(file).completeBaseName(), language);
+            for (auto it = table.cbegin(); it != table.cend(); ++it) {
+                if (reading.contains(it.key()))
+                    continue;
+                ++texts;
+                EXPECT_FALSE(it.value().contains(straight))
+                    << each << '/' << file.toStdString() << ": " << it.value().toStdString();
+                // The menus' table is keyed by the titles as they read.
+                if (file == QLatin1String("Menus.strings")) {
+                    EXPECT_FALSE(it.key().contains(straight)) << each << ": " << it.key().toStdString();
+                }
+            }
+        }
+        // The catalogues of functions: what their menus, their window and
+        // the label texts show.
+        const std::function<void(const QVariant &)> shown = [&](const QVariant &value) {
+            if (value.typeId() == QMetaType::QVariantList) {
+                for (const QVariant &item : value.toList())
+                    shown(item);
+                return;
+            }
+            if (value.typeId() != QMetaType::QVariantMap)
+                return;
+            const QVariantMap entry = value.toMap();
+            for (const char *key : {"QVFamilyName", "QVFunctionFullName", "QVFunctionDescription"}) {
+                const QString text = entry.value(QLatin1String(key)).toString();
+                ++texts;
+                EXPECT_FALSE(text.contains(straight)) << each << ": " << text.toStdString();
+            }
+            shown(entry.value(QStringLiteral("QVFamilyFunctions")));
+        };
+        for (const char *catalogue : {"QVFunctions.plist", "QVLabelTextFunctions.plist"}) {
+            const QVariant read =
+                QVBundle::mainBundle().propertyListForResourceInLanguage(QLatin1String(catalogue),
+                                                                         language.section(u'/', 0, 0));
+            EXPECT_EQ(read.typeId(), QMetaType::QVariantList) << each << '/' << catalogue;
+            shown(read);
+        }
+    }
+    EXPECT_GT(texts, 3000);
 }
 
 // A French quotation keeps its guillemets on the line of its words: the

@@ -415,7 +415,7 @@ TEST(QVLabelEditorFields, AFunctionFieldChoosesAnotherFunction)
         text->contents().runs.first().attachment.cell);
     ASSERT_TRUE(token);
     EXPECT_NE(token->functionCode(), QVLabelTextFunctions::kPageIndex);
-    EXPECT_EQ(token->title(), other->text());
+    EXPECT_EQ(token->title(), QVMenuMnemonics::withoutMarker(other->text()));
 }
 
 TEST(QVLabelEditorFields, ThePointerOverAFieldLightsItUp)

@@ -19,6 +19,7 @@
 #include "platform/QVUndoManager.h"
 #include "table/QVCell.h"
 #include "table/QVTableColumn.h"
+#include "table/QVTableHeaderCell.h"
 #include "table/QVTableHeaderView.h"
 #include "table/QVTablePair.h"
 #include "table/QVTableView.h"
@@ -41,6 +42,7 @@
 #include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
@@ -122,6 +124,51 @@ TEST(CellsWindow, AColumnCutAndPastedUnderBreakRowsComesBackIntoItsRows)
     EXPECT_EQ(storedState(w.list()), cut);
     w.doc().undoAction()->trigger();
     EXPECT_EQ(storedState(w.list()), before);
+}
+
+// A title too long for its column, centred as titles are, reads from its
+// start and ends with an ellipsis ("Comm…"), as the grid's cut dates and
+// amounts do, rather than losing both ends to the column's edges ("ommand").
+TEST(CellsWindow, ATitleTooLongForItsColumnEndsWithAnEllipsis)
+{
+    OpenedWindow w(15);
+    const QString title = QStringLiteral("Commande");
+    ASSERT_TRUE(w.core().commitColumnTitle(kCommentColumn, title));
+    ASSERT_TRUE(w.core().commitColumnWidthAtIndex(kCommentColumn, 40));
+    settleCells();
+    const auto [table, column] = w.doc().tables().tableColumnOfLocation(kCommentColumn);
+    QVTableHeaderView &header = *table->headerView();
+    const QVTableHeaderCell cell = header.headerCellOfColumn(column);
+    ASSERT_EQ(cell.stringValue(), title);
+    ASSERT_EQ(cell.alignment(), 2u) << "titles are centred";
+    const QRect frame = header.headerRectOfColumn(column).toAlignedRect();
+    // The room the title has: its frame less the line under it and the
+    // cell's margins.
+    QRectF room = frame;
+    room.setHeight(room.height() - cell.horizontalLineThickness());
+    room = cell.rectsForDrawingInFrame(room).text;
+    const QFontMetricsF metrics(cell.font());
+    ASSERT_GT(metrics.horizontalAdvance(title), room.width());
+    const QString ended = metrics.elidedText(title, Qt::ElideRight, room.width());
+    ASSERT_TRUE(ended.endsWith(QChar(0x2026)) && ended.startsWith(u'C')) << ended.toStdString();
+
+    // What the window draws, beside the same title cell holding the cut
+    // title from its left edge.
+    const QImage shown = header.grab().toImage().copy(frame);
+    QVTableHeaderCell expectedCell = cell;
+    expectedCell.setType(cell.type());
+    expectedCell.setStringValue(ended);
+    expectedCell.setAlignment(0);
+    QImage expected(header.size(), shown.format());
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        expectedCell.drawInteriorWithFrame(painter, QRectF(frame));
+    }
+    // The title's room, its edges aside (the separator the header draws).
+    const QRect inside = room.toAlignedRect().translated(-frame.topLeft()).intersected(shown.rect());
+    ASSERT_FALSE(inside.isEmpty());
+    EXPECT_EQ(shown.copy(inside), expected.copy(frame).copy(inside));
 }
 
 // Ctrl+A in a cell's editor selects the editor's text, as in any text

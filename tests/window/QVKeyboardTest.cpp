@@ -11,14 +11,21 @@
 #include "../labels/LabelWindowFixture.h"
 #include "DocumentFixture.h"
 
+#include "controls/QVActionMenuButton.h"
 #include "controls/QVFontPanel.h"
 #include "controls/QVHoldButton.h"
+#include "designs/QVDesignEditorBar.h"
 #include "designs/QVGraphicViewInspector.h"
+#include "designs/QVLabelGraphicView.h"
 #include "document/QVDisplayType.h"
 #include "document/QVListDocument.h"
 #include "editors/QVPattern_TableView.h"
 #include "editors/QVEditor_Task.h"
 #include "editors/QVEditor_Task_Column_Facette.h"
+#include "formula/QVFunctions.h"
+#include "graphics/QVLabelText.h"
+#include "graphics/QVLabelTextFunctions.h"
+#include "graphics/QVLabelTextView.h"
 #include "model/QVColumn.h"
 #include "platform/QVUndoManager.h"
 #include "services/QVPreferencesController.h"
@@ -37,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -86,6 +94,24 @@ void checkMenuMnemonics(const QString &where, const QList<QAction *> &items,
         if (titles)
             (*titles)[where].insert(title);
     }
+}
+
+// A menu of names (functions) rather than commands: at least `least` items,
+// each with a letter of its own rather than a plain title, which the walk
+// of the menus would pass over.
+void expectEveryItemMarked(const QMenu &menu, const QString &where, int least)
+{
+    int items = 0;
+    for (QAction *item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        ++items;
+        EXPECT_FALSE(QVMenuMnemonics::hasPlainTitle(item)) << where.toStdString() << ": "
+                                                           << item->text().toStdString();
+        EXPECT_FALSE(QVMenuMnemonics::mnemonicOf(item->text()).isEmpty())
+            << where.toStdString() << ": \"" << item->text().toStdString() << "\" has no mnemonic";
+    }
+    EXPECT_GE(items, least) << where.toStdString();
 }
 
 // A menu and its submenus, each shown as the user opens it (filled and
@@ -197,6 +223,42 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
             w.settle();
             checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" type %1").arg(type), &menus);
         }
+        // The design editors' menus of functions (page, pages, document,
+        // task, today): the sheet editor's Fonctions button and the menu of
+        // a function's field in a label's text. Their names take letters as
+        // commands do.
+        {
+            doc.qvSetDisplayTypeUI32(QVDisplayType::SheetEditor);
+            w.settle();
+            QVDocumentSheet *sheet = QVDocumentSheet::of(doc);
+            ASSERT_NE(sheet, nullptr);
+            QVActionMenuButton *functions = sheet->editorBar().tokenButton();
+            ASSERT_TRUE(functions->isVisibleTo(&doc.mainWindow()) && functions->menu());
+            emit functions->willShowMenu(functions->menu());
+            expectEveryItemMarked(*functions->menu(), name + QStringLiteral(" sheet editor > Fonctions"), 5);
+            checkMenuTree(*functions->menu(), name + QStringLiteral(" sheet editor > Fonctions"), &menus);
+
+            w.showEditor();
+            auto text = std::make_shared<QVLabelText>();
+            text->setBounds(QRectF(10, 10, 200, 30));
+            w.add({text});
+            w.canvas().selectGraphic(text);
+            w.canvas().startEditingGraphic(text);
+            w.settle();
+            QVLabelTextView *editor = w.canvas().textEditor();
+            ASSERT_NE(editor, nullptr);
+            editor->addFunctionTokenInRange(QVLabelTextFunctions::sharedManager().functionName(
+                                                QVLabelTextFunctions::kPageIndex),
+                                            QVLabelTextFunctions::kPageIndex, 0, 0);
+            QMenu *field = editor->tokenMenu(0);
+            ASSERT_NE(field, nullptr);
+            expectEveryItemMarked(*field, name + QStringLiteral(" label text > function field"), 5);
+            checkMenuTree(*field, name + QStringLiteral(" label text > function field"), &menus);
+            w.canvas().endEditing();
+            w.settle();
+            doc.qvSetDisplayTypeUI32(0);
+            w.settle();
+        }
         for (int column : {0, 3, 4, 5, 6}) {
             selectVisibleColumn(doc, column);
             checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" column %1").arg(column), &menus);
@@ -241,6 +303,20 @@ TEST(Mnemonics, EveryMenuItemHasOneInEachLanguageNoTwoAlikeInAMenu)
                 families += family->menu() && !family->menu()->isEmpty() ? 1 : 0;
             EXPECT_GE(families, 5);
             checkWindowMenus(doc.mainWindow(), name + QStringLiteral(" formula"), &menus);
+            // Each function reads as its name: where a menu's letters run
+            // out, the figure that reaches a function stands apart from it,
+            // in the column of the items' keys.
+            QSet<QString> names;
+            for (const QVFunctions::Family &family : QVFunctions::sharedManager().menuFamilies())
+                for (const QVFunctions::Entry &entry : family.functions)
+                    names.insert(entry.menuTitle());
+            for (QAction *family : functions->menu()->actions())
+                if (family->menu())
+                    for (QAction *item : family->menu()->actions()) {
+                        const QString shown = QVMenuMnemonics::withoutMarker(item->text().section(u'\t', 0, 0));
+                        EXPECT_TRUE(names.contains(shown)) << name.toStdString() << ": \""
+                                                           << item->text().toStdString() << "\"";
+                    }
         }
         for (QVMenuCommand toggle : {QVMenuCommand::ShowHideSource, QVMenuCommand::ShowHideEditor,
                                      QVMenuCommand::ShowHideStyles, QVMenuCommand::ToggleBorder}) {

@@ -669,12 +669,16 @@ TEST(QVListEditor, TheSpecimenIsInTheRunningLanguage)
         const char *customer;
         const char *region;
         const char *amount;
+        const char *ordered; // the fifth order's day, 9 March 2025
     } cases[] = {
-        {"French", QLocale(QLocale::French, QLocale::France), "Client", "Alpes", "1\u202f240,50 €"},
-        {"English", QLocale(QLocale::English, QLocale::UnitedKingdom), "Customer", "Cornwall", "£1,240.50"},
-        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "Customer", "California", "$1,240.50"},
-        {"German", QLocale(QLocale::German, QLocale::Germany), "Kunde", "Baden", "1.240,50 €"},
-        {"Spanish", QLocale(QLocale::Spanish, QLocale::Spain), "Cliente", "Andalucía", "1.240,50 €"},
+        {"French", QLocale(QLocale::French, QLocale::France), "Client", "Alpes", "1\u202f240,50 €", "9 mars 2025"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedKingdom), "Customer", "Cornwall", "£1,240.50",
+         "09/03/2025"},
+        {"English", QLocale(QLocale::English, QLocale::UnitedStates), "Customer", "California", "$1,240.50",
+         "3/9/25"},
+        {"German", QLocale(QLocale::German, QLocale::Germany), "Kunde", "Baden", "1.240,50 €", "9. März 2025"},
+        {"Spanish", QLocale(QLocale::Spanish, QLocale::Spain), "Cliente", "Andalucía", "1.240,50 €",
+         "9 mar 2025"},
     };
     const QLocale before;
     for (const auto &c : cases) {
@@ -696,6 +700,11 @@ TEST(QVListEditor, TheSpecimenIsInTheRunningLanguage)
             const QVFormatterPtr money = specimen->formatterOfColumnAtIndex(4);
             ASSERT_TRUE(money);
             EXPECT_EQ(money->stringForObjectValue(1240.5), QString::fromUtf8(c.amount));
+            // Its dates as the language writes them ("9. März 2025" in German).
+            const QVFormatterPtr days = specimen->formatterOfColumnAtIndex(3);
+            ASSERT_TRUE(days);
+            EXPECT_EQ(days->stringForObjectValue(specimen->columnAtIndex(3)->objectValueAtLocation(4)),
+                      QString::fromUtf8(c.ordered));
         }
         QVBundle::mainBundle().setLanguageFolder(QString());
         QLocale::setDefault(before);

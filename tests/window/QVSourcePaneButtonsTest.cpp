@@ -10,6 +10,8 @@
 #include "support/RunningLanguage.h"
 #include "values/gui/QVMenuMnemonics.h"
 #include "values/gui/QVTimers.h"
+#include "window/QVDesigns_OutlineView.h"
+#include "window/QVDocumentSourceLists.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +121,34 @@ TEST(SourcePaneButtons, AtTheLeastWidthEachFamilysTitleReadsWhole)
             ASSERT_TRUE(button && button->isVisibleTo(&doc.mainWindow()));
             EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
         }
+    }
+}
+
+// The record sheets bear one name wherever the window names them: the
+// source pane's button, the title of their list and the window's title in
+// their display ("Datenblätter" in German, never "Blätter" in two of them).
+TEST(SourcePaneButtons, TheRecordSheetsBearOneNameInTheWindow)
+{
+    for (const ProgramLanguage &language : kProgramLanguages) {
+        SCOPED_TRACE(language.folder);
+        RunningLanguage running(language.folder);
+        QVDocumentSheet::installPages();
+        const auto sheetPages = qScopeGuard([] {
+            QVDocument::setDisplayPageFactory(5, {});
+            QVDocument::setDisplayPageFactory(6, {});
+            QVDocument::setDesignFamilyFactory(5, {});
+        });
+        LabelTest::LabelWindow w(12);
+        QVDocument &doc = w.doc();
+        doc.qvSetDisplayTypeUI32(5);
+        w.settle();
+        const QString name = doc.stylesPopUpButton(5)->text();
+        ASSERT_FALSE(name.isEmpty());
+        QVDesigns_OutlineView *list = doc.sourceLists().designsList(5);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString().toLower(), name.toLower());
+        const QString title = doc.mainWindow().windowTitle();
+        EXPECT_TRUE(title.contains(u'[' + name + u']', Qt::CaseInsensitive))
+            << title.toStdString() << " / " << name.toStdString();
     }
 }

@@ -233,7 +233,8 @@ QStringList titlesWithOwnLetters(const QStringList &names)
         take(n, tried);
     }
     // A menu of more names than letters: the names left without one take a
-    // figure after them, "Arc tangente (1)".
+    // figure, set apart from the name where a menu shows an item's keys, so
+    // that the name reads as it is ("Arc tangente", and "1" at the right).
     QStringList figures;
     for (const char *figure : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"})
         if (!owners.contains(QLatin1String(figure)))
@@ -252,7 +253,7 @@ QStringList titlesWithOwnLetters(const QStringList &names)
                 title += u'&';
         }
         if (chosen.at(n) < 0 && !figures.isEmpty())
-            title += QStringLiteral(" (&") + figures.takeFirst() + u')';
+            title += QStringLiteral("\t&") + figures.takeFirst();
         titles << title;
     }
     return titles;

@@ -44,9 +44,10 @@ QString mnemonicKeyOf(const QString &title);
 // Items named by a catalogue rather than the program's tables (the
 // formula's functions and their families), each given a marker of its own,
 // no two alike: a letter of its name, the first letters of its words
-// rather than the others, as many names as the letters allow; the names of
-// a menu longer than its letters take a figure after them ("Arc tangente
-// (1)"). An "&" of a name shows as it is.
+// rather than the others (an accented letter by its plain one), as many
+// names as the letters allow; the names of a menu longer than its letters
+// take a figure in the column of the items' keys, apart from the name
+// ("Arc tangente\t&1"). An "&" of a name shows as it is.
 QStringList titlesWithOwnLetters(const QStringList &names);
 // The title as a button or a label shows an item's name: its marker taken
 // out, so that it underlines nothing and takes no Alt letter from the menu

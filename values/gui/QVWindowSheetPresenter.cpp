@@ -19,6 +19,8 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -195,7 +197,9 @@ void dressFileDialog(QFileDialog &dialog)
     // titles ("Dernière modification") and what they show ("207 octets",
     // "document CSV"), whatever width the panel last gave them: each is
     // widened, never narrowed, once its titles are set and again each time
-    // a folder's files are read.
+    // the list shows other files: a folder read, files added, and a folder
+    // entered, which the panel may have read before it showed it (while
+    // completing a path the person types), so that no reading follows.
     if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
         const auto widen = [files] {
             QHeaderView *titles = files->header();
@@ -208,8 +212,26 @@ void dressFileDialog(QFileDialog &dialog)
             files->setMinimumWidth(titles->length() + 2 * files->frameWidth() + scrollBar);
         };
         widen();
-        if (auto *model = dialog.findChild<QFileSystemModel *>())
-            QObject::connect(model, &QFileSystemModel::directoryLoaded, files, widen);
+        // Once the list has laid out what changed, and once for a burst of
+        // changes.
+        const auto queued = std::make_shared<bool>(false);
+        const auto later = [files, widen, queued] {
+            if (std::exchange(*queued, true))
+                return;
+            QMetaObject::invokeMethod(
+                files,
+                [widen, queued] {
+                    *queued = false;
+                    widen();
+                },
+                Qt::QueuedConnection);
+        };
+        if (auto *model = dialog.findChild<QFileSystemModel *>()) {
+            QObject::connect(model, &QFileSystemModel::directoryLoaded, files, later);
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, files, later);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, files, later);
+        }
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, files, later);
     }
     // The places beside them read whole ("Computer" is "Computer" in German
     // and longer than the room Qt gives them).
