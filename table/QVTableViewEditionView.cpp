@@ -362,6 +362,10 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
     // Nor does the line undo its text when the document has nothing to undo.
     if (isUndoOrRedoKey(*key))
         return true;
+    if (isLineBreakKey(*key)) {
+        typeLineBreak();
+        return true;
+    }
     if (completionIndex() && completionKey(key))
         return true;
     const int command = commandOfKey(*key);
@@ -379,6 +383,26 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
         return false;
     hideCompletionList();
     return doCommand(command, key->modifiers());
+}
+
+bool QVTableViewEditionView::isLineBreakKey(const QKeyEvent &key)
+{
+    // Control-Return of the design, which the document leaves to the text:
+    // Return and Enter go on to the next cell whatever else is held.
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && (key.modifiers() & Qt::MetaModifier);
+}
+
+void QVTableViewEditionView::typeLineBreak()
+{
+    // A number or a date holds no line break.
+    if (!mTextColumn) {
+        QVBeep();
+        return;
+    }
+    hideCompletionList();
+    // One form of line break in a cell, whatever typed it. The one-line
+    // field shows it as a space; the cell draws it as the row allows.
+    mEditionText->insert(QStringLiteral("\n"));
 }
 
 // ---- completion

@@ -229,6 +229,66 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
 }
 
+// Meta+Return types a line break into a text cell's editor, where it shows
+// as a space; Return then commits the text with its break and goes on to the
+// next row. The break stays through a copy and a paste and through a save
+// and a reopening. A number's editor refuses it with a beep.
+TEST(CellsWindow, MetaReturnTypesALineBreakInATextCell)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const QString moved = QStringLiteral("Moved from Ohio\nnew address");
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Moved from Ohio"));
+    w.key(Qt::Key_Return, Qt::MetaModifier);
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+    EXPECT_EQ(w.field()->displayText(), QStringLiteral("Moved from Ohio "));
+    w.typeText(QStringLiteral("new address"));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), moved);
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row + 1);
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.beeps.count(), 0);
+
+    // Opened again, the editor keeps the break.
+    w.editing().selectCell(w.locked(), 1, row);
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), moved);
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), moved);
+    w.key(Qt::Key_Escape);
+
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("5"));
+    w.key(Qt::Key_Return, Qt::MetaModifier);
+    EXPECT_EQ(w.beeps.count(), 1);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("5"));
+    w.key(Qt::Key_Escape);
+
+    w.editing().selectCell(w.locked(), 1, row);
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    w.editing().selectCell(w.locked(), 1, row + 2);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.value('L', 1, row + 2).toString(), moved);
+
+    bool saved = false;
+    w.doc().qvSaveDocument([&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    std::shared_ptr<QVList> reread = QVDocumentFiles::readFile(w.doc().filePath()).list;
+    ASSERT_TRUE(reread);
+    int breaks = 0;
+    for (quint32 c = 0; c < reread->numberOfVisibleColumns(); ++c) {
+        const QVColumnPtr column = reread->columnAtIndex(c);
+        for (quint32 r = 0; column && r < column->nombre(); ++r)
+            breaks += column->objectValueAtLocation(r).toString() == moved;
+    }
+    EXPECT_EQ(breaks, 2);
+}
+
 // Pasted onto a selected cell, no editor open, a text longer than a cell
 // holds is refused, and the alert says why in the sentence made for it,
 // in the running language, not the generic message with its code.

@@ -445,6 +445,7 @@ TEST(DocumentEditing, TheTextEditorsKeysMoveThroughTheGrid)
          at('L', 0, nextDataRow(beforeBreak)),
          0},
         {'M', 0, row, Qt::Key_Return, {}, at('M', 0, row + 1), at('M', 0, row + 1), 0},
+        {'L', 1, row, Qt::Key_Return, Qt::AltModifier, at('L', 0, row + 1), at('L', 0, row + 1), 0},
         {'L',
          1,
          beforeBreak,
