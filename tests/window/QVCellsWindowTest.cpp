@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -43,6 +44,7 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -214,11 +216,11 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     w.click(w.locked(), 1, row);
     w.typeText(QStringLiteral("Quimper"));
     QGuiApplication::clipboard()->setText(QString(most - 6, u'y'));
-    w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
     w.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.beeps.count(), 1);
     ASSERT_EQ(w.presenter.requests().size(), 1);
-    const QString told = w.presenter.requests().front().alert.informativeText;
+    const QString told = w.presenter.requests().front().alert.messageText;
     EXPECT_TRUE(told.contains(qvFigure(most)) && told.contains(qvFigure(most + 1))) << told.toStdString();
     w.presenter.deliverAnswers();
     settleCells();
@@ -290,11 +292,14 @@ TEST(CellsWindow, MetaReturnTypesALineBreakInATextCell)
 }
 
 // Pasted onto a selected cell, no editor open, a text longer than a cell
-// holds is refused, and the alert says why in the sentence made for it,
-// in the running language, not the generic message with its code.
+// holds is refused, and the alert the window shows says why in the
+// sentence made for it, in the running language: that sentence is the
+// alert's text, under the window's title "Quirel", not the generic message
+// with its code nor a second "Quirel" above it.
 TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
 {
     EditingTest::Window w;
+    w.doc().setSheetPresenter(nullptr); // the window's own alerts
     const int row = firstDataRow(w.doc());
     const QString before = w.value('L', 1, row).toString();
     const qint64 most = qint64(QVStringArray::kMaxStringLength);
@@ -304,16 +309,24 @@ TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
         w.click(w.locked(), 1, row);
         ASSERT_EQ(w.editor(), nullptr);
         QGuiApplication::clipboard()->setText(QString(70000, u'x'));
-        const qsizetype asked = w.presenter.requests().size();
-        w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
         w.key(Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.presenter.requests().size() > asked; }, 5000));
-        const QVAlert &alert = w.presenter.requests().back().alert;
-        EXPECT_EQ(
-            alert.informativeText,
-            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000}));
-        EXPECT_FALSE(alert.informativeText.contains(QStringLiteral("e0002")));
-        w.presenter.deliverAnswers();
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            },
+            5000));
+        const QString sentence =
+            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000});
+        EXPECT_EQ(box->text(), sentence);
+        EXPECT_TRUE(box->informativeText().isEmpty()) << box->informativeText().toStdString();
+        EXPECT_EQ(box->windowTitle(), QString::fromLatin1(QVAlert::kApplicationAlertTitle));
+        EXPECT_FALSE(box->text().contains(QStringLiteral("e0002")));
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().first()->text(), QVAlert::okButtonTitle());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         settleCells();
         EXPECT_EQ(w.value('L', 1, row).toString(), before);
         EXPECT_FALSE(w.core().undoManager().canUndo());
