@@ -90,10 +90,14 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     const QColor frame = table.tableStyle().selectionLineColor;
     mFrameColor = frame.isValid() ? frame : kDefaultFrameColor;
     mView->setColor(mFrameColor);
+    // The field lies inside the whole frame, on all four sides: in a row
+    // barely taller than its text it takes the height left rather than its
+    // own, which would cover the frame's lower edge.
     auto *layout = new QHBoxLayout(mView);
-    layout->setContentsMargins(kBorder, kBorder - 1, kBorder, kBorder - 1);
+    layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     layout->addWidget(mEditionText);
     mEditionText->setObjectName(QStringLiteral("QVTableViewEditionTextField"));
+    mEditionText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     mEditionText->setFrame(false);
     mEditionText->setTextMargins(0, 0, 0, 0);
     mEditionText->setAttribute(Qt::WA_InputMethodEnabled);
