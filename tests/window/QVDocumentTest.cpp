@@ -388,7 +388,7 @@ struct SavedSearchCase
     const char *name;
     bool cells;   // the mode chosen in the field's menu
     bool add;     // a row added afterwards: the rows stay as they were left
-    bool cleared; // the field emptied again before saving
+    bool cleared; // opened with a search saved with it, the field emptied before saving
 };
 
 // A quick search typed into the toolbar's field and saved with the list
@@ -403,15 +403,23 @@ TEST_P(SavedQuickSearch, ReopensAsThePersonLeftIt)
     const SavedSearchCase &c = GetParam();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
-    ASSERT_TRUE(writeFixture(path));
+    {
+        std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 60});
+        if (c.cleared)
+            made->editableList().setQuickSearchFilterString(QStringLiteral("Dijon"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file));
+    }
     QVScriptedSheetPresenter presenter;
     std::unique_ptr<QVDocument> doc = openAsTheProgramDoes(path, presenter);
     const quint32 all = doc->listDocument().list().numberOfRecordedRows();
     QVQuickSearch &search = *doc->commands().quickSearch();
-    search.setSearchesCells(c.cells);
-    search.field().setFocus();
-    QTest::keyClicks(&search.field(), QStringLiteral("Dijon"));
-    QTest::keyClick(&search.field(), Qt::Key_Return);
+    if (!c.cleared) {
+        search.setSearchesCells(c.cells);
+        search.field().setFocus();
+        QTest::keyClicks(&search.field(), QStringLiteral("Dijon"));
+        QTest::keyClick(&search.field(), Qt::Key_Return);
+    }
     ASSERT_EQ(search.filterString(), QStringLiteral("Dijon"));
     ASSERT_LT(dataRowsShown(doc->listDocument().list()).size(), all);
     if (c.add) {
