@@ -419,11 +419,10 @@ void QVDocumentController::presentError(const QVError &error)
     if (error.isNull() || (error.domain() == gQVErrorDomain && (error.code() == 0 || error.code() == 1)))
         return;
     QPointer<QVDocumentController> self(this);
-    QVSheetPresenter::application().beginAlert(QVAlert::applicationAlert(error.localizedDescription()),
-                                               [self](int) {
-                                                   if (self)
-                                                       emit self->openingAlertEnded();
-                                               });
+    QVSheetPresenter::application().beginAlert(QVAlert::errorAlert(error), [self](int) {
+        if (self)
+            emit self->openingAlertEnded();
+    });
 }
 
 QStringList QVDocumentController::recentDocumentPaths() const

@@ -14,6 +14,8 @@ QVListDocument::QVListDocument(std::shared_ptr<QVList> list, QObject *parent)
     : QObject(parent), mList(std::move(list)), mUndoManager(std::make_unique<QVUndoManager>())
 {
     watchEditedState();
+    // The rows, once built, show the quick search the list was saved with.
+    takeQuickSearchOfList();
 }
 
 QVListDocument::~QVListDocument() = default;

@@ -108,6 +108,9 @@ public:
     // saved with it); not undoable.
     const QStringList &quickSearchRecentSearches() const;
     void setQuickSearchRecentSearches(const QStringList &searches);
+    // The mode of the quick search saved with the list, in the list's own
+    // preferences: 1 cells (stored only then), 2 lines.
+    static constexpr const char *kQuickSearchModePreference = "QuickSearch Mode";
 
     // What rebuilding the table columns does for formulas: recompiles every
     // formula and rebuilds the order.
@@ -1270,8 +1273,18 @@ private:
 
 public:
 private:
-    // Builds the tables' formula order and rows for the list just installed.
+    // Builds the tables' formula order and rows for the list just installed,
+    // with the quick search it was saved with.
     void installListRows();
+    // The quick search saved with the list becomes the one in force (none
+    // when the list has none), without rebuilding the rows.
+    void takeQuickSearchOfList();
+    // What a file keeps of the quick search: the text in force and its
+    // mode, or nothing when `inForce` is false or none is in force.
+    void recordQuickSearchInList(bool inForce);
+    // Whether the displayed rows a list was saved with show the quick search
+    // in force: false when they hold every row it hides.
+    bool savedRowsShowQuickSearch() const;
     void watchEditedState();
 
     // --- the displayed rows as a whole (QVListDocumentUndo.cpp)

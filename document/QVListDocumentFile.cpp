@@ -33,9 +33,10 @@ void QVListDocument::watchEditedState()
 
 void QVListDocument::installListRows()
 {
+    takeQuickSearchOfList();
     updateTableViewColumns();
     forgetReplacedLayouts();
-    if (!mList->isListDirty()) {
+    if (!mList->isListDirty() || !savedRowsShowQuickSearch()) {
         rebuildRows(true);
         noteRestLayout();
         return;
@@ -65,6 +66,8 @@ QVError QVListDocument::saveToFile(const QString &path)
 
 void QVListDocument::prepareToSave()
 {
+    // The rows are saved as the quick search shows them: so is its text.
+    recordQuickSearchInList(true);
     mList->prepareArchiving();
 }
 
@@ -102,6 +105,8 @@ QVError QVListDocument::saveAsModel(const QString &path, const ModelOptions &opt
     mList->setModelComment(mList->comment());
     mList->setModelPassword(options.modelPassword);
     mList->setIntPreferencesForKey(options.taskSortOrder, QString::fromLatin1(kTaskSortOrderPreference));
+    // A template without rows has nothing for a quick search to show.
+    recordQuickSearchInList(options.keepRows);
     // The document's own password stays out of the template file.
     const QString password = mList->password();
     mList->setPassword(QString());

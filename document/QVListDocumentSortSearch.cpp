@@ -5,6 +5,8 @@
 #include "document/QVListDocument.h"
 
 #include "model/QVList.h"
+#include "model/QVQuickSearchItem.h"
+#include "model/QVRowPipeline.h"
 #include "model/QVSearchPattern.h"
 #include "model/QVSortPattern.h"
 #include "model/QVTask.h"
@@ -12,6 +14,7 @@
 #include "platform/QVUndoManager.h"
 
 #include <QHash>
+#include <QSet>
 
 // The sort or the search to install (one of the two), the changed flags it
 // puts (the component's and the task's) and the rows the change rebuilt.
@@ -135,6 +138,70 @@ const QStringList &QVListDocument::quickSearchRecentSearches() const
 void QVListDocument::setQuickSearchRecentSearches(const QStringList &searches)
 {
     mList->setQuickSearchRecentSearches(searches);
+}
+
+// ---- the quick search kept with the list
+
+void QVListDocument::takeQuickSearchOfList()
+{
+    // The text the list was saved with is in force from the first rows on,
+    // in the mode it was typed in; a list without one drops any other.
+    const QString text = mList->quickSearchFilterString().trimmed();
+    const bool cells =
+        mList->intPreferencesForKeyInDefaultValue(QString::fromLatin1(kQuickSearchModePreference),
+                                                  int(QVRowPipelineOptions::kQuickSearchLines)) ==
+        int(QVRowPipelineOptions::kQuickSearchCells);
+    mRowOptions.quickSearchText = text;
+    mRowOptions.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(text);
+    mRowOptions.quickSearchFlags = text.isEmpty() ? 0
+                                   : cells        ? QVRowPipelineOptions::kQuickSearchCells
+                                                  : QVRowPipelineOptions::kQuickSearchLines;
+}
+
+void QVListDocument::recordQuickSearchInList(bool inForce)
+{
+    const bool filtering = inForce && quickSearchFlagsInForce() != 0;
+    mList->setQuickSearchFilterString(filtering ? mRowOptions.quickSearchText : QString());
+    // The mode is kept only when it is not the one a search starts in, so
+    // that a list saved without it reads as before.
+    const QString key = QString::fromLatin1(kQuickSearchModePreference);
+    const bool cells = filtering && mRowOptions.quickSearchFlags == QVRowPipelineOptions::kQuickSearchCells;
+    if (cells) {
+        mList->setIntPreferencesForKey(int(QVRowPipelineOptions::kQuickSearchCells), key);
+    } else if (mList->preferences() && mList->preferences()->contains(key)) {
+        QVariantMap preferences = *mList->preferences();
+        preferences.remove(key);
+        mList->setPreferences(preferences);
+    }
+}
+
+bool QVListDocument::savedRowsShowQuickSearch() const
+{
+    // Rows saved while a quick search was in force lack some of the rows it
+    // hides (an edit may have left a row it no longer finds); rows that hold
+    // every one of them were saved without it.
+    if (quickSearchFlagsInForce() == 0)
+        return true;
+    QVRowPipelineOptions searchAlone;
+    const QVIntegerArray every = displayedDataRows(*mList, searchAlone);
+    const QVIntegerArray found = displayedDataRows(*mList, mRowOptions);
+    if (found.numberOfItems() == every.numberOfItems())
+        return true;
+    const std::optional<QVIntegerArray> &kept = mList->currentRowsBeforeHideDatas();
+    const QVIntegerArray &saved = kept ? *kept : mList->currentRows();
+    QSet<qint32> shown;
+    for (quint32 p = 0; p < saved.numberOfItems(); ++p)
+        if (const qint32 row = saved.intAtLocation(p); row >= 0)
+            shown.insert(row);
+    QSet<qint32> foundRows;
+    for (quint32 p = 0; p < found.numberOfItems(); ++p)
+        foundRows.insert(found.intAtLocation(p));
+    for (quint32 p = 0; p < every.numberOfItems(); ++p) {
+        const qint32 row = every.intAtLocation(p);
+        if (!foundRows.contains(row) && !shown.contains(row))
+            return true;
+    }
+    return false;
 }
 
 // --- the palettes' display order

@@ -90,10 +90,14 @@ QVTableViewEditionView::QVTableViewEditionView(QVTableView &table, qint32 row, q
     const QColor frame = table.tableStyle().selectionLineColor;
     mFrameColor = frame.isValid() ? frame : kDefaultFrameColor;
     mView->setColor(mFrameColor);
+    // The field lies inside the whole frame, on all four sides: in a row
+    // barely taller than its text it takes the height left rather than its
+    // own, which would cover the frame's lower edge.
     auto *layout = new QHBoxLayout(mView);
-    layout->setContentsMargins(kBorder, kBorder - 1, kBorder, kBorder - 1);
+    layout->setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     layout->addWidget(mEditionText);
     mEditionText->setObjectName(QStringLiteral("QVTableViewEditionTextField"));
+    mEditionText->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     mEditionText->setFrame(false);
     mEditionText->setTextMargins(0, 0, 0, 0);
     mEditionText->setAttribute(Qt::WA_InputMethodEnabled);
@@ -362,6 +366,10 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
     // Nor does the line undo its text when the document has nothing to undo.
     if (isUndoOrRedoKey(*key))
         return true;
+    if (isLineBreakKey(*key)) {
+        typeLineBreak();
+        return true;
+    }
     if (completionIndex() && completionKey(key))
         return true;
     const int command = commandOfKey(*key);
@@ -379,6 +387,26 @@ bool QVTableViewEditionView::eventFilter(QObject *watched, QEvent *event)
         return false;
     hideCompletionList();
     return doCommand(command, key->modifiers());
+}
+
+bool QVTableViewEditionView::isLineBreakKey(const QKeyEvent &key)
+{
+    // Control-Return of the design, which the document leaves to the text:
+    // Return and Enter go on to the next cell whatever else is held.
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && (key.modifiers() & Qt::MetaModifier);
+}
+
+void QVTableViewEditionView::typeLineBreak()
+{
+    // A number or a date holds no line break.
+    if (!mTextColumn) {
+        QVBeep();
+        return;
+    }
+    hideCompletionList();
+    // One form of line break in a cell, whatever typed it. The one-line
+    // field shows it as a space; the cell draws it as the row allows.
+    mEditionText->insert(QStringLiteral("\n"));
 }
 
 // ---- completion

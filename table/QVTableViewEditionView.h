@@ -25,6 +25,9 @@
 //
 // A column that checks spelling while typing has the misspelled words of
 // the field underlined.
+//
+// Meta+Return types a line break into a text column's field, where it shows
+// as a space (a number or a date cannot hold one: the key beeps there).
 
 #include "table/QVTableViewEditor.h"
 
@@ -111,6 +114,8 @@ private:
     void hideCompletionList();
     void completionRowDidChange(int row);
     bool walkCompletionList(int step);
+    static bool isLineBreakKey(const QKeyEvent &key);
+    void typeLineBreak();
     // The completion's own handling of a key; true when it took it.
     bool completionKey(QKeyEvent *key);
 

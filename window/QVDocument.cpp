@@ -296,16 +296,10 @@ void QVDocument::installTables()
 
 void QVDocument::applyStoredQuickSearch()
 {
-    // A quick search saved with the list is in the toolbar's field, and in
-    // force, when the document opens. A list saved while modified keeps
-    // the rows it was saved with; the search applies from its next rows.
-    const QString stored = mDocument->list().quickSearchFilterString().trimmed();
-    QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr;
-    if (stored.isEmpty() || !search)
-        return;
-    search->setQuickSearchField(stored, false);
-    if (!mDocument->list().isListDirty())
-        mDocument->updateTableViewRows(true);
+    // The document opened with the quick search its list was saved with in
+    // force: the toolbar's field shows it, in its mode.
+    if (QVQuickSearch *search = mCommands ? mCommands->quickSearch() : nullptr)
+        search->synchronizeWithDocument();
 }
 
 void QVDocument::connectDocument()

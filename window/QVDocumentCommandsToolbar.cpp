@@ -410,9 +410,10 @@ void QVDocumentCommands::customizeToolbar()
 void QVDocumentCommands::listDocumentDidChange()
 {
     // The headless document stays the same object with its new list: the
-    // toolbar's connection to its changes, made once, still holds.
+    // toolbar's connection to its changes, made once, still holds. The list
+    // read again brought its own quick search, which the field shows.
     if (mQuickSearch)
-        mQuickSearch->reset();
+        mQuickSearch->synchronizeWithDocument(true);
     validateToolbar();
 }
 

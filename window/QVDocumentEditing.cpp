@@ -630,8 +630,8 @@ void QVDocumentEditing::tableViewEditorRefusedLongText(QVTableView &table, QVTab
     // Said in an alert; the edit goes on where it was once it is read.
     QPointer<QVDocument> document(&mDocument);
     mDocument.sheetPresenter().beginAlert(
-        QVAlert::applicationAlert(qvFormatCounts(QVLocalizedString(QStringLiteral("QVCell_Texte_Trop_Long")),
-                                                 {qint64(most), qint64(length)})),
+        QVAlert::errorAlert(qvFormatCounts(QVLocalizedString(QStringLiteral("QVCell_Texte_Trop_Long")),
+                                           {qint64(most), qint64(length)})),
         [document](int) {
             if (document)
                 document->editing().makeEditorKeyWindow();

@@ -636,8 +636,7 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
             if (!self)
                 return;
             if (!pasting->pasted && !pasting->error.isNull())
-                self->sheetPresenter().beginAlert(
-                    QVAlert::applicationAlert(pasting->error.localizedDescription()), {});
+                self->sheetPresenter().beginAlert(QVAlert::errorAlert(pasting->error), {});
             if (pasting->pasted)
                 self->reportPaste(pasting->report);
             if (done)

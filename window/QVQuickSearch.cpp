@@ -210,12 +210,12 @@ bool QVQuickSearch::filterSet(bool execute)
     return true;
 }
 
-void QVQuickSearch::synchronizeWithDocument()
+void QVQuickSearch::synchronizeWithDocument(bool dropTyped)
 {
     // A task used, or such a step undone, dropped or gave back the quick
     // search: the field shows what the document filters by.
     const QVRowPipelineOptions &options = mDocument.listDocument().rowOptions();
-    if (options.quickSearchText == mFilterString)
+    if (options.quickSearchText == mFilterString && !(dropTyped && quickSearchField() != mFilterString))
         return;
     timerStop();
     mFilterString = options.quickSearchText;

@@ -67,8 +67,10 @@ public:
     // Empties the field and the filter, and shows every row of the search
     // (nothing while the edit in progress refuses to end).
     void clear();
-    // Takes the document's quick search (changed by a step or its undo).
-    void synchronizeWithDocument();
+    // Takes the document's quick search (changed by a step or its undo, or
+    // come with the list). `dropTyped`: a text typed and not yet searched
+    // goes too (the list was read again).
+    void synchronizeWithDocument(bool dropTyped = false);
 
 signals:
     void filterDidChange();

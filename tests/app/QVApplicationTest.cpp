@@ -202,13 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Program, MissingFileIsToldInOneAlert)
 {
-    // Shown once, in the program's alert, with the file's name.
+    // Shown once, in the program's alert, with the file's name: the error's
+    // sentence is what the alert says.
     Program program;
     program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
     EXPECT_EQ(program.controller().openDocument(program.path("Nulle part.quirel")), nullptr);
     program.presenter.deliverAnswers();
     ASSERT_EQ(program.presenter.requests().size(), 1);
-    EXPECT_TRUE(program.presenter.requests().first().alert.informativeText.contains(u"Nulle part.quirel"));
+    EXPECT_TRUE(program.presenter.requests().first().alert.messageText.contains(u"Nulle part.quirel"));
 }
 
 TEST(Program, EarlierExtensionIsRenamedUnlessTaken)
@@ -438,8 +439,8 @@ TEST(Program, FilesAskedAtStartThatDoNotOpenAreToldAndTheProgramStays)
         ASSERT_EQ(requests.size(), 2);
         for (const auto &request : requests)
             EXPECT_EQ(request.kind, QVScriptedSheetPresenter::Kind::Alert);
-        EXPECT_TRUE(requests.at(0).alert.informativeText.contains(QStringLiteral("Endommagé")))
-            << requests.at(0).alert.informativeText.toStdString();
+        EXPECT_TRUE(requests.at(0).alert.messageText.contains(QStringLiteral("Endommagé")))
+            << requests.at(0).alert.messageText.toStdString();
         // Answered one by one: the window comes after the last.
         program.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
         program.presenter.deliverAnswers();

@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -45,6 +46,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -261,11 +263,11 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     w.click(w.locked(), 1, row);
     w.typeText(QStringLiteral("Quimper"));
     QGuiApplication::clipboard()->setText(QString(most - 6, u'y'));
-    w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
     w.key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(w.beeps.count(), 1);
     ASSERT_EQ(w.presenter.requests().size(), 1);
-    const QString told = w.presenter.requests().front().alert.informativeText;
+    const QString told = w.presenter.requests().front().alert.messageText;
     EXPECT_TRUE(told.contains(qvFigure(most)) && told.contains(qvFigure(most + 1))) << told.toStdString();
     w.presenter.deliverAnswers();
     settleCells();
@@ -276,12 +278,75 @@ TEST(CellsWindow, ACellEditorTakesAsMuchTextAsACellHoldsAndSaysWhenMoreIsRefused
     EXPECT_EQ(w.value('L', 1, row).toString(), QStringLiteral("Quimper"));
 }
 
+// Meta+Return types a line break into a text cell's editor, where it shows
+// as a space; Return then commits the text with its break and goes on to the
+// next row. The break stays through a copy and a paste and through a save
+// and a reopening. A number's editor refuses it with a beep.
+TEST(CellsWindow, MetaReturnTypesALineBreakInATextCell)
+{
+    EditingTest::Window w;
+    const int row = firstDataRow(w.doc());
+    const QString moved = QStringLiteral("Moved from Ohio\nnew address");
+    w.click(w.locked(), 1, row);
+    w.typeText(QStringLiteral("Moved from Ohio"));
+    w.key(Qt::Key_Return, Qt::MetaModifier);
+    ASSERT_NE(w.field(), nullptr) << "the edit goes on";
+    EXPECT_EQ(w.single(), EditingTest::at('L', 1, row));
+    EXPECT_EQ(w.field()->displayText(), QStringLiteral("Moved from Ohio "));
+    w.typeText(QStringLiteral("new address"));
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), moved);
+    ASSERT_NE(w.editor(), nullptr);
+    EXPECT_EQ(w.editor()->editedRow(), row + 1);
+    w.key(Qt::Key_Escape);
+    EXPECT_EQ(w.beeps.count(), 0);
+
+    // Opened again, the editor keeps the break.
+    w.editing().selectCell(w.locked(), 1, row);
+    w.key(Qt::Key_Enter);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), moved);
+    w.key(Qt::Key_Return);
+    EXPECT_EQ(w.value('L', 1, row).toString(), moved);
+    w.key(Qt::Key_Escape);
+
+    w.editing().selectCell(w.main(), 0, row);
+    w.typeText(QStringLiteral("5"));
+    w.key(Qt::Key_Return, Qt::MetaModifier);
+    EXPECT_EQ(w.beeps.count(), 1);
+    ASSERT_NE(w.field(), nullptr);
+    EXPECT_EQ(w.field()->text(), QStringLiteral("5"));
+    w.key(Qt::Key_Escape);
+
+    w.editing().selectCell(w.locked(), 1, row);
+    w.key(Qt::Key_C, Qt::ControlModifier);
+    w.editing().selectCell(w.locked(), 1, row + 2);
+    w.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w.value('L', 1, row + 2).toString(), moved);
+
+    bool saved = false;
+    w.doc().qvSaveDocument([&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    std::shared_ptr<QVList> reread = QVDocumentFiles::readFile(w.doc().filePath()).list;
+    ASSERT_TRUE(reread);
+    int breaks = 0;
+    for (quint32 c = 0; c < reread->numberOfVisibleColumns(); ++c) {
+        const QVColumnPtr column = reread->columnAtIndex(c);
+        for (quint32 r = 0; column && r < column->nombre(); ++r)
+            breaks += column->objectValueAtLocation(r).toString() == moved;
+    }
+    EXPECT_EQ(breaks, 2);
+}
+
 // Pasted onto a selected cell, no editor open, a text longer than a cell
-// holds is refused, and the alert says why in the sentence made for it,
-// in the running language, not the generic message with its code.
+// holds is refused, and the alert the window shows says why in the
+// sentence made for it, in the running language: that sentence is the
+// alert's text, under the window's title "Quirel", not the generic message
+// with its code nor a second "Quirel" above it.
 TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
 {
     EditingTest::Window w;
+    w.doc().setSheetPresenter(nullptr); // the window's own alerts
     const int row = firstDataRow(w.doc());
     const QString before = w.value('L', 1, row).toString();
     const qint64 most = qint64(QVStringArray::kMaxStringLength);
@@ -291,16 +356,24 @@ TEST(CellsWindow, APasteRefusedForItsLengthSaysWhyInItsAlert)
         w.click(w.locked(), 1, row);
         ASSERT_EQ(w.editor(), nullptr);
         QGuiApplication::clipboard()->setText(QString(70000, u'x'));
-        const qsizetype asked = w.presenter.requests().size();
-        w.presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
         w.key(Qt::Key_V, Qt::ControlModifier);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.presenter.requests().size() > asked; }, 5000));
-        const QVAlert &alert = w.presenter.requests().back().alert;
-        EXPECT_EQ(
-            alert.informativeText,
-            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000}));
-        EXPECT_FALSE(alert.informativeText.contains(QStringLiteral("e0002")));
-        w.presenter.deliverAnswers();
+        QMessageBox *box = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return box && box->isVisible();
+            },
+            5000));
+        const QString sentence =
+            qvFormatCounts(QVLocalizedString(QStringLiteral("QVPaste_Texte_Trop_Long")), {most, 70000});
+        EXPECT_EQ(box->text(), sentence);
+        EXPECT_TRUE(box->informativeText().isEmpty()) << box->informativeText().toStdString();
+        EXPECT_EQ(box->windowTitle(), QString::fromLatin1(QVAlert::kApplicationAlertTitle));
+        EXPECT_FALSE(box->text().contains(QStringLiteral("e0002")));
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().first()->text(), QVAlert::okButtonTitle());
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
         settleCells();
         EXPECT_EQ(w.value('L', 1, row).toString(), before);
         EXPECT_FALSE(w.core().undoManager().canUndo());

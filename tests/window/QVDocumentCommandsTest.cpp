@@ -229,7 +229,8 @@ TEST_F(Commands, TextFromAnotherProgramIsPastedAndUnevenRowsAreRefusedWithAMessa
 
     const QByteArray before = archiveOf(list());
     QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc"));
-    presenter.answerAlert(QString::fromLatin1(QVAlert::kApplicationAlertTitle), QVAlert::DefaultReturn);
+    // The alert says why in its own sentence.
+    presenter.answerAlert(QVLocalizedString(QStringLiteral("QVPaste_Uneven_Rows")), QVAlert::DefaultReturn);
     select(QRect(1, first, 1, 1));
     commands().paste();
     settle();

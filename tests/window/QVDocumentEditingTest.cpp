@@ -5,6 +5,7 @@
 #include "../formula/FormulaDocumentHelpers.h"
 #include "EditingWindow.h"
 
+#include "controls/QVHUDView.h"
 #include "document/QVDocumentFiles.h"
 #include "document/QVDocumentSelection.h"
 #include "model/QVColumn.h"
@@ -446,6 +447,7 @@ TEST(DocumentEditing, TheTextEditorsKeysMoveThroughTheGrid)
          at('L', 0, nextDataRow(beforeBreak)),
          0},
         {'M', 0, row, Qt::Key_Return, {}, at('M', 0, row + 1), at('M', 0, row + 1), 0},
+        {'L', 1, row, Qt::Key_Return, Qt::AltModifier, at('L', 0, row + 1), at('L', 0, row + 1), 0},
         {'L',
          1,
          beforeBreak,
@@ -765,6 +767,49 @@ TEST(DocumentEditing, TheEditorCoversTheCellAsTheGridsThicknessesSay)
     // at (100, 40, 80, 17) in column 2.
     EXPECT_EQ(QVTableViewEditor::gridAdjustedRect(QRectF(100, 40, 80, 17), 4, 0, false),
               QRectF(101, 39, 77, 18));
+}
+
+// The text editor's frame shows whole, 3 points wide on each of its four
+// sides, whatever the grid's thicknesses make of the editor's rectangle:
+// the field inside covers none of it.
+TEST(DocumentEditing, TheTextEditorsFrameIsWholeOnEverySide)
+{
+    using A = QVStyleAttributes;
+    EditingWindow w;
+    const int row = firstDataRow(w.doc()) + 1;
+    for (const int thickness : {1, 5}) {
+        SCOPED_TRACE(thickness);
+        w.core().commitStyleAttributes({{QString(A::kGridVerticalLine), true},
+                                        {QString(A::kGridVerticalLineThickness), thickness},
+                                        {QString(A::kGridHorizontalLine), true},
+                                        {QString(A::kGridHorizontalLineThickness), thickness}});
+        QCoreApplication::processEvents();
+        w.editing().selectCell(w.main(), 1, row);
+        w.key(Qt::Key_Enter);
+        auto *text = qobject_cast<QVTableViewEditionView *>(w.editor());
+        ASSERT_NE(text, nullptr);
+        QCoreApplication::processEvents();
+        const QImage image = text->frameView().grab().toImage();
+        const QRgb frame = text->frameView().color().rgb();
+        const int width = image.width(), height = image.height();
+        ASSERT_GT(height, 10);
+        // Across each side, from the edge inwards: three points of the
+        // frame's colour, then the field.
+        const auto side = [&](QPoint edge, QPoint step) {
+            std::string seen;
+            for (int i = 0; i < 4; ++i) {
+                const QPoint at = edge + step * i;
+                seen += (image.pixel(at) & 0xffffff) == (frame & 0xffffff) ? 'F' : '.';
+            }
+            return seen;
+        };
+        EXPECT_EQ(side({width - 6, 0}, {0, 1}), "FFF.") << "top";
+        EXPECT_EQ(side({width - 6, height - 1}, {0, -1}), "FFF.") << "bottom";
+        EXPECT_EQ(side({0, height / 2}, {1, 0}), "FFF.") << "left";
+        EXPECT_EQ(side({width - 1, height / 2}, {-1, 0}), "FFF.") << "right";
+        w.key(Qt::Key_Escape);
+        ASSERT_EQ(w.editor(), nullptr);
+    }
 }
 
 // Ending a check-box edit by a moving key hands the box's value over as it

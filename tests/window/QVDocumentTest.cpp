@@ -354,6 +354,144 @@ TEST(Document, AQuickSearchSavedWithTheListIsShownAndInForceWhenItOpens)
     EXPECT_EQ(list.currentRows().numberOfPositiveValues(), all);
 }
 
+namespace {
+
+// A file opened as the program opens one, in a shown window.
+std::unique_ptr<QVDocument> openAsTheProgramDoes(const QString &path, QVScriptedSheetPresenter &presenter)
+{
+    QVDocumentController::Opening opening;
+    opening.document = std::make_unique<QVListDocument>(QVDocumentFiles::readFile(path));
+    opening.filePath = path;
+    auto doc = std::make_unique<QVDocument>(std::move(opening));
+    doc->setSheetPresenter(&presenter);
+    doc->mainWindow().resize(1000, 600);
+    doc->showWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&doc->mainWindow()));
+    return doc;
+}
+
+// The stored rows the list shows, in their order.
+std::vector<qint32> dataRowsShown(const QVList &list)
+{
+    std::vector<qint32> rows;
+    const QVIntegerArray &shown = list.currentRows();
+    for (quint32 p = 0; p < shown.numberOfItems(); ++p)
+        if (shown.intAtLocation(p) >= 0)
+            rows.push_back(shown.intAtLocation(p));
+    return rows;
+}
+
+} // namespace
+
+struct SavedSearchCase
+{
+    const char *name;
+    bool cells;   // the mode chosen in the field's menu
+    bool add;     // a row added afterwards: the rows stay as they were left
+    bool cleared; // opened with a search saved with it, the field emptied before saving
+};
+
+// A quick search typed into the toolbar's field and saved with the list
+// comes back as it was left: the field shows it, in its mode, and the rows
+// are those it showed, a row added among them included.
+class SavedQuickSearch : public testing::TestWithParam<SavedSearchCase>
+{
+};
+
+TEST_P(SavedQuickSearch, ReopensAsThePersonLeftIt)
+{
+    const SavedSearchCase &c = GetParam();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
+    {
+        std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 60});
+        if (c.cleared)
+            made->editableList().setQuickSearchFilterString(QStringLiteral("Dijon"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file));
+    }
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> doc = openAsTheProgramDoes(path, presenter);
+    const quint32 all = doc->listDocument().list().numberOfRecordedRows();
+    QVQuickSearch &search = *doc->commands().quickSearch();
+    if (!c.cleared) {
+        search.setSearchesCells(c.cells);
+        search.field().setFocus();
+        QTest::keyClicks(&search.field(), QStringLiteral("Dijon"));
+        QTest::keyClick(&search.field(), Qt::Key_Return);
+    }
+    ASSERT_EQ(search.filterString(), QStringLiteral("Dijon"));
+    ASSERT_LT(dataRowsShown(doc->listDocument().list()).size(), all);
+    if (c.add) {
+        ASSERT_TRUE(doc->listDocument().commitAddRows(1, 1, QVListDocument::RowSelection::FirstEditableCell));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(doc->listDocument().list().isListDirty());
+    }
+    if (c.cleared) {
+        search.field().clear();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(search.filterString().isEmpty());
+    }
+    const std::vector<qint32> left = dataRowsShown(doc->listDocument().list());
+    bool saved = false;
+    doc->qvSaveDocument([&](bool ok) { saved = ok; });
+    ASSERT_TRUE(saved);
+    doc.reset();
+
+    doc = openAsTheProgramDoes(path, presenter);
+    QVQuickSearch &again = *doc->commands().quickSearch();
+    const QString text = c.cleared ? QString() : QStringLiteral("Dijon");
+    EXPECT_EQ(again.field().text(), text);
+    EXPECT_EQ(again.filterString(), text);
+    EXPECT_EQ(doc->listDocument().rowOptions().quickSearchText, text);
+    if (!c.cleared) {
+        EXPECT_EQ(again.searchesCells(), c.cells);
+    }
+    EXPECT_EQ(dataRowsShown(doc->listDocument().list()), left);
+    EXPECT_FALSE(doc->isDocumentEdited());
+    // Emptying the field shows every row.
+    again.setQuickSearchField(QString());
+    EXPECT_EQ(dataRowsShown(doc->listDocument().list()).size(), all + (c.add ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, SavedQuickSearch,
+                         testing::Values(SavedSearchCase{"lines", false, false, false},
+                                         SavedSearchCase{"cells", true, false, false},
+                                         SavedSearchCase{"added", false, true, false},
+                                         SavedSearchCase{"cleared", false, false, true}),
+                         [](const testing::TestParamInfo<SavedSearchCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// A list whose rows were saved without the quick search it stores (changed
+// since it was saved, so that its rows are kept) opens with the search in
+// force all the same: the rows it hides are not shown beside the field.
+TEST(Document, AStoredQuickSearchIsInForceOverRowsSavedWithoutIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Clients.quirel"));
+    std::unique_ptr<QVListDocument> made = GridTest::makeDocument({.rows = 60});
+    const quint32 all = made->list().numberOfRecordedRows();
+    ASSERT_EQ(dataRowsShown(made->list()).size(), all);
+    made->editableList().setQuickSearchFilterString(QStringLiteral("Dijon"));
+    made->editableList().setListDirty(true);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && writeArchivedList(made->list(), &file));
+    }
+    QVScriptedSheetPresenter presenter;
+    std::unique_ptr<QVDocument> doc = openAsTheProgramDoes(path, presenter);
+    EXPECT_EQ(doc->commands().quickSearch()->field().text(), QStringLiteral("Dijon"));
+    const std::vector<qint32> rows = dataRowsShown(doc->listDocument().list());
+    EXPECT_GT(rows.size(), 0u);
+    EXPECT_LT(rows.size(), all);
+    for (int r = 0; r < doc->tableView().numberOfRows() - 1; ++r) {
+        if (doc->listDocument().list().currentRows().intAtLocation(quint32(r)) >= 0) {
+            EXPECT_EQ(shown(*doc, GridTest::Town, r).toString(), QStringLiteral("Dijon")) << r;
+        }
+    }
+}
+
 TEST(Document, SaveWritesTheListAndClearsTheMark)
 {
     Opened opened;

@@ -46,6 +46,18 @@ QVAlert QVAlert::applicationAlert(const QString &informativeText)
                        okButtonTitle());
 }
 
+QVAlert QVAlert::errorAlert(const QString &sentence)
+{
+    // The window's title already names the program: the sentence, not the
+    // name once more, is the alert's first line.
+    return withButtons(Style::Warning, sentence, QString(), okButtonTitle());
+}
+
+QVAlert QVAlert::errorAlert(const QVError &error)
+{
+    return errorAlert(error.localizedDescription());
+}
+
 QString QVAlert::saveButtonTitle()
 {
     return QVLocalizedString(QStringLiteral("Enregistrer"));

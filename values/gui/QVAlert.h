@@ -1,6 +1,8 @@
 #pragma once
 // What an alert says and which buttons it offers; a window's presenter
 // (QVSheetPresenter) shows it as a sheet.
+#include "platform/QVError.h"
+
 #include <QList>
 #include <QString>
 
@@ -55,6 +57,11 @@ struct QVAlert
     static QVAlert saveConfirmation(const QString &messageText, const QString &informativeText);
     // A failure at the application's level: titled "Quirel", one button "D'accord" (1).
     static QVAlert applicationAlert(const QString &informativeText);
+    // A failure told by an error's own sentence: the sentence is what the
+    // alert says first, its window titled "Quirel" as every alert's is; one
+    // button "D'accord" (1).
+    static QVAlert errorAlert(const QString &sentence);
+    static QVAlert errorAlert(const QVError &error);
 
     // What the alert's icon says: a question (a choice asked in a sentence
     // that ends with a question mark), a warning (any other choice, and
