@@ -853,7 +853,8 @@ TEST(QVLabelBuiltInDesigns, TheNameTablesNameTheShippedDesignsInEveryLanguage)
                 EXPECT_FALSE(translated.isEmpty()) << name.toStdString();
                 shown.insert(translated);
                 if (QLatin1String(language) == QLatin1String("French")) {
-                    EXPECT_EQ(translated, name);
+                    // The stored name, read with the typographic apostrophe.
+                    EXPECT_EQ(translated, QString(name).replace(u'\'', u'\u2019'));
                 } else {
                     EXPECT_FALSE(names.contains(translated)) << translated.toStdString();
                 }

@@ -1025,8 +1025,10 @@ TEST_F(TemplatesTest, TheChooserOffersTheBuiltInTemplatesOfTheRunningLanguage)
         QVBuiltInModels::sharedManager().setFolderPath(QString());
         QVBuiltInLabels::sharedManager().load();
         QStringList expected;
+        // Read with the typographic apostrophe of the program's texts,
+        // whatever the file's name writes.
         for (const QVTemplatesSource::Kind kind : QVTemplatesSource::kKinds)
-            expected << QVTemplatesSource::templateOf(kind, language).name;
+            expected << QVTemplatesSource::templateOf(kind, language).name.replace(u'\'', u'\u2019');
         const QVTemplatesSource::Template book =
             QVTemplatesSource::templateOf(QVTemplatesSource::Kind::AddressBook, language);
         QVScriptedSheetPresenter presenter;

@@ -101,7 +101,7 @@ TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
         ASSERT_TRUE(w.list().currentSheet());
         EXPECT_EQ(w.list().currentSheet()->sheetPrintInfo().paperName(), QString::fromLatin1(c.paper));
         ASSERT_TRUE(
-            BuiltInSheetsTest::chooseBuiltInSheet(w.doc(), QString::fromUtf8("Liste à l'italienne ajustée")));
+            BuiltInSheetsTest::chooseBuiltInSheet(w.doc(), QString::fromUtf8("Liste à l’italienne ajustée")));
         QCoreApplication::processEvents();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("membres.pdf"));
@@ -120,9 +120,17 @@ TEST(BuiltInSheets, TheFittedLandscapeListPrintsLandscapeWithEveryColumn)
                                    {QStringLiteral("-layout"), path, QStringLiteral("-")})
                 .split(u'\f');
         ASSERT_GE(pages.size(), 2);
+        // A title wider than its fitted column reads from its start and ends
+        // with an ellipsis ("Code p…"): it prints whole or from its start.
+        const auto printsTitle = [](const QString &page, const QString &title) {
+            for (qsizetype kept = title.size(); kept >= 3; --kept)
+                if (page.contains(kept == title.size() ? title : title.left(kept) + u'\u2026'))
+                    return true;
+            return false;
+        };
         for (qsizetype page = 0; page + 1 < pages.size(); ++page)
             for (const QString &title : MemberTest::memberColumnTitles())
-                EXPECT_TRUE(pages[page].contains(title))
+                EXPECT_TRUE(printsTitle(pages[page], title))
                     << "page " << page + 1 << ": " << title.toStdString();
         // The last column's cells print too.
         EXPECT_TRUE(pages[0].contains(QStringLiteral("Règlement par chèque"))) << pages[0].toStdString();
