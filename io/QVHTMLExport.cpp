@@ -259,6 +259,19 @@ bool fail(QVError *error, const QVError &failure)
 // "style.css" beside its page). A folder of another name, or holding a page
 // of another name or only a style sheet, is the person's own. A link is
 // never followed, and a folder or file of the person's never removed.
+// The export names itself in the head of every page it writes; a page
+// that a person wrote and named after its folder does not.
+constexpr char kGeneratorMeta[] = "<meta name=\"Generator\" content=\"Quirel\">";
+
+bool isExportedPage(const QString &path)
+{
+    QFile page(path);
+    if (!page.open(QIODevice::ReadOnly))
+        return false;
+    // The mark stands among the head's first lines.
+    return page.read(4096).contains(kGeneratorMeta);
+}
+
 bool isExportedSite(const QString &path)
 {
     const QFileInfo folder(path);
@@ -285,7 +298,7 @@ bool isExportedSite(const QString &path)
         } else if (!entry.isFile()) {
             return false;
         } else if (entry.fileName() == page) {
-            hasPage = true;
+            hasPage = isExportedPage(entry.filePath());
         } else if (entry.fileName() != QLatin1String("style.css")) {
             return false;
         }
@@ -489,6 +502,7 @@ QByteArray headOfPage(const QVList &list, const QVHTMLExport::Options &options,
                           "  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
                           "  <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\n"
                           "  <title></title>\n"
+                          // The mark by which a site is known as the export's.
                           "  <meta name=\"Generator\" content=\"Quirel\">\n"
                           "  <meta name=\"QuirelVersion\" content=\"" QUIREL_VERSION "\">\n");
     // The style sheet lives in the page, a site's too: the page shows

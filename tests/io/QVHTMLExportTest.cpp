@@ -271,6 +271,9 @@ TEST(HTMLExport, ASiteReplacesOnlyASiteOfItsOwn)
          "Export_Site_Etranger"},
         {"a folder of the person's named as a site, holding a page of its own", "perso.site",
          [&] { put("perso.site/index.html", "<p>ma page</p>"); }, "Export_Site_Etranger"},
+        {"a page of the person's named after its folder", "Journal.site",
+         [&] { put("Journal.site/Journal.html", "<html><head><title>Mon journal</title></head></html>"); },
+         "Export_Site_Etranger"},
         {"a site's folder holding a page named after another", "Renomme.site",
          [&] {
              put("Renomme.site/Ancien.html", "<html></html>");

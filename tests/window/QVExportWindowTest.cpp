@@ -962,7 +962,8 @@ TEST(ExportWindow, APersonsOwnSiteFolderIsRefusedAndLeftWhole)
     };
     const Case cases[] = {{"perso.site", {"index.html"}},
                           {"Styles.site", {"style.css"}},
-                          {"Renomme.site", {"Liste.html", "style.css"}}};
+                          {"Renomme.site", {"Liste.html", "style.css"}},
+                          {"journal.site", {"journal.html"}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
         const QString folder = at.filePath(QString::fromLatin1(c.folder));
@@ -998,7 +999,7 @@ TEST(ExportWindow, APersonsOwnSiteFolderIsRefusedAndLeftWhole)
     }
     // Nothing of a building is left beside them.
     EXPECT_EQ(at.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{"Renomme.site", "Styles.site", "perso.site"}));
+              (QStringList{"Renomme.site", "Styles.site", "journal.site", "perso.site"}));
 }
 
 // Each title cell lies over a relief image of its own, drawn with its
