@@ -858,3 +858,76 @@ TEST(TaskStyleWindow, AChangedStyleIsAskedAboutBeforeAnotherIsUsed)
     EXPECT_TRUE(QVListDocument::isUntitledStyleName(w.list().currentStyle()->styleName()));
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
 }
+
+// The favourite in use, deleted with "−" in the source pane and Supprimer,
+// leaves the favourites and the list alike: no row, no menu item and no
+// copy of it stays behind. Undo gives back exactly what was there, and redo
+// takes it again exactly as the deletion did, Liste › Décors › Supprimer
+// included.
+TEST(TaskStyleWindow, DeletingTheFavouriteInUseTakesTheListsCopyWithIt)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("German"));
+    const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+    TaskWindow w;
+    const QString mine = QStringLiteral("MeinStil");
+    ASSERT_TRUE(w.core().commitSaveStyle(mine, QVStyle::kSaveToFavorites));
+    w.styles().update(true);
+    const auto rowOf = [&w](const QString &title) -> const QVSourceListItem * {
+        QVStyles_OutlineView &styles = w.styles();
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (!styles.itemAtIndex(index)->isFolder() &&
+                styles.itemAtIndex(index)->title().trimmed() == title)
+                return styles.itemAtIndex(index);
+        return nullptr;
+    };
+    // Another style, then "MeinStil" chosen among the favourites.
+    w.click(w.styles(), rowOf(QStringLiteral("Vert")));
+    ASSERT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
+    ASSERT_TRUE(rowOf(mine));
+    w.click(w.styles(), rowOf(mine));
+    ASSERT_EQ(w.list().currentStyle()->styleName(), mine);
+    ASSERT_TRUE(w.list().styleWithName(mine)) << "using a favourite carries a copy in the list";
+
+    // What a person sees and what the stores hold.
+    const auto state = [&w, &rowOf, &mine] {
+        QStringList seen;
+        for (const QVStylePtr &style : QVPreferredStyles::sharedManager().styles())
+            seen << QStringLiteral("favourite ") + style->styleName();
+        for (const QVStylePtr &style : w.list().styles())
+            seen << QStringLiteral("list ") + style->styleName() + QLatin1Char(' ') + style->styleID();
+        seen << QStringLiteral("row ") + (rowOf(mine) ? mine : QStringLiteral("-"));
+        walkMenuBar(w.doc(), [&seen](QAction &item, const QStringList &path) {
+            if (path.size() == 3 && path[1] == localized("QVContextual_Menu_Item_Style") &&
+                !item.text().isEmpty())
+                seen << QStringLiteral("menu ") + item.text() +
+                            (item.isEnabled() ? QString() : QStringLiteral(" (off)"));
+        });
+        seen << QStringLiteral("current ") + w.list().currentStyle()->styleName() +
+                    (w.list().isCurrentStyleDirty() ? QStringLiteral(" changed") : QString());
+        return seen;
+    };
+    const QStringList before = state();
+    EXPECT_TRUE(before.contains(QStringLiteral("menu ") + localized("Supprimer"))) << before.join(u'\n').toStdString();
+
+    auto *minus = w.doc().sourcePane().findChild<QToolButton *>(QStringLiteral("mStylesDeleteButton"));
+    ASSERT_TRUE(minus && minus->isEnabled());
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    QTest::mouseClick(minus, Qt::LeftButton);
+    w.presenter.deliverAnswers();
+    w.core().undoManager().closeImplicitGroup();
+    const QStringList after = state();
+    EXPECT_FALSE(QVPreferredStyles::sharedManager().styleWithName(mine));
+    EXPECT_FALSE(w.list().styleWithName(mine)) << after.join(u'\n').toStdString();
+    EXPECT_FALSE(rowOf(mine)) << "no row of it in the styles list";
+    for (const QString &line : after)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("menu ") + mine)) << line.toStdString();
+    EXPECT_EQ(w.list().currentStyle()->styleName(), mine) << "it stays current";
+    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("supprimer le style"));
+
+    w.core().undoManager().undo();
+    EXPECT_EQ(state().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    w.core().undoManager().redo();
+    EXPECT_EQ(state().join(u'\n').toStdString(), after.join(u'\n').toStdString());
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
