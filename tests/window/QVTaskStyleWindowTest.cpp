@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace DocumentTest;
@@ -930,4 +931,94 @@ TEST(TaskStyleWindow, DeletingTheFavouriteInUseTakesTheListsCopyWithIt)
     w.core().undoManager().redo();
     EXPECT_EQ(state().join(u'\n').toStdString(), after.join(u'\n').toStdString());
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
+
+// The all-rows task's name with blanks around it reads as the name itself:
+// the rename in the source list refuses it and says why in the save
+// sheet's words, beside the editor, and the save sheet refuses it too, in
+// every language's name. A name another task bears is refused with its own
+// reason.
+namespace {
+
+// Types the text key by key, as a keyboard would (any character).
+void typeInto(QLineEdit *field, const QString &typed)
+{
+    for (const QChar character : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+} // namespace
+
+TEST(TaskStyleWindow, TheAllRowsNameWithBlanksIsRefusedWithItsReason)
+{
+    for (const char *folder : {"French", "German"}) {
+        SCOPED_TRACE(folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
+        const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        TaskWindow w;
+        ASSERT_TRUE(w.core().commitSaveTask(QStringLiteral("Réglés"), QVTask::SortFlag));
+        const QString reserved = localized("Ce nom est reserve.");
+        const struct
+        {
+            const char *typed;
+            const char *reason;
+        } cases[] = {
+            {"Toutes les lignes ", "Ce nom est reserve."},
+            {" Toutes les lignes", "Ce nom est reserve."},
+            {"Alle Zeilen ", "Ce nom est reserve."},
+            {"Alle Zeilen\u00a0", "Ce nom est reserve."},
+            {"Todas las filas ", "Ce nom est reserve."},
+            {"Réglés", "Cette tache existe deja."},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QString typed = QString::fromUtf8(c.typed);
+            w.tasks().editItem(w.tasks().itemOfTaskName(paidTaskName()));
+            QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(w.tasks().indexWidget(w.tasks().currentIndex()));
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            typeInto(editor, typed);
+            ASSERT_EQ(editor->text(), typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.tasks().indexWidget(w.tasks().currentIndex()), editor.data()) << "the editor stays";
+            EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), localized(c.reason));
+            // Typing on takes the word away.
+            QTest::keyClick(editor, Qt::Key_X);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+        // The document refuses it as well.
+        EXPECT_FALSE(w.core().commitRenameTask(w.list().taskWithName(paidTaskName()),
+                                               localized("Toutes les lignes") + QLatin1Char(' ')));
+
+        // The save sheet.
+        for (const char *typed : {"Toutes les lignes ", "Alle Zeilen "}) {
+            SCOPED_TRACE(typed);
+            bool refused = false;
+            QString said;
+            w.presenter.answerSheet(QStringLiteral("QVGetATaskName"), [&](QDialog &dialog) {
+                auto &sheet = static_cast<QVGetATaskName &>(dialog);
+                sheet.nameField()->selectAll();
+                typeInto(sheet.nameField(), QString::fromUtf8(typed));
+                refused = !sheet.okButton()->isEnabled();
+                said = sheet.errorField()->text();
+                return int(QDialog::Rejected);
+            });
+            w.lists().saveTask();
+            w.presenter.deliverAnswers();
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(said, reserved);
+        }
+        EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+        EXPECT_EQ(w.presenter.unansweredCount(), 0);
+    }
 }
