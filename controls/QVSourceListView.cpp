@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <utility>
 
@@ -47,6 +48,9 @@ protected:
         const QModelIndex index = mView->currentIndex();
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // The next key takes a refusal's reason away.
+            if (QToolTip::isVisible())
+                QToolTip::hideText();
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 if (mView->editorTextShouldEnd(index, editor->text())) {
                     emit commitData(editor);
@@ -54,6 +58,10 @@ protected:
                     mView->setFocus(Qt::OtherFocusReason);
                 } else {
                     QVBeep();
+                    // The reason stands under the field until the next key.
+                    const QString reason = mView->editorTextRefusalReason(index, editor->text());
+                    if (!reason.isEmpty())
+                        QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), reason, editor);
                 }
                 return true;
             }
@@ -67,6 +75,7 @@ protected:
         } else if (event->type() == QEvent::FocusOut) {
             if (!editor->isVisible() || !editor->parentWidget())
                 return false;
+            QToolTip::hideText();
             if (mView->editorTextShouldEnd(index, editor->text()))
                 emit commitData(editor);
             emit closeEditor(editor, NoHint);
@@ -535,6 +544,12 @@ bool QVSourceListView::editorTextShouldEnd(const QModelIndex &index, const QStri
 {
     const QVSourceListItem *item = itemAtIndex(index);
     return item && textShouldEndEditing(*item, text);
+}
+
+QString QVSourceListView::editorTextRefusalReason(const QModelIndex &index, const QString &text) const
+{
+    const QVSourceListItem *item = itemAtIndex(index);
+    return item ? textRefusalReason(*item, text) : QString();
 }
 
 // --- events

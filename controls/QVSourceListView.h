@@ -136,6 +136,9 @@ protected:
     }
     // A name typed in place may end the edit (Return, or a click away).
     virtual bool textShouldEndEditing(const QVSourceListItem &, const QString &) { return true; }
+    // Why a refused text cannot be the row's title, in the person's words,
+    // shown beside the editor when Return is refused; empty says nothing.
+    virtual QString textRefusalReason(const QVSourceListItem &, const QString &) const { return {}; }
     virtual void didClickTableColumn(int column);
     virtual void doubleAction() {}
     // The context menu for the row of menuItem(); null for none.
@@ -176,6 +179,7 @@ public:
     const DropTarget &proposedDrop() const { return mProposedDrop; }
     // Answers a text typed in place (the rename editor asks).
     bool editorTextShouldEnd(const QModelIndex &index, const QString &text);
+    QString editorTextRefusalReason(const QModelIndex &index, const QString &text) const;
 
 protected:
     // QAbstractItemView

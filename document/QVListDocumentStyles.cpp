@@ -20,6 +20,8 @@
 
 #include <QHash>
 
+#include <optional>
+
 using QVLocalized::text;
 
 namespace {
@@ -386,6 +388,10 @@ struct QVListDocument::StyleDeleteStep
     QVStylePtr style;
     bool fromFavorites = false;
     bool present = true;
+    // A favourite leaves with the list's copy of it (same name and
+    // identifier): the list's styles on the other side of the step, so
+    // that undo puts the copy back where it stood.
+    std::optional<QVStyleArray> otherListStyles;
 };
 
 bool QVListDocument::commitDeleteStyle(const QVStylePtr &chosen)
@@ -402,6 +408,12 @@ bool QVListDocument::commitDeleteStyle(const QVStylePtr &chosen)
                       : listStyleOf(*mList, *chosen);
     if (!step->style)
         return false;
+    if (step->fromFavorites)
+        if (const QVStylePtr copy = listStyleOf(*mList, *step->style)) {
+            QVStyleArray without = mList->styles();
+            QVStyleStore::removeStyleFrom(without, copy);
+            step->otherListStyles = std::move(without);
+        }
     applyStyleDeleteStep(step);
     return true;
 }
@@ -410,6 +422,12 @@ void QVListDocument::applyStyleDeleteStep(const std::shared_ptr<StyleDeleteStep>
 {
     const QVStyle &style = *step->style;
     if (step->fromFavorites) {
+        // The list first: the favourites' notification finds it as it ends.
+        if (step->otherListStyles) {
+            QVStyleArray present = mList->styles();
+            mList->setStyles(std::move(*step->otherListStyles));
+            step->otherListStyles = std::move(present);
+        }
         if (step->present)
             favorites().removeStyleWithNameInStyleID(style.styleName(), style.styleID());
         else

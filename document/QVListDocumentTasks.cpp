@@ -9,6 +9,7 @@
 // own swap while nothing else rebuilt them.
 #include "document/QVListDocument.h"
 #include "document/QVListDocumentTaskFields.h"
+#include "document/QVNameValidation.h"
 
 #include "model/QVList.h"
 #include "model/QVSearchPattern.h"
@@ -557,7 +558,7 @@ bool QVListDocument::commitDeleteCurrentTask()
 bool QVListDocument::commitRenameTask(const QVTaskPtr &task, const QString &name)
 {
     if (!task || name.isEmpty() || name == task->taskName() || mList->taskWithName(name) ||
-        reservedTaskNames().contains(name))
+        QVNameValidation::isReservedName(name, reservedTaskNames()))
         return false;
     auto step = std::make_shared<TaskFolderStep>();
     step->actionKey = "renommer la tache";

@@ -6,11 +6,16 @@
 
 namespace QVNameValidation {
 
+bool isReservedName(const QString &text, const QStringList &reservedNames)
+{
+    return reservedNames.contains(text.trimmed(), Qt::CaseSensitive);
+}
+
 State testName(const QString &text, const QStringList &usedNames, const QStringList &reservedNames)
 {
     if (usedNames.contains(text, Qt::CaseSensitive))
         return State::Used;
-    if (reservedNames.contains(text, Qt::CaseSensitive))
+    if (isReservedName(text, reservedNames))
         return State::Reserved;
     return text.isEmpty() ? State::Empty : State::Valid;
 }

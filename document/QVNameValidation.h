@@ -22,8 +22,15 @@ enum class State
 inline constexpr const char *kReplaceTitle = "Remplacer";
 inline constexpr const char *kUsedMessage = "Ce nom existe deja. Voulez-vous le remplacer ?";
 inline constexpr const char *kReservedMessage = "Ce nom est reserve.";
+// A task renamed in place to the name of another task.
+inline constexpr const char *kTaskNameUsedMessage = "Cette tache existe deja.";
 inline constexpr const char *kReplaceInFavorites = "Remplacer dans les favoris";
 inline constexpr const char *kSaveInFavorites = "Enregistrer dans les favoris";
+
+// Whether the text is one of the reserved names. Blanks around it (spaces,
+// no-break spaces, tabs) do not make another name: "Toutes les lignes "
+// would still read as the all-rows task. Letter case does.
+bool isReservedName(const QString &text, const QStringList &reservedNames);
 
 // The generic sheet: used names first (a replacement, which the user
 // confirms), then reserved names, then the empty text. Names compare

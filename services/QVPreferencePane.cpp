@@ -22,7 +22,8 @@ QVPreferencePane::~QVPreferencePane()
 
 QString QVPreferencePane::paneName() const
 {
-    return QString();
+    const QString key = paneNameKey();
+    return key.isEmpty() ? QString() : QVLocalizedString(key);
 }
 
 QString QVPreferencePane::paneClassName() const

@@ -34,8 +34,11 @@ public:
     ~QVPreferencePane() override;
 
     // The pane's name in the running language: its identity in the window
-    // (toolbar item, title, the remembered last pane).
+    // (toolbar item, title). By default the text of paneNameKey().
     virtual QString paneName() const;
+    // The string-table key of the name: the same in every language, so it
+    // is what the window remembers as the last pane shown.
+    virtual QString paneNameKey() const { return QString(); }
     virtual QString paneToolTip() const { return QString(); }
     virtual QWidget *paneFirstResponder() const { return mPaneFirstResponder; }
     virtual void adjustKeyViewLoop() {}

@@ -34,9 +34,9 @@ QVPreferencePaneDates::~QVPreferencePaneDates()
     delete mYearMenu;
 }
 
-QString QVPreferencePaneDates::paneName() const
+QString QVPreferencePaneDates::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Dates");
+    return QStringLiteral("QV_Preference_Pane_Dates");
 }
 
 QString QVPreferencePaneDates::typeKey() const

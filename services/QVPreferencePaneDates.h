@@ -24,7 +24,7 @@ public:
     QVPreferencePaneDates();
     ~QVPreferencePaneDates() override;
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneDates"); }
     QVariant rowValue(const QVariantMap &entry) const override;
     QString typeKey() const override;

@@ -100,9 +100,9 @@ QString QVPreferencePaneDurations::uniqueName(const QString &base, const QString
     }
 }
 
-QString QVPreferencePaneDurations::paneName() const
+QString QVPreferencePaneDurations::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Durations");
+    return QStringLiteral("QV_Preference_Pane_Durations");
 }
 
 QString QVPreferencePaneDurations::typeKey() const

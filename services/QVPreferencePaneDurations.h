@@ -37,7 +37,7 @@ public:
     // The name of an added format: `base`, else "base - 1", "base - 2" ...
     static QString uniqueName(const QString &base, const QStringList &taken);
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneDurations"); }
     QVariant rowValue(const QVariantMap &entry) const override;
     QString typeKey() const override;

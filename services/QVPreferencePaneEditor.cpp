@@ -74,9 +74,9 @@ void QVColorWellButton::paintEvent(QPaintEvent *event)
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));
 }
 
-QString QVPreferencePaneEditor::paneName() const
+QString QVPreferencePaneEditor::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Editor");
+    return QStringLiteral("QV_Preference_Pane_Editor");
 }
 
 QWidget *QVPreferencePaneEditor::makeView()

@@ -54,7 +54,7 @@ public:
     static constexpr const char *kMeasureUnitKey = "QVPreference_Editeur_Measure_Unit";
     static constexpr const char *kDidChangeNotification = "QVEditorPreferencesDidChangeNotification";
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneEditor"); }
     void load() override;
     bool save() override;

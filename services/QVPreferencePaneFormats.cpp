@@ -61,9 +61,9 @@ QLatin1StringView formatKeyOf(QVPreferencePaneFormats::Field field)
 
 } // namespace
 
-QString QVPreferencePaneFormats::paneName() const
+QString QVPreferencePaneFormats::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Formats");
+    return QStringLiteral("QV_Preference_Pane_Formats");
 }
 
 QString QVPreferencePaneFormats::typeKey() const

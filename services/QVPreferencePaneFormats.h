@@ -34,7 +34,7 @@ public:
         SpaceSizeV
     };
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneFormats"); }
     QVariant rowValue(const QVariantMap &entry) const override;
     QString typeKey() const override;

@@ -49,9 +49,9 @@ void QVPreferencePaneGeneral::setModelChooser(ModelChooser chooser)
 QVPreferencePaneGeneral::QVPreferencePaneGeneral() = default;
 QVPreferencePaneGeneral::~QVPreferencePaneGeneral() = default;
 
-QString QVPreferencePaneGeneral::paneName() const
+QString QVPreferencePaneGeneral::paneNameKey() const
 {
-    return text("QV_Preference_Pane_General");
+    return QStringLiteral("QV_Preference_Pane_General");
 }
 
 QWidget *QVPreferencePaneGeneral::makeView()

@@ -42,7 +42,7 @@ public:
     QVPreferencePaneGeneral();
     ~QVPreferencePaneGeneral() override;
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneGeneral"); }
     void load() override;
     bool save() override;

@@ -33,9 +33,9 @@ QVPreferencePaneInternetUpdate::~QVPreferencePaneInternetUpdate()
     stopObserving();
 }
 
-QString QVPreferencePaneInternetUpdate::paneName() const
+QString QVPreferencePaneInternetUpdate::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Internet_Update");
+    return QStringLiteral("QV_Preference_Pane_Internet_Update");
 }
 
 QString QVPreferencePaneInternetUpdate::dateText(const QDateTime &date)

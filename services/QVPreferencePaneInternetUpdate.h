@@ -20,7 +20,7 @@ public:
     QVPreferencePaneInternetUpdate();
     ~QVPreferencePaneInternetUpdate() override;
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneInternetUpdate"); }
     void load() override;
     bool save() override;

@@ -134,9 +134,9 @@ bool QVPreferencePaneNumbers::isValidAffix(const QString &affix)
     return true;
 }
 
-QString QVPreferencePaneNumbers::paneName() const
+QString QVPreferencePaneNumbers::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Numbers");
+    return QStringLiteral("QV_Preference_Pane_Numbers");
 }
 
 QString QVPreferencePaneNumbers::typeKey() const

@@ -48,7 +48,7 @@ public:
     static bool isValidAffix(const QString &affix);
 
     QVPreferencePaneNumbers();
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneNumbers"); }
     QVariant rowValue(const QVariantMap &entry) const override;
     QString typeKey() const override;

@@ -39,9 +39,9 @@ protected:
 
 } // namespace
 
-QString QVPreferencePaneQuickSearch::paneName() const
+QString QVPreferencePaneQuickSearch::paneNameKey() const
 {
-    return text("QV_Preference_Pane_Quick_Search");
+    return QStringLiteral("QV_Preference_Pane_Quick_Search");
 }
 
 bool QVPreferencePaneQuickSearch::isValidMaximumText(const QString &value)

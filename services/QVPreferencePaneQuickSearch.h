@@ -20,7 +20,7 @@ public:
     static constexpr int kMinimum = 1;
     static constexpr int kMaximum = 99;
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneQuickSearch"); }
     void load() override;
     bool save() override { return saveNotifying(true); }

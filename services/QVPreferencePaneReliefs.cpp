@@ -321,9 +321,9 @@ QVPreferencePaneReliefs::QVPreferencePaneReliefs(QVRelief *store)
 
 QVPreferencePaneReliefs::~QVPreferencePaneReliefs() = default;
 
-QString QVPreferencePaneReliefs::paneName() const
+QString QVPreferencePaneReliefs::paneNameKey() const
 {
-    return text("Reliefs");
+    return QStringLiteral("Reliefs");
 }
 
 namespace {

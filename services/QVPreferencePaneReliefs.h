@@ -45,7 +45,7 @@ public:
     explicit QVPreferencePaneReliefs(QVRelief *store = nullptr);
     ~QVPreferencePaneReliefs() override;
 
-    QString paneName() const override;
+    QString paneNameKey() const override;
     QString paneClassName() const override { return QStringLiteral("QVPreferencePaneReliefs"); }
     bool allowsHorizontalResizing() const override { return true; }
     bool allowsVerticalResizing() const override { return true; }

@@ -256,6 +256,32 @@ QVPreferencePane *QVPreferencesController::paneNamed(const QString &name) const
     return found == mPreferencePanes.end() ? nullptr : found->second;
 }
 
+QString QVPreferencesController::storedPaneName(const QVPreferencePane &pane)
+{
+    const QString key = pane.paneNameKey();
+    return key.isEmpty() ? pane.paneName() : key;
+}
+
+QString QVPreferencesController::paneNameOfStored(const QString &stored) const
+{
+    if (stored.isEmpty())
+        return QString();
+    for (const QString &name : mPanesOrder)
+        if (storedPaneName(*paneNamed(name)) == stored || name == stored)
+            return name;
+    // A name written in the language the program ran in then.
+    const QVBundle &bundle = QVBundle::mainBundle();
+    for (const QString &name : mPanesOrder) {
+        const QString key = paneNamed(name)->paneNameKey();
+        if (key.isEmpty())
+            continue;
+        for (const QString &folder : QVBundle::languageFolders())
+            if (bundle.stringForKeyInLanguage(key, QString(), QString(), folder) == stored)
+                return name;
+    }
+    return QString();
+}
+
 QAction *QVPreferencesController::toolbarItemNamed(const QString &name) const
 {
     const auto found = mPrefsToolbarItems.find(name);
@@ -445,7 +471,7 @@ void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
     createPrefsToolbar();
 
     if (!mPanesOrder.isEmpty())
-        QVUserDefaults::registerDefaults({{lastPaneKey(), mPanesOrder.first()}});
+        QVUserDefaults::registerDefaults({{lastPaneKey(), storedPaneName(*paneNamed(mPanesOrder.first()))}});
 
     const auto shown = [this, display] {
         if (!display)
@@ -465,13 +491,14 @@ void QVPreferencesController::createPreferencesWindowAndDisplay(bool display)
                 first->setFocus(Qt::OtherFocusReason);
         }
     };
-    const QString last = QVUserDefaults::stringValueForKeyInDefaultValue(lastPaneKey(), QString());
-    if (mPanesOrder.contains(last) && loadPrefsPaneNamedDisplay(last, false)) {
+    const QString last =
+        paneNameOfStored(QVUserDefaults::stringValueForKeyInDefaultValue(lastPaneKey(), QString()));
+    if (!last.isEmpty() && loadPrefsPaneNamedDisplay(last, false)) {
         shown();
         return;
     }
-    // The remembered pane is gone (another language names the panes
-    // otherwise): the first that loads, in order.
+    // The remembered pane is gone or does not load: the first that loads,
+    // in order.
     for (const QString &name : std::as_const(mPanesOrder)) {
         if (name == last)
             continue;
@@ -510,7 +537,7 @@ bool QVPreferencesController::loadPrefsPaneNamedDisplay(const QString &name, boo
     placePaneView(*pane, view, display);
     if (mPrefsToolbar && !mPrefsToolbar->isHidden())
         mPrefsWindow->setWindowTitle(name + QStringLiteral("[*]"));
-    QVUserDefaults::setStringValueForKey(name, lastPaneKey());
+    QVUserDefaults::setStringValueForKey(storedPaneName(*pane), lastPaneKey());
     selectToolbarItem(name);
     mCurrentPreferencePane = pane;
     adjustToolbarFocus();

@@ -143,6 +143,13 @@ private:
     void createPrefsToolbar();
     void buildMenus();
     void selectToolbarItem(const QString &name);
+    // What the last-pane default holds for a pane: its name's key, the same
+    // in every language (its name when it has no key).
+    static QString storedPaneName(const QVPreferencePane &pane);
+    // The pane's name (in panesOrder) that a stored value stands for: a
+    // pane's key, or its name in any language (as values were stored
+    // before); empty when none.
+    QString paneNameOfStored(const QString &stored) const;
     // The pane bar is one stop of the window's focus chain: its current
     // pane's button, whose arrow keys go to the other panes.
     void adjustToolbarFocus();

@@ -3,6 +3,7 @@
 #include "appearance/QVAmbianceManager.h"
 #include "controls/QVSourceListModel.h"
 #include "document/QVListDocument.h"
+#include "document/QVNameValidation.h"
 #include "model/QVBuiltInLabels.h"
 #include "model/QVBuiltInSheets.h"
 #include "model/QVBuiltInStyles.h"
@@ -285,11 +286,20 @@ bool QVOutlineView::textShouldEndEditing(const QVSourceListItem &item, const QSt
         return false;
     if (text == item.title())
         return true;
+    return textRefusalReason(item, text).isEmpty();
+}
+
+QString QVOutlineView::textRefusalReason(const QVSourceListItem &item, const QString &text) const
+{
+    if (text.isEmpty() || text == item.title())
+        return {};
     // The names the save sheet reserves are refused here too, whatever the
-    // running language.
-    if (QVListDocument::reservedTaskNames().contains(text))
-        return false;
-    return !mOwner.listDocument().list().taskWithName(text);
+    // running language, and in its words.
+    if (QVNameValidation::isReservedName(text, QVListDocument::reservedTaskNames()))
+        return QVLocalized::text(QVNameValidation::kReservedMessage);
+    if (mOwner.listDocument().list().taskWithName(text))
+        return QVLocalized::text(QVNameValidation::kTaskNameUsedMessage);
+    return {};
 }
 
 void QVOutlineView::doubleAction()

@@ -52,6 +52,7 @@ protected:
     bool selectionShouldChange() override;
     bool shouldEditItem(const QVSourceListItem &item) const override;
     bool textShouldEndEditing(const QVSourceListItem &item, const QString &text) override;
+    QString textRefusalReason(const QVSourceListItem &item, const QString &text) const override;
     void didClickTableColumn(int column) override;
     void doubleAction() override;
     QMenu *contextMenu() override { return menu(); }

@@ -194,6 +194,9 @@ TEST(NameValidation, ReservedUsedAndReplacedNames)
         {"Personnalisee", State::Reserved}, // refused
         {"personnalisee", State::Valid},    //
         {"Toutes les lignes", State::Reserved},
+        {"Toutes les lignes ", State::Reserved}, // blanks around do not make another name
+        {"\u00a0Toutes les lignes", State::Reserved},
+        {"toutes les lignes", State::Valid},
         {" Courses", State::Valid},
     };
     for (const Case &c : cases)
@@ -212,6 +215,7 @@ TEST(NameValidation, ReservedUsedAndReplacedNames)
     EXPECT_EQ(testDesignName(QStringLiteral("Mine"), designs, false, true), State::Valid);
     EXPECT_EQ(testDesignName(QStringLiteral("Fav"), designs, false, true), State::Used);
     EXPECT_EQ(testDesignName(QStringLiteral("Personnalise"), designs, false, false), State::Reserved);
+    EXPECT_EQ(testDesignName(QStringLiteral("Personnalise\u00a0"), designs, false, true), State::Reserved);
     // Into the built-in collection: the built-in names only, no reserved name.
     EXPECT_EQ(testDesignName(QStringLiteral("Classic"), designs, true, false), State::Used);
     EXPECT_EQ(testDesignName(QStringLiteral("Personnalise"), designs, true, false), State::Valid);

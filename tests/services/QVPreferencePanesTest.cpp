@@ -227,6 +227,51 @@ TEST_F(PanesTest, TheSevenPanesComeInTheirOrder)
     }
 }
 
+// The window opens again on the pane used last after the program changed
+// its language, run after run; a stored value that names no pane opens the
+// first.
+TEST_F(PanesTest, TheLastPaneIsShownAgainAfterTheLanguageChanged)
+{
+    const struct
+    {
+        const char *language;
+        const char *paneKey; // shown in this language, then the window is closed
+    } runs[] = {{"French", "QV_Preference_Pane_Dates"},
+                {"German", "QV_Preference_Pane_Formats"},
+                {"Spanish", "QV_Preference_Pane_Editor"},
+                {"French", "QV_Preference_Pane_Quick_Search"},
+                {"German", nullptr}};
+    const char *last = nullptr;
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.language);
+        controller.reset();
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(run.language));
+        controller = std::make_unique<QVPreferencesController>();
+        controller->setSheetPresenter(&presenter);
+        controller->showPreferencesWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        if (last) {
+            // The pane of the last run, under this language's title.
+            EXPECT_EQ(window()->windowTitle(), text(last) + QStringLiteral("[*]"));
+            ASSERT_TRUE(controller->toolbarItemNamed(text(last)));
+            EXPECT_TRUE(controller->toolbarItemNamed(text(last))->isChecked());
+        }
+        if (run.paneKey) {
+            controller->toolbarItemNamed(text(run.paneKey))->trigger();
+            EXPECT_EQ(window()->windowTitle(), text(run.paneKey) + QStringLiteral("[*]"));
+            last = run.paneKey;
+        }
+        window()->close();
+    }
+    // A title that names no pane in any language: the first pane.
+    controller.reset();
+    QVUserDefaults::setStringValueForKey(QStringLiteral("Nulle part"), QVPreferencesController::lastPaneKey());
+    controller = std::make_unique<QVPreferencesController>();
+    controller->setSheetPresenter(&presenter);
+    controller->showPreferencesWindow();
+    EXPECT_EQ(window()->windowTitle(), text("QV_Preference_Pane_General") + QStringLiteral("[*]"));
+}
+
 // Every pane's toolbar item shows the picture named after its class, at 1x
 // and 2x, pixel for pixel as kept in the resources.
 TEST_F(PanesTest, EveryToolbarItemShowsItsPaneIcon)

@@ -255,13 +255,23 @@ TEST_F(PreferencesTest, APaneRefusingToCloseKeepsTheWindowAndItsToolbarItem)
     EXPECT_FALSE(window->isVisible());
 }
 
-TEST_F(PreferencesTest, AStoredNameOfAnotherLanguageFallsBackToTheFirstPaneThatLoads)
+TEST_F(PreferencesTest, AStoredNameOfAnotherLanguageOpensItsPaneAndAnUnknownOneTheFirstThatLoads)
 {
-    // Last shown in English; now the program runs in French.
+    // Last shown in English; now the program runs in French: the same pane.
     QVUserDefaults::setStringValueForKey(QStringLiteral("Updates"), QVPreferencesController::lastPaneKey());
     makeController(true);
     EXPECT_EQ(controller->panesOrder(),
               (QStringList{QStringLiteral("Cassé"), QStringLiteral("Essai"), updateName()}));
+    show();
+    EXPECT_EQ(controller->currentPreferencePane(), update);
+    // Remembered from now on by a name of no language.
+    EXPECT_EQ(
+        QVUserDefaults::stringValueForKeyInDefaultValue(QVPreferencesController::lastPaneKey(), QString()),
+        QStringLiteral("QV_Preference_Pane_Internet_Update"));
+    // A name of no pane: the first that loads.
+    controller.reset();
+    QVUserDefaults::setStringValueForKey(QStringLiteral("Nowhere"), QVPreferencesController::lastPaneKey());
+    makeController(true);
     show();
     EXPECT_EQ(controller->currentPreferencePane(), pane);
     EXPECT_EQ(

@@ -34,12 +34,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace DocumentTest;
@@ -857,4 +859,167 @@ TEST(TaskStyleWindow, AChangedStyleIsAskedAboutBeforeAnotherIsUsed)
     w.presenter.deliverAnswers();
     EXPECT_TRUE(QVListDocument::isUntitledStyleName(w.list().currentStyle()->styleName()));
     EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
+
+// The favourite in use, deleted with "−" in the source pane and Supprimer,
+// leaves the favourites and the list alike: no row, no menu item and no
+// copy of it stays behind. Undo gives back exactly what was there, and redo
+// takes it again exactly as the deletion did, Liste › Décors › Supprimer
+// included.
+TEST(TaskStyleWindow, DeletingTheFavouriteInUseTakesTheListsCopyWithIt)
+{
+    QVBundle::mainBundle().setLanguageFolder(QStringLiteral("German"));
+    const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+    TaskWindow w;
+    const QString mine = QStringLiteral("MeinStil");
+    ASSERT_TRUE(w.core().commitSaveStyle(mine, QVStyle::kSaveToFavorites));
+    w.styles().update(true);
+    const auto rowOf = [&w](const QString &title) -> const QVSourceListItem * {
+        QVStyles_OutlineView &styles = w.styles();
+        for (QModelIndex index = styles.model()->index(0, 0); index.isValid();
+             index = styles.indexBelow(index))
+            if (!styles.itemAtIndex(index)->isFolder() &&
+                styles.itemAtIndex(index)->title().trimmed() == title)
+                return styles.itemAtIndex(index);
+        return nullptr;
+    };
+    // Another style, then "MeinStil" chosen among the favourites.
+    w.click(w.styles(), rowOf(QStringLiteral("Vert")));
+    ASSERT_EQ(w.list().currentStyle()->styleName(), QStringLiteral("Vert"));
+    ASSERT_TRUE(rowOf(mine));
+    w.click(w.styles(), rowOf(mine));
+    ASSERT_EQ(w.list().currentStyle()->styleName(), mine);
+    ASSERT_TRUE(w.list().styleWithName(mine)) << "using a favourite carries a copy in the list";
+
+    // What a person sees and what the stores hold.
+    const auto state = [&w, &rowOf, &mine] {
+        QStringList seen;
+        for (const QVStylePtr &style : QVPreferredStyles::sharedManager().styles())
+            seen << QStringLiteral("favourite ") + style->styleName();
+        for (const QVStylePtr &style : w.list().styles())
+            seen << QStringLiteral("list ") + style->styleName() + QLatin1Char(' ') + style->styleID();
+        seen << QStringLiteral("row ") + (rowOf(mine) ? mine : QStringLiteral("-"));
+        walkMenuBar(w.doc(), [&seen](QAction &item, const QStringList &path) {
+            if (path.size() == 3 && path[1] == localized("QVContextual_Menu_Item_Style") &&
+                !item.text().isEmpty())
+                seen << QStringLiteral("menu ") + item.text() +
+                            (item.isEnabled() ? QString() : QStringLiteral(" (off)"));
+        });
+        seen << QStringLiteral("current ") + w.list().currentStyle()->styleName() +
+                    (w.list().isCurrentStyleDirty() ? QStringLiteral(" changed") : QString());
+        return seen;
+    };
+    const QStringList before = state();
+    EXPECT_TRUE(before.contains(QStringLiteral("menu ") + localized("Supprimer"))) << before.join(u'\n').toStdString();
+
+    auto *minus = w.doc().sourcePane().findChild<QToolButton *>(QStringLiteral("mStylesDeleteButton"));
+    ASSERT_TRUE(minus && minus->isEnabled());
+    w.presenter.answerAlert(QString(), QVAlert::DefaultReturn);
+    QTest::mouseClick(minus, Qt::LeftButton);
+    w.presenter.deliverAnswers();
+    w.core().undoManager().closeImplicitGroup();
+    const QStringList after = state();
+    EXPECT_FALSE(QVPreferredStyles::sharedManager().styleWithName(mine));
+    EXPECT_FALSE(w.list().styleWithName(mine)) << after.join(u'\n').toStdString();
+    EXPECT_FALSE(rowOf(mine)) << "no row of it in the styles list";
+    for (const QString &line : after)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("menu ") + mine)) << line.toStdString();
+    EXPECT_EQ(w.list().currentStyle()->styleName(), mine) << "it stays current";
+    EXPECT_EQ(w.core().undoManager().undoActionName(), localized("supprimer le style"));
+
+    w.core().undoManager().undo();
+    EXPECT_EQ(state().join(u'\n').toStdString(), before.join(u'\n').toStdString());
+    w.core().undoManager().redo();
+    EXPECT_EQ(state().join(u'\n').toStdString(), after.join(u'\n').toStdString());
+    EXPECT_EQ(w.presenter.unansweredCount(), 0);
+}
+
+// The all-rows task's name with blanks around it reads as the name itself:
+// the rename in the source list refuses it and says why in the save
+// sheet's words, beside the editor, and the save sheet refuses it too, in
+// every language's name. A name another task bears is refused with its own
+// reason.
+namespace {
+
+// Types the text key by key, as a keyboard would (any character).
+void typeInto(QLineEdit *field, const QString &typed)
+{
+    for (const QChar character : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+} // namespace
+
+TEST(TaskStyleWindow, TheAllRowsNameWithBlanksIsRefusedWithItsReason)
+{
+    for (const char *folder : {"French", "German"}) {
+        SCOPED_TRACE(folder);
+        QVBundle::mainBundle().setLanguageFolder(QString::fromLatin1(folder));
+        const auto back = qScopeGuard([] { QVBundle::mainBundle().setLanguageFolder(QString()); });
+        TaskWindow w;
+        ASSERT_TRUE(w.core().commitSaveTask(QStringLiteral("Réglés"), QVTask::SortFlag));
+        const QString reserved = localized("Ce nom est reserve.");
+        const struct
+        {
+            const char *typed;
+            const char *reason;
+        } cases[] = {
+            {"Toutes les lignes ", "Ce nom est reserve."},
+            {" Toutes les lignes", "Ce nom est reserve."},
+            {"Alle Zeilen ", "Ce nom est reserve."},
+            {"Alle Zeilen\u00a0", "Ce nom est reserve."},
+            {"Todas las filas ", "Ce nom est reserve."},
+            {"Réglés", "Cette tache existe deja."},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QString typed = QString::fromUtf8(c.typed);
+            w.tasks().editItem(w.tasks().itemOfTaskName(paidTaskName()));
+            QPointer<QLineEdit> editor = qobject_cast<QLineEdit *>(w.tasks().indexWidget(w.tasks().currentIndex()));
+            ASSERT_TRUE(editor);
+            editor->selectAll();
+            typeInto(editor, typed);
+            ASSERT_EQ(editor->text(), typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(w.tasks().indexWidget(w.tasks().currentIndex()), editor.data()) << "the editor stays";
+            EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), localized(c.reason));
+            // Typing on takes the word away.
+            QTest::keyClick(editor, Qt::Key_X);
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+        // The document refuses it as well.
+        EXPECT_FALSE(w.core().commitRenameTask(w.list().taskWithName(paidTaskName()),
+                                               localized("Toutes les lignes") + QLatin1Char(' ')));
+
+        // The save sheet.
+        for (const char *typed : {"Toutes les lignes ", "Alle Zeilen "}) {
+            SCOPED_TRACE(typed);
+            bool refused = false;
+            QString said;
+            w.presenter.answerSheet(QStringLiteral("QVGetATaskName"), [&](QDialog &dialog) {
+                auto &sheet = static_cast<QVGetATaskName &>(dialog);
+                sheet.nameField()->selectAll();
+                typeInto(sheet.nameField(), QString::fromUtf8(typed));
+                refused = !sheet.okButton()->isEnabled();
+                said = sheet.errorField()->text();
+                return int(QDialog::Rejected);
+            });
+            w.lists().saveTask();
+            w.presenter.deliverAnswers();
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(said, reserved);
+        }
+        EXPECT_EQ(w.list().tasksNames(), (QStringList{paidTaskName(), QStringLiteral("Réglés")}));
+        EXPECT_EQ(w.presenter.unansweredCount(), 0);
+    }
 }
