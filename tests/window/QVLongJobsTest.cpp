@@ -157,7 +157,9 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
     constexpr quint32 kRows = 1000000;
     LargeWindow window(kRows);
     ASSERT_EQ(window.document->listDocument().list().numberOfDisplayedRows(), kRows);
-    const QByteArray old = "l'ancien fichier\n";
+    // With the mark the export gives its pages, so that an old site is one
+    // it made and may replace.
+    const QByteArray old = "<meta name=\"Generator\" content=\"Quirel\">\nl'ancien fichier\n";
     struct Case
     {
         int format;
