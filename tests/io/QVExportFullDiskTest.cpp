@@ -60,7 +60,8 @@ TEST(ExportFullDisk, AnExportOntoAFullDiskFailsAndLeavesWhatStoodThere)
 {
     HTMLExportFixture x;
     const QVListRowTexts texts(*x.list);
-    const QByteArray old = "what the last export wrote\n";
+    // With the mark the export gives its pages, for the site's to be its own.
+    const QByteArray old = "<meta name=\"Generator\" content=\"Quirel\">\nwhat the last export wrote\n";
     for (const Writer &writer : writers()) {
         QTemporaryDir folder;
         const QString path =

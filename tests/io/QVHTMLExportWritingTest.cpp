@@ -135,7 +135,8 @@ TEST(HTMLExportWriting, ACancelledOrFailedExportLeavesWhatStoodThere)
     HTMLExportFixture x(11000);
     x.alternateEvery(2);
     const QVListRowTexts texts(*x.list);
-    const QByteArray old = "<p>l'ancienne page</p>\n";
+    // An old page of the export's, with the mark it writes.
+    const QByteArray old = "<meta name=\"Generator\" content=\"Quirel\">\n<p>l'ancienne page</p>\n";
     for (const bool site : {false, true}) {
         QTemporaryDir folder;
         const QString path =
