@@ -40,6 +40,15 @@ const QString kTitleKey = QStringLiteral("QVColumnTitle");
 const QString kTypeKey = QStringLiteral("QVColumnTypeStatus");
 const QString kLineNumberKey = QStringLiteral("QVLineNumber");
 
+// The type a field's values are read as: its destination column's over a
+// template or list, else the type chosen for it.
+quint32 typeReadFor(const QVImportMapping &mapping, const QVImportMapping::Field &field, const QVList *list)
+{
+    if (mapping.targetMode() != QVImportMapping::Template)
+        return field.type;
+    return list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : quint32(QVColumn::Text);
+}
+
 } // namespace
 
 int QVTextImportOptions::runningDateOrder()
@@ -254,10 +263,7 @@ QVImportPairing::Losses QVTextImportOptions::losses(const QVFileParser &parser, 
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on)
             continue;
-        const quint32 type =
-            mapping.targetMode() == QVImportMapping::Template
-                ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : QVColumn::Text)
-                : field.type;
+        const quint32 type = typeReadFor(mapping, field, list);
         if (type != QVColumn::Text)
             reads.push_back({field.fieldIndex, type});
     }
@@ -287,10 +293,7 @@ QVTextImportOptions::TwoDigitYears QVTextImportOptions::twoDigitYears(const QVFi
     for (const QVImportMapping::Field &field : mapping.fields()) {
         if (!field.on)
             continue;
-        const quint32 type =
-            mapping.targetMode() == QVImportMapping::Template
-                ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier) : QVColumn::Text)
-                : field.type;
+        const quint32 type = typeReadFor(mapping, field, list);
         if (type == QVColumn::Date && field.fieldIndex >= 0)
             dates.push_back(field.fieldIndex);
     }
@@ -350,10 +353,7 @@ QVTextImportOptions::LongValues QVTextImportOptions::longValues(const QVFilePars
         const QVImportMapping::Field &field = fields[r];
         if (!field.on)
             continue;
-        const quint32 type = mapping.targetMode() == QVImportMapping::Template
-                                 ? (list ? list->typeOfColumnWithIdentifier(field.templateIdentifier)
-                                         : QVColumn::Text)
-                                 : field.type;
+        const quint32 type = typeReadFor(mapping, field, list);
         if (type == QVColumn::Text)
             rows.push_back(r);
     }

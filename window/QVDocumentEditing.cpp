@@ -265,7 +265,7 @@ void QVDocumentEditing::moveColumns(qint32 step)
     (targets.main.isEmpty() ? locked() : main()).setFocus(Qt::OtherFocusReason);
 }
 
-QVTableSelections QVDocumentEditing::tableSelections() const
+QVTableSelections QVDocumentEditing::selectionsOfPair(const QVTableView &locked, const QVTableView &main)
 {
     // Each table's rectangles, whole columns as rectangles over every row,
     // joined in document columns.
@@ -281,7 +281,12 @@ QVTableSelections QVDocumentEditing::tableSelections() const
                 set.selections.addSelection(selection->cells());
         return set;
     };
-    return QVListPreviewSelections::join(setOf(locked()), locked().numberOfColumns(), setOf(main()));
+    return QVListPreviewSelections::join(setOf(locked), qint32(locked.numberOfColumns()), setOf(main));
+}
+
+QVTableSelections QVDocumentEditing::tableSelections() const
+{
+    return selectionsOfPair(locked(), main());
 }
 
 void QVDocumentEditing::setTableSelections(const QVTableSelections &selections)

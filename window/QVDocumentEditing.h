@@ -41,6 +41,11 @@ class QVDocumentEditing : public QVTableViewEditingDelegate
 public:
     explicit QVDocumentEditing(QVDocument &document);
 
+    // The rectangles of a pair of tables in document columns (the locked
+    // table's first), selected columns as rectangles over every row: the
+    // grid's and the list editor's pairs alike.
+    static QVTableSelections selectionsOfPair(const QVTableView &locked, const QVTableView &main);
+
     // Ends every edit in progress, committing; false when a value is refused.
     // `character` says why (QVTableViewEditor: 0 or the Close command's 87).
     bool endEditing(char16_t character = 0);

@@ -31,6 +31,7 @@
 #include "table/QVTableView.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVImageCache.h"
+#include "window/QVDocumentEditing.h"
 #include "window/QVEditor.h"
 #include "window/QVListEditorDataSource.h"
 
@@ -390,29 +391,9 @@ void QVDocument::listEditorTableViewScrollRectToVisible(const QRectF &rect)
 
 // ---- selections
 
-namespace {
-
-PreviewSelections::TableSet previewTableSet(const QVTableView &table)
-{
-    PreviewSelections::TableSet set;
-    set.hasColumns = table.numberOfColumns() > 0;
-    if (!set.hasColumns)
-        return set;
-    if (!table.selectedColumnIndexes().isEmpty())
-        set.selections = table.tableSelectionsFromSelectedColumns();
-    else
-        for (const QVTableSelectionPtr &selection : table.tableSelections().selections())
-            set.selections.addSelection(selection->cells());
-    return set;
-}
-
-} // namespace
-
 QVTableSelections QVDocument::listEditorTableSelections() const
 {
-    const QVTableView &locked = listEditorTableViewLocked();
-    return PreviewSelections::join(previewTableSet(locked), qint32(locked.numberOfColumns()),
-                                   previewTableSet(listEditorTableView()));
+    return QVDocumentEditing::selectionsOfPair(listEditorTableViewLocked(), listEditorTableView());
 }
 
 void QVDocument::listEditorSetTableSelections(const QVTableSelections &selections, bool display)
