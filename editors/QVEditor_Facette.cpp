@@ -10,6 +10,11 @@ QVEditor_Facette::QVEditor_Facette() = default;
 QVEditor_Facette::~QVEditor_Facette()
 {
     mShouldReleaseCommand = nullptr;
+    // Hiding moves the focus out of the view: a field that ends its edit
+    // then must not call into the pane, whose own part is already gone.
+    if (mView)
+        for (QObject *part : mView->findChildren<QObject *>())
+            QObject::disconnect(part, nullptr, this, nullptr);
     hide();
     delete mView.data();
 }

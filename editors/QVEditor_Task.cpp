@@ -99,6 +99,10 @@ QVEditor_Task::QVEditor_Task(QVDocumentHost &document) : QVEditor(document)
 QVEditor_Task::~QVEditor_Task()
 {
     QVNotificationCenter::defaultCenter().removeObserver(this);
+    // The table of sort and search reads this editor: the view, hidden and
+    // laid out once more as the editor goes, must find nothing there.
+    if (mColumnsTableView)
+        mColumnsTableView->setSource({});
     // The panes go before the views that host them.
     mSortSearchFacettes.releasePane();
     mPatternFacettes.releasePane();
