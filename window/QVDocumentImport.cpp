@@ -715,7 +715,10 @@ void QVDocument::exportList(const QVExportOptions &options, std::function<void(b
     const bool longJob = qint64(list->numberOfDisplayedRows()) >= kLongJobRows;
     runLongJob(qvFormat(text("Export_Progression"), {QFileInfo(options.path).fileName()}), longJob,
                std::move(job), [self, outcome, encoding = options.encoding, done = std::move(done)](bool cancelled) {
-                   const bool written = outcome->written && !cancelled;
+                   // A Cancel that came once the file was written whole could
+                   // not take it back: the export says so rather than that
+                   // it left things as they were.
+                   const bool written = outcome->written;
                    // The file is written whole; what it could not hold is told.
                    if (self && written && outcome->report.unencodableCount > 0)
                        self->sheetPresenter().beginAlert(replacedCharactersAlert(outcome->report, encoding), {});

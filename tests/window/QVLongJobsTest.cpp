@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -49,8 +50,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace ImportTest;
 
@@ -223,6 +226,37 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
     const QByteArray text = contentsOf(options.path);
     EXPECT_EQ(text.count('\n'), qsizetype(kRows)) << "the titles and every row";
     EXPECT_TRUE(text.contains("\nligne 999999\t")) << text.right(40).toStdString();
+}
+
+// A Cancel that comes once the export has written its file, before the
+// window heard it end, cannot take the file back: the export says it was
+// written, as it was, rather than that it stopped and left things as they were.
+TEST(LongJobs, ACancelTooLateForTheExportToStopSaysTheFileWasWritten)
+{
+    LargeWindow window(QVDocument::kLongJobRows + 10000);
+    QVExportOptions options;
+    options.format = QVExportOptions::TabText;
+    options.header = true;
+    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    std::optional<bool> written;
+    window.document->exportList(options, [&written](bool done) { written = done; });
+    const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+    ASSERT_FALSE(sheet.isNull());
+    // The window's thread hears nothing while the job writes its file to
+    // the end; then the sheet's Cancel (what its button, Escape and Ctrl+.
+    // do), before the window has heard the job end.
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(options.path) && waited.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(QFileInfo::exists(options.path));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(sheet.isNull());
+    sheet->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+    EXPECT_TRUE(*written);
+    EXPECT_GT(QFileInfo(options.path).size(), 0);
+    EXPECT_EQ(window.presenter.requests().size(), 0);
 }
 
 TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
