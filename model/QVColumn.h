@@ -279,6 +279,10 @@ public:
     // kept apart (Peña does not begin with "pen" in Spanish). Text columns
     // only: nothing for other columns and for a null text.
     QVRange findBeginsWithInIndex(const QString &text) const;
+    // From range.location, the consecutive index entries whose texts begin
+    // with `text` as above (none when the entry there does not); the
+    // range's length is not read.
+    QVRange findBeginsWithFromRange(const QString &text, QVRange range) const;
     // Keep, in order, the stored rows whose index position lies inside the
     // range (or outside it); the array shrinks to them; answers their count.
     quint32 keepRowsInsideRange(QVIntegerArray &rows, bool inside, QVRange range) const;

@@ -58,6 +58,15 @@ QVRange QVColumn::findBeginsWithInIndex(const QString &text) const
     return {from, firstWhere(from, 1) - from};
 }
 
+QVRange QVColumn::findBeginsWithFromRange(const QString &text, QVRange range) const
+{
+    const QVRange run = findBeginsWithInIndex(text);
+    const quint32 end = run.location + run.length;
+    if (run.length == 0 || range.location < run.location || range.location >= end)
+        return {range.location, 0};
+    return {range.location, end - range.location};
+}
+
 namespace {
 
 template <typename Keep> quint32 keepRowsWhere(QVIntegerArray &rows, quint32 rowCount, Keep keep)

@@ -174,6 +174,15 @@ TEST(ColumnIndex, FindValueInIndex)
     EXPECT_EQ(numberColumn({})->findValueInIndex(1.0), (QVRange{0, 0}));
 }
 
+TEST(ColumnIndex, FindBeginsWithCountsFromTheGivenPlaceCaseIgnored)
+{
+    const auto column = textColumn({"Abc", "abd", "b"});
+    const QVRange place = column->findValueInIndex(QStringLiteral("ab"));
+    EXPECT_EQ(column->findBeginsWithFromRange(QStringLiteral("ab"), place), (QVRange{place.location, 2}));
+    EXPECT_EQ(column->findBeginsWithFromRange(QString(), place).length, 0u);
+    EXPECT_EQ(numberColumn({1})->findBeginsWithFromRange(QStringLiteral("1"), {0, 0}).length, 0u);
+}
+
 TEST(ColumnIndex, FindBeginsWithGivesTheRunOfTextsBeginningSoCaseIgnored)
 {
     const auto column = textColumn({"Abc", "abd", "b", "a"});
