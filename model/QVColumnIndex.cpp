@@ -240,6 +240,12 @@ struct CollatedKeys
     {
     }
 
+    // A chunk of up to two weights, 0 past the key's end.
+    static std::uint64_t packed(const std::array<std::uint32_t, kUnitsPerChunk> &units, std::size_t count)
+    {
+        return count == 0 ? 0 : (std::uint64_t(units[0]) << 32) | (count > 1 ? units[1] : 0);
+    }
+
     std::uint64_t chunk(quint32 row, quint32 offset) const
     {
         std::array<std::uint32_t, kUnitsPerChunk> units{};
@@ -253,7 +259,7 @@ struct CollatedKeys
             const char16_t *text = strings.charactersAtLocationIoLength(row, &length);
             count = collation.keyUnitsFrom(text, length, plainOfRow[row], offset, units.data(), kUnitsPerChunk);
         }
-        return count == 0 ? 0 : (std::uint64_t(units[0]) << 32) | (count > 1 ? units[1] : 0);
+        return packed(units, count);
     }
     std::uint64_t first(quint32 row, int slice)
     {
@@ -264,7 +270,7 @@ struct CollatedKeys
             plainOfRow[row] = quint8(plain);
             std::array<std::uint32_t, kUnitsPerChunk> units{};
             const std::size_t count = collation.keyUnitsFrom(text, length, plain, 0, units.data(), kUnitsPerChunk);
-            return count == 0 ? 0 : (std::uint64_t(units[0]) << 32) | (count > 1 ? units[1] : 0);
+            return packed(units, count);
         }
         Aside &own = aside[std::size_t(slice)];
         const std::uint32_t at = std::uint32_t(own.units.size());
