@@ -38,6 +38,11 @@ public:
     // at once, and the text it showed. A whole column shown in its stored
     // order keeps its index too (`indexed`: the values' column holds it),
     // so that a paste of it over a whole column sorts nothing.
+    // A whole column shown in another order (its rows sorted, break rows
+    // among them) keeps the stored row of each value, every row once, and
+    // the column's index and collation: a paste over the same rows in the
+    // same order gives the column back its cells and index as they were,
+    // and sorts nothing either.
     struct KeptColumn
     {
         QVColumnPtr values;
@@ -45,6 +50,9 @@ public:
         bool indexed = false;
         std::optional<QVCopiedCell> total;
         QString totalText;
+        std::shared_ptr<const std::vector<quint32>> storedRows;
+        QVIntegerArray storedIndex;
+        const QVTextCollation *storedCollation = nullptr;
     };
     // A copy made by `make` when first read.
     QVCopiedCells(std::vector<QRect> rects, Maker make);

@@ -59,7 +59,8 @@ void QVListDocument::updateTableViewRowsWithPlan(QVIntegerArray rows, bool reloa
     noteRestLayout();
 }
 
-void QVListDocument::rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows)
+void QVListDocument::rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows,
+                                 std::optional<std::optional<QVBreaksLayout>> plannedBreaks)
 {
     // A rebuilding asked for the formulas reading today alone still gives
     // those of the display order their values when the data rows come out
@@ -72,6 +73,8 @@ void QVListDocument::rebuildRows(bool reloadRelations, std::optional<QVIntegerAr
     }
     QVRowPipelineOptions options = mRowOptions;
     options.plannedRows = std::move(plannedRows);
+    if (options.plannedRows)
+        options.plannedBreaks = std::move(plannedBreaks);
     options.afterRowsInstalled = [this, reloadRelations, shownBefore](QVList &list) {
         evaluateRelationsOnUpdateTableViewRows(reloadRelations ||
                                                dataRowsOf(list.currentRows()) != shownBefore);

@@ -409,6 +409,12 @@ public:
     // end (an invalid value being typed): the command then does nothing.
     void setEditingGate(std::function<bool()> endEditing) { mEndEditing = std::move(endEditing); }
     bool endEditing() const { return !mEndEditing || mEndEditing(); }
+    // Commands that sort and search the rows again (a sort, a search, their
+    // break rows) are handed to the runner when one is installed (the
+    // window's): it runs the command, over a long list with its refresh
+    // held, then works the refresh out behind its progress sheet.
+    using RowsCommandRunner = std::function<void(const std::function<void()> &command)>;
+    void setRowsCommandRunner(RowsCommandRunner runner) { mRowsCommandRunner = std::move(runner); }
     // The warning sound of a refused command; the window installs it.
     void setBeep(std::function<void()> beep) { mBeep = std::move(beep); }
     void beep() const
@@ -1351,7 +1357,8 @@ private:
     // Installs the rows (they fit) unless they show already, and recomputes
     // what follows the display order.
     void giveBackLeftLayout(const LeftLayout &left);
-    void rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows = std::nullopt);
+    void rebuildRows(bool reloadRelations, std::optional<QVIntegerArray> plannedRows = std::nullopt,
+                     std::optional<std::optional<QVBreaksLayout>> plannedBreaks = std::nullopt);
     // Registers the step's application as the undo (or redo) of what was
     // just done, under the action name of the string-table key.
     void registerStep(std::function<void()> apply, const char *actionKey);
@@ -1390,6 +1397,7 @@ private:
     std::shared_ptr<ColumnSums> mColumnSums;
     void rememberColumnSum(const QVColumn &column, const QVTotals::DisplayedSum &sum, const QVariant &total);
     void commitPatternChange(const std::shared_ptr<PatternChange> &change, bool same);
+    void makePatternChange(const std::shared_ptr<PatternChange> &change, bool same);
     void installPattern(PatternChange &change);
     void applyPatternChange(const std::shared_ptr<PatternChange> &change);
     // After the rows were rebuilt from `before`: each selected cell of a
@@ -1424,6 +1432,10 @@ private:
     {
         std::shared_ptr<RowsChange> rows;
         QVRowPipelineOptions options;
+        int weekFirstDay = 0; // of the user defaults, read when held
+        // The rows shown before the step held, whose selected cells follow
+        // their rows once the rows are installed.
+        std::optional<QVIntegerArray> selectionFollows;
         bool values = false;
         std::shared_ptr<LayoutMarkPtr> stepMark;
         bool restMark = false;
@@ -1446,6 +1458,7 @@ private:
     QVDocumentSelection mSelection;
     std::function<bool()> mEndEditing;
     std::function<void()> mBeep;
+    RowsCommandRunner mRowsCommandRunner;
     int mGroupDepth = 0;  // commands of several steps being done
     int mGroupReplay = 0; // groups being undone or redone
     std::vector<QVDocumentChange> mHeldChanges;

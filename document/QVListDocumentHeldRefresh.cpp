@@ -17,12 +17,27 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The steps of the progress each part of a plan fills.
+constexpr qint64 kPlanSteps = 1000;
+
+bool hasFormulaColumn(const QVList &list)
+{
+    return std::any_of(list.columns().begin(), list.columns().end(),
+                       [](const QVColumnPtr &column) { return column && column->relationType() != 0; });
+}
+
+} // namespace
+
 // The next part of what is held, worked out: the rows of the step held, or
 // the values of the rows shown (each column's total of rows and break
 // values, those reading no formula; the rest is worked out when installed).
 struct QVListDocument::RefreshPlan
 {
     std::optional<QVIntegerArray> rows;
+    // With the rows, their break rows when they were worked out too.
+    std::optional<std::optional<QVBreaksLayout>> breaksLayout;
     struct ColumnValues
     {
         std::optional<QVariant> total;
@@ -59,7 +74,23 @@ std::shared_ptr<QVListDocument::RefreshPlan> QVListDocument::planHeldRefresh(QVP
 {
     auto plan = std::make_shared<RefreshPlan>();
     if (mHeld.rows) {
-        plan->rows = displayedDataRows(*mList, mHeld.options, progress);
+        // The break rows are placed over the rows planned, unless they are
+        // hidden or a formula, computed once the rows are installed, could
+        // change the values they group.
+        const bool breaks = !mList->breaksHidden() && !hasFormulaColumn(*mList);
+        if (progress)
+            progress->setTotal(kPlanSteps * (breaks ? 2 : 1));
+        {
+            QVProgressPart part(progress, kPlanSteps);
+            plan->rows = displayedDataRows(*mList, mHeld.options, progress ? &part : nullptr);
+            part.finish();
+        }
+        if (breaks && !QVProgress::isCancelled(progress)) {
+            QVProgressPart part(progress, kPlanSteps);
+            plan->breaksLayout =
+                mList->breaksOverRows(*plan->rows, mHeld.weekFirstDay, progress ? &part : nullptr);
+            part.finish();
+        }
         return plan;
     }
     if (!mHeld.values)
@@ -110,11 +141,14 @@ void QVListDocument::applyRefreshPlan(RefreshPlan &plan)
         const std::shared_ptr<RowsChange> change = std::exchange(mHeld.rows, nullptr);
         // The values of the rows installed are held in turn.
         const bool held = std::exchange(mHoldRefreshes, true);
-        rebuildRows(true, std::exchange(plan.rows, std::nullopt));
+        rebuildRows(true, std::exchange(plan.rows, std::nullopt),
+                    std::exchange(plan.breaksLayout, std::nullopt));
         mHoldRefreshes = held;
         change->left = mGeneration;
         std::erase_if(mRowsChanges, [](const std::weak_ptr<RowsChange> &kept) { return kept.expired(); });
         mRowsChanges.push_back(change);
+        if (const std::optional<QVIntegerArray> before = std::exchange(mHeld.selectionFollows, std::nullopt))
+            selectCellsFollowingRows(*before);
     } else if (!plan.rows && mHeld.values && !mHeld.rows) {
         mHeld.values = false;
         const QVIntegerArray &shown = mList->currentRows();

@@ -1017,6 +1017,13 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
     } else {
         return std::nullopt;
     }
+    // Whole columns with break rows among their rows: the copy's rows go to
+    // their data rows, top to bottom, as the cell-by-cell paste puts them,
+    // and no further than the last data row shown.
+    const bool overBreaks = mIntoColumns && mMode == Mode::RowsIntoSelection &&
+                            mList.currentRows().numberOfPositiveValues() < quint32(shownRows());
+    if (overBreaks)
+        rows = std::min<qint32>(bounds.height(), qint32(mList.currentRows().numberOfPositiveValues()));
     // Within the values kept (a total row copied below them goes cell by
     // cell) and the rows shown.
     if (left < 0 || top < 0 || rows <= 0 || columns <= 0 || qint64(top) + rows > shownRows() ||
@@ -1042,11 +1049,20 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
     }
     QVProgressSteps steps(progress, std::max<qint64>(1, rows / 200));
     std::vector<quint32> entries(static_cast<size_t>(rows));
-    for (qint32 i = 0; i < rows; ++i) {
-        const qint32 entry = entryAt(top + i);
+    // The runs of displayed rows written, each a rectangle of the columns.
+    std::vector<QRect> written;
+    for (qint32 i = 0, row = top; i < rows; ++i, ++row) {
+        if (overBreaks)
+            while (row < shownRows() && entryAt(row) < 0)
+                ++row;
+        const qint32 entry = row < shownRows() ? entryAt(row) : -1;
         if (entry < 0)
             return std::nullopt; // a break row: cell by cell
         entries[size_t(i)] = quint32(entry);
+        if (!written.empty() && written.back().bottom() + 1 == row)
+            written.back().setBottom(row);
+        else
+            written.emplace_back(left, row, columns, 1);
         if (!steps.step())
             return false;
     }
@@ -1093,6 +1109,13 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
             column.prepared =
                 QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)), values.index(),
                                 values.collation()};
+        // Pasted back over the rows it was copied from, in the same order:
+        // by stored row the values are the column's as copied, and so is
+        // its index.
+        else if (asKept && kept[size_t(j)].storedRows && column.rows.size() == target->nombre() &&
+                 from.size() == values.nombre() && *kept[size_t(j)].storedRows == entries)
+            column.prepared = QVColumn::Cells{std::shared_ptr<QVContaining>(std::move(column.values)),
+                                              kept[size_t(j)].storedIndex, kept[size_t(j)].storedCollation};
         writes.push_back(std::move(column));
         if (progress) {
             steps.flush();
@@ -1102,7 +1125,7 @@ std::optional<bool> PasteRun::collectKeptBlock(QVProgress *progress)
         }
     }
     steps.flush();
-    mWritten.emplace_back(left, top, columns, rows);
+    mWritten.insert(mWritten.end(), written.begin(), written.end());
     mColumnWrites = std::move(writes);
     return !progress || prepareColumnWrites(*mColumnWrites, progress);
 }
@@ -1414,6 +1437,18 @@ std::vector<qint32> dataRowsOfColumnsCopy(const QVList &list, const QVDocumentSe
 
 using KeptColumn = QVCopiedCells::KeptColumn;
 
+// Whether the rows name each row below their count once.
+bool coversEveryRowOnce(const std::vector<quint32> &rows)
+{
+    std::vector<bool> seen(rows.size(), false);
+    for (const quint32 row : rows) {
+        if (row >= rows.size() || seen[row])
+            return false;
+        seen[row] = true;
+    }
+    return true;
+}
+
 // The copy of a rectangle of data cells, made when first read from the
 // values and formats kept now; nothing once the progress is cancelled (a
 // step per column kept). A rectangle that ends on the total row comes
@@ -1428,6 +1463,11 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
         progress->setTotal(r.width());
     QVProgressSteps steps(progress, 1);
     std::vector<KeptColumn> kept;
+    // Every stored row once, in another order: kept with the columns' indexes.
+    std::shared_ptr<const std::vector<quint32>> storedRows;
+    if (!sources.empty() && entries.size() == sources.front()->nombre() &&
+        !rowsAreByRow(entries, sources.front()->nombre()) && coversEveryRowOnce(entries))
+        storedRows = std::make_shared<const std::vector<quint32>>(entries);
     for (qint32 column = r.left(); column <= r.right(); ++column) {
         const QVColumn &source = *sources[size_t(column)];
         KeptColumn one;
@@ -1438,6 +1478,10 @@ std::shared_ptr<const QVCopiedCells> keepDataCells(const QVList &list, const QRe
         if (entries.size() == source.nombre() && rowsAreByRow(entries, source.nombre())) {
             one.values->setIndex(source.index());
             one.indexed = true;
+        } else if (storedRows && entries.size() == source.nombre()) {
+            one.storedRows = storedRows;
+            one.storedIndex = source.index();
+            one.storedCollation = source.collation();
         }
         if (QVFormatterPtr formatter = list.formatterOfColumnAtIndex(quint32(column))) {
             one.formatter = QVColumnFormatters::copyFormatter(formatter.get());

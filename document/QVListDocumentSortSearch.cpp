@@ -49,6 +49,16 @@ void QVListDocument::commitUseSearch(std::shared_ptr<QVSearchPattern> search,
 
 void QVListDocument::commitPatternChange(const std::shared_ptr<PatternChange> &change, bool same)
 {
+    if (mRowsCommandRunner && !mHoldRefreshes) {
+        const RowsCommandRunner runner = mRowsCommandRunner;
+        runner([this, change, same] { makePatternChange(change, same); });
+        return;
+    }
+    makePatternChange(change, same);
+}
+
+void QVListDocument::makePatternChange(const std::shared_ptr<PatternChange> &change, bool same)
+{
     if (!same) {
         applyPatternChange(change);
         return;
@@ -92,7 +102,12 @@ void QVListDocument::applyPatternChange(const std::shared_ptr<PatternChange> &ch
     announce(QVDocumentChange::of(QVDocumentChange::SortSearch));
     const QVIntegerArray before = mList->currentRows();
     relayRows(std::shared_ptr<RowsChange>(change, &change->rows));
-    selectCellsFollowingRows(before);
+    // Rows held are sorted and searched later: the selection follows them
+    // once they are installed.
+    if (mHeld.rows)
+        mHeld.selectionFollows = before;
+    else
+        selectCellsFollowingRows(before);
 }
 
 void QVListDocument::selectCellsFollowingRows(const QVIntegerArray &before)

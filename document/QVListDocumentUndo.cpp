@@ -8,6 +8,7 @@
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
 #include "platform/QVUndoManager.h"
+#include "platform/QVUserDefaults.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void QVListDocument::relayRows(const std::shared_ptr<RowsChange> &change)
         mHeld.options = QVRowPipelineOptions();
         mHeld.options.quickSearchWords = mRowOptions.quickSearchWords;
         mHeld.options.quickSearchFlags = mRowOptions.quickSearchFlags;
+        mHeld.weekFirstDay = QVUserDefaults::weekFirstDay();
         return;
     }
     rebuildRows(true);

@@ -4,6 +4,7 @@
 
 #include "model/QVBreakLine.h"
 #include "platform/QVCoding.h"
+#include "values/QVIntegerArray.h"
 
 #include <memory>
 #include <vector>
@@ -50,3 +51,13 @@ private:
 };
 
 using QVBreaksPtr = std::shared_ptr<QVBreaks>;
+
+// Displayed rows with the break rows of a list's sort placed among them
+// (QVList::breaksOverRows), worked out ahead of being installed.
+struct QVBreaksLayout
+{
+    QVIntegerArray rows;
+    QVBreaksPtr breaks;
+    // A subtotal or running-sum row is among them.
+    bool computed = false;
+};

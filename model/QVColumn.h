@@ -263,9 +263,11 @@ public:
     // The same as plain stored rows.
     QVIntegerArray getSortedRowsInAscendingOrder(bool ascending) const;
     // Refines the tie runs of `working` (a main index in the main key's
-    // direction) by this column's order; true when no tie is left.
+    // direction) by this column's order; true when no tie is left. A step
+    // of `progress` per entry of `working` passed; once it is cancelled the
+    // refining stops part way (true).
     bool refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &working, bool mainAscending,
-                                                        bool ascending) const;
+                                                        bool ascending, QVProgress *progress = nullptr) const;
     // Each stored row's rank: the number of distinct smaller values.
     std::vector<quint32> ranksOfRows() const;
 

@@ -5,6 +5,7 @@
 #include "model/QVColumnOrder.h"
 #include "platform/QVLargePages.h"
 #include "platform/QVParallel.h"
+#include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
 #include "values/QVSign.h"
@@ -912,9 +913,11 @@ std::vector<quint32> QVColumn::ranksOfRows() const
 }
 
 bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &working, bool mainAscending,
-                                                              bool ascending) const
+                                                              bool ascending, QVProgress *progress) const
 {
     const quint32 count = working.numberOfItems();
+    if (progress)
+        progress->setTotal(count);
     if (count == 0)
         return true;
     const std::vector<quint32> ranks = ranksOfRows();
@@ -927,7 +930,16 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
     std::vector<Pair> scratch;
     bool tieLeft = false;
     quint32 start = 0;
+    // The entries passed, told a stride at a time.
+    constexpr quint32 kStride = 1 << 14;
+    quint32 told = 0;
     for (;;) {
+        if (progress && start >= told + kStride) {
+            progress->advance(start - told);
+            told = start;
+            if (progress->isCancelled())
+                return true;
+        }
         const QVRange run = QVIndexMethods::nextRangeToRefine(working, start);
         if (run.length == 0)
             break;
@@ -961,6 +973,8 @@ bool QVColumn::refineSortMainOrderIsAscendingOrderIsAscending(QVIntegerArray &wo
         }
         start = last + 1;
     }
+    if (progress && count > told)
+        progress->advance(count - told);
     return !tieLeft;
 }
 

@@ -49,6 +49,8 @@
 #include <optional>
 #include <vector>
 
+class QVProgress;
+
 class QVList : public QVCoding
 {
 public:
@@ -654,7 +656,9 @@ public:
     // Every stored row once, in the order of the sort: the main key's index,
     // its tie runs refined by the further keys' ranks. Without a usable key,
     // the stored rows in storage order.
-    QVIntegerArray sortListUsingPattern(const QVSortPattern *pattern) const;
+    // `progress` counts the passes of the further keys; once it is cancelled
+    // the order is left part way.
+    QVIntegerArray sortListUsingPattern(const QVSortPattern *pattern, QVProgress *progress = nullptr) const;
     // The sort a click on the visible column's header makes.
     QVSortPatternPtr sortPatternUsingColumnInCompleCurrentPatten(quint32 visibleIndex, bool complete) const;
     // A copy whose entries naming missing columns are unsorted.
@@ -671,7 +675,10 @@ public:
     // active entry, keeping their order. The search itself is not changed:
     // its criteria are converted on a copy. Entries of columns the list no
     // longer has are ignored.
-    void searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search) const;
+    // `progress` counts the rows passed; once it is cancelled the rows are
+    // left part way.
+    void searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search,
+                                        QVProgress *progress = nullptr) const;
     void expandSearchPattern(QVSearchPattern &search) const;
     // One inactive entry per column, in title order, named "Sans".
     QVSearchPatternPtr emptySearchPattern();
@@ -682,8 +689,12 @@ public:
     // in lines, each word in some cell of the row. Only columns the current
     // presentation shows are searched, and never a formula column that reads
     // the previous row or the running row number.
-    QVIntegerArray &quickSearchInCellsInRows(QVQuickSearchItems &words, QVIntegerArray &rows) const;
-    QVIntegerArray &quickSearchInLinesInRows(QVQuickSearchItems &words, QVIntegerArray &rows) const;
+    // `progress` counts the rows passed; once it is cancelled the rows are
+    // left part way.
+    QVIntegerArray &quickSearchInCellsInRows(QVQuickSearchItems &words, QVIntegerArray &rows,
+                                             QVProgress *progress = nullptr) const;
+    QVIntegerArray &quickSearchInLinesInRows(QVQuickSearchItems &words, QVIntegerArray &rows,
+                                             QVProgress *progress = nullptr) const;
 
     // --- breaks (QVListBreaks.cpp)
     const QVBreaksPtr &currentBreaks() const { return mCurrentBreaks; }
@@ -694,6 +705,17 @@ public:
     // running-sum row was inserted. Empty rows or a sort without entries
     // change nothing.
     bool insertBreaks();
+    // The same worked out over `dataRows` (data rows in displayed order),
+    // reading the list only, so that it may run on another thread: the rows
+    // with their break rows, the breaks and whether a subtotal or
+    // running-sum row is among them; none for no rows or a sort without
+    // entries (nothing is then inserted). Weeks begin on `weekFirstDay`
+    // (the user defaults' day, read by the caller). Once `progress` is
+    // cancelled, none.
+    std::optional<QVBreaksLayout> breaksOverRows(const QVIntegerArray &dataRows, int weekFirstDay,
+                                                 QVProgress *progress = nullptr) const;
+    // Installs what breaksOverRows worked out; its answer.
+    bool installBreaks(QVBreaksLayout layout);
     // Takes break line n out of the current breaks, with its displayed row;
     // the displayed entries of the lines after it are renumbered so that
     // they name the same lines.

@@ -7,6 +7,7 @@
 
 #include "model/QVColumnOrder.h"
 #include "model/QVLocalDays.h"
+#include "platform/QVProgress.h"
 #include "platform/QVUserDefaults.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateArray.h"
@@ -225,18 +226,48 @@ void QVList::deleteBreakLine(quint32 n)
 
 bool QVList::insertBreaks()
 {
-    if (mCurrentRows.numberOfItems() == 0 || !mCurrentSort || mCurrentSort->numberOfColumns() == 0)
-        return false;
-    const int weekFirstDay = std::clamp(QVUserDefaults::weekFirstDay(), 0, 6);
+    std::optional<QVBreaksLayout> layout = breaksOverRows(mCurrentRows, QVUserDefaults::weekFirstDay());
+    return layout && installBreaks(std::move(*layout));
+}
+
+bool QVList::installBreaks(QVBreaksLayout layout)
+{
+    setCurrentRows(std::move(layout.rows));
+    setCurrentBreaks(std::move(layout.breaks));
+    return layout.computed;
+}
+
+std::optional<QVBreaksLayout> QVList::breaksOverRows(const QVIntegerArray &dataRows, int weekFirstDay,
+                                                     QVProgress *progress) const
+{
+    if (dataRows.numberOfItems() == 0 || !mCurrentSort || mCurrentSort->numberOfColumns() == 0)
+        return std::nullopt;
+    weekFirstDay = std::clamp(weekFirstDay, 0, 6);
     auto breaks = std::make_shared<QVBreaks>();
-    std::vector<qint32> rows(mCurrentRows.constData(),
-                             mCurrentRows.constData() + mCurrentRows.numberOfItems());
+    std::vector<qint32> rows(dataRows.constData(), dataRows.constData() + dataRows.numberOfItems());
     std::vector<qint32> next;
     qint64 k = 0;
     quint32 level = 0;
     bool result = false;
+    // A pass over the rows per break column, each an equal share of the
+    // progress, told as the rows are passed.
+    const std::vector<QVSortColumnPatternPtr> entries = mCurrentSort->columnsSortedForBreaks();
+    const qint64 share = qint64(rows.size()) + 1;
+    if (progress)
+        progress->setTotal(std::max<qint64>(1, qint64(entries.size())) * share);
+    qint64 told = 0;
+    const auto tell = [&](qint64 at) {
+        if (progress && at > told) {
+            progress->advance(at - told);
+            told = at;
+        }
+        return !QVProgress::isCancelled(progress);
+    };
 
-    for (const QVSortColumnPatternPtr &entry : mCurrentSort->columnsSortedForBreaks()) {
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const QVSortColumnPatternPtr &entry = entries[e];
+        if (!tell(qint64(e) * share))
+            return std::nullopt;
         const quint32 mask = entry->breakMask() & 0xF;
         if (entry->sortOrder() == 0 || entry->breakMask() == 0)
             continue;
@@ -268,7 +299,13 @@ bool QVList::insertBreaks()
         next.reserve(rows.size() + rows.size() / 4 + 4);
         const size_t count = rows.size();
         size_t i = 0;
+        size_t toldAt = 0;
         while (i < count) {
+            if (i >= toldAt + 8192) {
+                toldAt = i;
+                if (!tell(qint64(e) * share + std::min<qint64>(qint64(i), share - 1)))
+                    return std::nullopt;
+            }
             // Break rows of earlier columns stay where they are.
             while (i < count && rows[i] < 0)
                 next.push_back(rows[i++]);
@@ -290,10 +327,13 @@ bool QVList::insertBreaks()
         rows.swap(next);
         ++level;
     }
+    if (!tell(std::max<qint64>(1, qint64(entries.size())) * share))
+        return std::nullopt;
 
-    QVIntegerArray displayed(quint32(rows.size()));
-    std::copy(rows.begin(), rows.end(), static_cast<qint32 *>(displayed.pointerToLocation(0)));
-    setCurrentRows(displayed);
-    setCurrentBreaks(breaks);
-    return result;
+    QVBreaksLayout layout;
+    layout.rows = QVIntegerArray(quint32(rows.size()));
+    std::copy(rows.begin(), rows.end(), static_cast<qint32 *>(layout.rows.pointerToLocation(0)));
+    layout.breaks = std::move(breaks);
+    layout.computed = result;
+    return layout;
 }

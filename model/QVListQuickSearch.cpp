@@ -18,6 +18,7 @@
 #include "model/QVColumnFormatters.h"
 #include "model/QVColumnPattern.h"
 #include "model/QVLocalDays.h"
+#include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
@@ -529,15 +530,23 @@ std::vector<Word> prepareWords(QVQuickSearchItems &items)
 
 namespace {
 
-template <typename Keep> void keepRows(QVIntegerArray &rows, quint32 rowCount, Keep keep)
+// A step of `progress` per row passed, told a stride at a time; once it is
+// cancelled the rows are left part way.
+template <typename Keep>
+void keepRows(QVIntegerArray &rows, quint32 rowCount, QVProgress *progress, Keep keep)
 {
     auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
     const quint32 count = rows.numberOfItems();
+    if (progress)
+        progress->setTotal(count);
+    QVProgressSteps steps(progress, 4096);
     quint32 out = 0;
     for (quint32 k = 0; k < count; ++k) {
         const qint32 row = entries[k];
         if (row >= 0 && quint32(row) < rowCount && keep(quint32(row)))
             entries[out++] = row;
+        if (progress && !steps.step())
+            break;
     }
     rows.setLength(out);
 }
@@ -562,7 +571,8 @@ std::vector<SearchedColumn> searchedColumns(const QVList &list, const std::vecto
 
 } // namespace
 
-QVIntegerArray &QVList::quickSearchInCellsInRows(QVQuickSearchItems &items, QVIntegerArray &rows) const
+QVIntegerArray &QVList::quickSearchInCellsInRows(QVQuickSearchItems &items, QVIntegerArray &rows,
+                                                 QVProgress *progress) const
 {
     const std::vector<Word> words = prepareWords(items);
     std::vector<SearchedColumn> columns = searchedColumns(*this, words, Mode::Cells);
@@ -571,7 +581,7 @@ QVIntegerArray &QVList::quickSearchInCellsInRows(QVQuickSearchItems &items, QVIn
     for (size_t w = 0; w < words.size() && w < 32; ++w)
         if (words[w].searchable)
             all |= 1u << w;
-    keepRows(rows, mNumberOfRecordedRows, [&](quint32 row) {
+    keepRows(rows, mNumberOfRecordedRows, progress, [&](quint32 row) {
         for (SearchedColumn &column : columns) {
             if (column.memoized()) {
                 if ((column.maskOfRow(row) & all) == all)
@@ -589,7 +599,8 @@ QVIntegerArray &QVList::quickSearchInCellsInRows(QVQuickSearchItems &items, QVIn
     return rows;
 }
 
-QVIntegerArray &QVList::quickSearchInLinesInRows(QVQuickSearchItems &items, QVIntegerArray &rows) const
+QVIntegerArray &QVList::quickSearchInLinesInRows(QVQuickSearchItems &items, QVIntegerArray &rows,
+                                                 QVProgress *progress) const
 {
     const std::vector<Word> words = prepareWords(items);
     for (const Word &word : words)
@@ -601,7 +612,7 @@ QVIntegerArray &QVList::quickSearchInLinesInRows(QVQuickSearchItems &items, QVIn
     std::vector<SearchedColumn> columns = searchedColumns(*this, words, Mode::Lines);
     const bool memo = words.size() <= kMaxMemoWords;
     const quint32 all = memo ? (words.size() == 32 ? 0xFFFFFFFFu : (1u << words.size()) - 1) : 0;
-    keepRows(rows, mNumberOfRecordedRows, [&](quint32 row) {
+    keepRows(rows, mNumberOfRecordedRows, progress, [&](quint32 row) {
         if (memo) {
             quint32 found = 0;
             for (SearchedColumn &column : columns) {

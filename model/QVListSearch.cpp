@@ -11,6 +11,7 @@
 #include "model/QVColumnOrder.h"
 #include "model/QVLocalDays.h"
 #include "platform/QVPoolChunks.h"
+#include "platform/QVProgress.h"
 #include "values/QVDateAdditions.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -382,9 +383,11 @@ constexpr quint32 kChunkRows = 1 << 15;
 
 // Keeps, in order, the rows that are stored rows of the list and pass every test.
 void keepRowsPassingTests(QVIntegerArray &rows, quint32 rowCount,
-                          const std::vector<std::unique_ptr<RowTest>> &tests)
+                          const std::vector<std::unique_ptr<RowTest>> &tests, QVProgress *progress)
 {
     const quint32 count = rows.numberOfItems();
+    if (progress)
+        progress->setTotal(count);
     if (tests.empty() || count == 0)
         return;
     auto *entries = static_cast<qint32 *>(rows.pointerToLocation(0));
@@ -392,11 +395,16 @@ void keepRowsPassingTests(QVIntegerArray &rows, quint32 rowCount,
     std::vector<quint32> kept(chunks, 0);
     const auto work = [&](int c) {
         qint32 *chunk = entries + quint64(c) * kChunkRows;
-        quint32 left = std::min<quint32>(kChunkRows, count - quint32(c) * kChunkRows);
-        left = keepWhere(chunk, left, [rowCount](quint32 row) { return row < rowCount; });
+        const quint32 size = std::min<quint32>(kChunkRows, count - quint32(c) * kChunkRows);
+        // Once cancelled, the chunks left keep nothing.
+        if (QVProgress::isCancelled(progress))
+            return;
+        quint32 left = keepWhere(chunk, size, [rowCount](quint32 row) { return row < rowCount; });
         for (size_t t = 0; t < tests.size() && left > 0; ++t)
             left = tests[t]->keep(chunk, left);
         kept[size_t(c)] = left;
+        if (progress)
+            progress->advance(size);
     };
     if (chunks == 1)
         work(0);
@@ -419,7 +427,8 @@ void QVList::setCurrentSearch(QVSearchPatternPtr search)
     mCurrentSearch = search ? std::move(search) : QVSearchPattern::searchPatternWithName(localizedSans());
 }
 
-void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search) const
+void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearchPattern *search,
+                                            QVProgress *progress) const
 {
     if (!search || search->numberOfColumns() == 0)
         return;
@@ -436,7 +445,7 @@ void QVList::searchInRowsUsingSearchPattern(QVIntegerArray &rows, const QVSearch
     }
     if (entries.empty() || rows.numberOfItems() == 0)
         return;
-    keepRowsPassingTests(rows, mNumberOfRecordedRows, testsOfEntries(entries));
+    keepRowsPassingTests(rows, mNumberOfRecordedRows, testsOfEntries(entries), progress);
 }
 
 void QVList::expandSearchPattern(QVSearchPattern &search) const

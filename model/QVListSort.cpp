@@ -3,10 +3,18 @@
 #include "model/QVList.h"
 
 #include "model/QVIndexMethods.h"
+#include "platform/QVProgress.h"
 
 #include <algorithm>
 
-QVIntegerArray QVList::sortListUsingPattern(const QVSortPattern *pattern) const
+namespace {
+
+// The steps of the progress each pass fills.
+constexpr qint64 kPassSteps = 1000;
+
+} // namespace
+
+QVIntegerArray QVList::sortListUsingPattern(const QVSortPattern *pattern, QVProgress *progress) const
 {
     struct Key
     {
@@ -33,11 +41,20 @@ QVIntegerArray QVList::sortListUsingPattern(const QVSortPattern *pattern) const
     }
     const bool mainAscending = keys.front().ascending;
     QVIntegerArray working = keys.front().column->getMainIndexInAscendingOrder(mainAscending);
+    // Each further key refines the ties in a pass of its own, an equal
+    // share of the progress.
+    const qint64 passes = qint64(keys.size()) - 1;
+    if (progress)
+        progress->setTotal(std::max<qint64>(1, passes) * kPassSteps);
     if (QVIndexMethods::needsRefiningSort(working)) {
-        for (size_t k = 1; k < keys.size(); ++k)
-            if (keys[k].column->refineSortMainOrderIsAscendingOrderIsAscending(working, mainAscending,
-                                                                               keys[k].ascending))
+        for (size_t k = 1; k < keys.size(); ++k) {
+            QVProgressPart pass(progress, kPassSteps);
+            const bool settled = keys[k].column->refineSortMainOrderIsAscendingOrderIsAscending(
+                working, mainAscending, keys[k].ascending, progress ? &pass : nullptr);
+            pass.finish();
+            if (settled || QVProgress::isCancelled(progress))
                 break;
+        }
     }
     QVIndexMethods::removeIdentityBit(working);
     return working;

@@ -1,27 +1,85 @@
 #include "model/QVRowPipeline.h"
 
 #include "model/QVList.h"
+#include "model/QVSearchPattern.h"
+#include "model/QVSortPattern.h"
 #include "platform/QVProgress.h"
+
+namespace {
+
+// Whether the passes have work: the sort a further key to refine its
+// main key's ties by, the search an entry with a criterion, the quick search
+// words to look for. Each pass with work fills an equal share of the
+// progress; the others none.
+bool sortRefines(const QVSortPattern *sort)
+{
+    if (!sort)
+        return false;
+    int keys = 0;
+    for (const QVSortColumnPatternPtr &entry : sort->columnsSortedForSorts())
+        if (entry->sortOrder() == QVSortColumnPattern::Ascending ||
+            entry->sortOrder() == QVSortColumnPattern::Descending)
+            ++keys;
+    return keys > 1;
+}
+
+bool searchFilters(const QVSearchPattern *search)
+{
+    if (!search)
+        return false;
+    for (const QVSearchColumnPatternPtr &entry : search->columns())
+        if (entry->searchOperator() != 0)
+            return true;
+    return false;
+}
+
+bool quickSearchFilters(const QVRowPipelineOptions &options)
+{
+    return !options.quickSearchWords.empty() &&
+           (options.quickSearchFlags &
+            (QVRowPipelineOptions::kQuickSearchCells | QVRowPipelineOptions::kQuickSearchLines)) != 0;
+}
+
+// The steps of the progress a pass with work fills.
+constexpr qint64 kPassSteps = 1000;
+
+} // namespace
 
 QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions &options, QVProgress *progress)
 {
+    const bool sorting = sortRefines(list.currentSort().get());
+    const bool searching = searchFilters(list.currentSearch().get());
+    const bool quick = quickSearchFilters(options);
     if (progress)
-        progress->setTotal(3);
-    QVIntegerArray rows = list.sortListUsingPattern(list.currentSort().get());
-    if (progress)
-        progress->advance();
-    list.searchInRowsUsingSearchPattern(rows, list.currentSearch().get());
-    if (progress)
-        progress->advance();
-    if (!options.quickSearchWords.empty()) {
+        progress->setTotal(std::max<qint64>(1, kPassSteps * (int(sorting) + int(searching) + int(quick))));
+    QVIntegerArray rows;
+    {
+        QVProgressPart pass(progress, sorting ? kPassSteps : 0);
+        rows = list.sortListUsingPattern(list.currentSort().get(), progress ? &pass : nullptr);
+        pass.finish();
+    }
+    if (QVProgress::isCancelled(progress))
+        return {};
+    {
+        QVProgressPart pass(progress, searching ? kPassSteps : 0);
+        list.searchInRowsUsingSearchPattern(rows, list.currentSearch().get(), progress ? &pass : nullptr);
+        pass.finish();
+    }
+    if (QVProgress::isCancelled(progress))
+        return {};
+    if (quick) {
+        QVProgressPart pass(progress, kPassSteps);
         QVQuickSearchItems words = options.quickSearchWords;
         if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchCells)
-            list.quickSearchInCellsInRows(words, rows);
-        else if (options.quickSearchFlags & QVRowPipelineOptions::kQuickSearchLines)
-            list.quickSearchInLinesInRows(words, rows);
+            list.quickSearchInCellsInRows(words, rows, progress ? &pass : nullptr);
+        else
+            list.quickSearchInLinesInRows(words, rows, progress ? &pass : nullptr);
+        pass.finish();
     }
-    if (progress)
-        progress->advance();
+    if (QVProgress::isCancelled(progress))
+        return {};
+    if (progress && progress->completed() < progress->total())
+        progress->advance(progress->total() - progress->completed());
     return rows;
 }
 
@@ -40,7 +98,11 @@ QVRowPipelineResult rebuildDisplayedRows(QVList &list, QVRowPipelineOptions opti
         options.afterRowsInstalled(list);
 
     if (!list.breaksHidden()) {
-        result.hasComputedBreaks = list.insertBreaks();
+        if (options.plannedBreaks)
+            result.hasComputedBreaks =
+                *options.plannedBreaks && list.installBreaks(std::move(**options.plannedBreaks));
+        else
+            result.hasComputedBreaks = list.insertBreaks();
         list.setHasComputedBreaks(result.hasComputedBreaks);
         list.setHasManualBreaks(false);
         if (options.afterBreaksInserted)

@@ -5,6 +5,7 @@
 // result becomes the displayed rows; then formulas and totals are brought up
 // to date (the hook), and only then are break rows inserted.
 
+#include "model/QVBreaks.h"
 #include "model/QVQuickSearchItem.h"
 #include "values/QVIntegerArray.h"
 
@@ -32,6 +33,10 @@ struct QVRowPipelineOptions
     // sort, search and quick search (on another thread while the window
     // waits): taken as they are instead of being worked out again.
     std::optional<QVIntegerArray> plannedRows;
+    // With them, the break rows worked out ahead over them by
+    // QVList::breaksOverRows (inner none: it answered none), taken as they
+    // are when break rows show.
+    std::optional<std::optional<QVBreaksLayout>> plannedBreaks;
     // Called once the displayed rows are installed and before break rows are
     // inserted: the place where formulas are recomputed and totals adjusted.
     std::function<void(QVList &)> afterRowsInstalled;
@@ -51,8 +56,8 @@ struct QVRowPipelineResult
 
 // The stored rows in the order of the current sort, kept by the current
 // search and then by the quick search of the options: the data rows the
-// rebuilding displays. The list is only read. `progress` counts the three
-// passes.
+// rebuilding displays. The list is only read. `progress` moves through
+// each pass that has work; once it is cancelled the rows answered are none.
 QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions &options,
                                  QVProgress *progress = nullptr);
 

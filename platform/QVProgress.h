@@ -50,6 +50,30 @@ private:
     std::atomic<bool> mCancelled{false};
 };
 
+// A part of a job (one pass of several): its own steps, whatever their
+// total, fill `span` steps of the whole job's progress, so that the
+// whole's bar moves through each pass in turn (the parts run one after the
+// other, each finished before the next). Cancelling the
+// whole cancels the part, read at each of the part's advances. Without a
+// whole it only counts.
+class QVProgressPart final : public QVProgress
+{
+public:
+    QVProgressPart(QVProgress *whole, qint64 span);
+    // The part's span filled, whatever its steps told.
+    void finish();
+
+protected:
+    void progressed(qint64 completed, qint64 total) override;
+
+private:
+    void tell(qint64 share);
+
+    QVProgress *mWhole;
+    qint64 mSpan;
+    std::atomic<qint64> mTold{0};
+};
+
 // The steps of one thread's loop over many small items, told to the
 // progress a stride of items at a time, so that a loop of millions of items
 // touches the shared counts only some hundred times. Without a progress it

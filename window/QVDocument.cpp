@@ -102,6 +102,7 @@ QVDocument::~QVDocument()
     // No font panel update while the window goes; an editor's held command
     // goes with it.
     mReleasing = true;
+    mDocument->setRowsCommandRunner({});
     // A job still reading the list ends before the list goes.
     abandonLongJobs();
     releaseImportFile();
@@ -312,6 +313,8 @@ void QVDocument::connectDocument()
             mCancelEditing();
     });
     mDocument->setBeep([] { QVBeep(); });
+    mDocument->setRowsCommandRunner(
+        [this](const std::function<void()> &command) { runRowsCommand(command); });
 }
 
 QVTableView &QVDocument::tableView() const

@@ -750,6 +750,13 @@ private:
     // sorted again, totals and break values) on the thread pool behind the
     // progress sheet.
     void runUndoStep(bool redo);
+    // A command of the document that sorts and searches the rows again (its
+    // rows command runner): over a long list its step is made at once and
+    // what it changes over every row worked out behind the progress sheet.
+    void runRowsCommand(const std::function<void()> &command);
+    // Works out behind the progress sheet, then installs, what the document
+    // holds of the step just made; nothing when it holds nothing.
+    void runHeldRefresh();
     // Whether a job over every displayed row is long enough for the sheet.
     bool isLongJobOverList() const;
     // Whether a job reading every stored row (a type change, a rebuilding

@@ -682,6 +682,23 @@ void QVDocument::runUndoStep(bool redo)
             manager.undo();
         return true;
     });
+    runHeldRefresh();
+}
+
+void QVDocument::runRowsCommand(const std::function<void()> &command)
+{
+    // Under a job of its own (a paste's refresh), the command is made at once.
+    const bool longJob = isLongJobOverStoredRows() && !isRunningLongJob();
+    applyHoldingRefresh(*mDocument, longJob, [&] {
+        command();
+        return true;
+    });
+    if (longJob)
+        runHeldRefresh();
+}
+
+void QVDocument::runHeldRefresh()
+{
     if (!mDocument->hasHeldRefresh())
         return;
     QVListDocument *document = mDocument.get();

@@ -905,17 +905,21 @@ TEST(CellCommandSlices, AColumnCutUnderBreakRowsPastesBackIntoItsOwnRows)
     Language english{QStringLiteral("English")};
     for (const ColumnRoundTrip &c : kColumnRoundTrips) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<QVListDocument> doc = commandDocument(c.rows);
-        if (c.task == RoundTripTask::Searched)
-            doc->commitUseSearch(QVListFixtures::searchOf(doc->list().columnAtIndex(1)->identifier(),
-                                                          QVSearchColumnPattern::Greater,
-                                                          QStringLiteral("10")));
-        if (c.task == RoundTripTask::HandBreaks) {
-            ASSERT_TRUE(doc->commitAddBreak(0, QVBreakLine::EmptyLine));
-            ASSERT_TRUE(doc->commitAddBreak(3, QVBreakLine::Subtotal));
-            ASSERT_TRUE(doc->commitAddBreak(4, QVBreakLine::RunningSum));
-        }
-        doc->undoManager().removeAllActions();
+        const auto made = [&c] {
+            std::unique_ptr<QVListDocument> doc = commandDocument(c.rows);
+            if (c.task == RoundTripTask::Searched)
+                doc->commitUseSearch(QVListFixtures::searchOf(doc->list().columnAtIndex(1)->identifier(),
+                                                              QVSearchColumnPattern::Greater,
+                                                              QStringLiteral("10")));
+            if (c.task == RoundTripTask::HandBreaks) {
+                EXPECT_TRUE(doc->commitAddBreak(0, QVBreakLine::EmptyLine));
+                EXPECT_TRUE(doc->commitAddBreak(3, QVBreakLine::Subtotal));
+                EXPECT_TRUE(doc->commitAddBreak(4, QVBreakLine::RunningSum));
+            }
+            doc->undoManager().removeAllActions();
+            return doc;
+        };
+        std::unique_ptr<QVListDocument> doc = made();
         const quint32 stored = doc->list().numberOfRecordedRows();
         ASSERT_LT(doc->list().currentRows().numberOfPositiveValues(),
                   doc->list().currentRows().numberOfItems())
@@ -944,6 +948,16 @@ TEST(CellCommandSlices, AColumnCutUnderBreakRowsPastesBackIntoItsOwnRows)
         doc->undoManager().closeImplicitGroup();
         EXPECT_EQ(doc->list().numberOfRecordedRows(), stored) << "no row added";
         expectSameState(DocumentState(*doc), before, "pasted back");
+        // The same cut pasted into a twin cell by cell, from its cells made.
+        {
+            std::unique_ptr<QVListDocument> twin = made();
+            twin->setSelection(columns);
+            const std::optional<QVClipboardContents> twinCut = twin->cutCells();
+            ASSERT_TRUE(twinCut && twinCut->copied);
+            twin->setSelection(columns);
+            ASSERT_TRUE(twin->pasteCells(madeCopy(*twinCut)));
+            expectSameState(DocumentState(*twin), DocumentState(*doc), "pasted cell by cell");
+        }
 
         doc->undoManager().undo();
         expectSameState(DocumentState(*doc), afterCut, "paste undone");

@@ -1,6 +1,9 @@
 #include "QVListFixtures.h"
 
 #include "model/QVRowPipeline.h"
+#include "platform/QVProgress.h"
+
+#include <vector>
 
 using namespace QVListFixtures;
 using Rows = std::vector<qint32>;
@@ -56,6 +59,72 @@ TEST(RowPipeline, SortSearchQuickSearchHookThenBreaks)
     result = rebuildDisplayedRows(*list, options);
     EXPECT_FALSE(result.hasComputedBreaks);
     EXPECT_EQ(toVector(list->currentRows()), (Rows{4, 3, 2, 0, 5}));
+}
+
+// The bar's place, in thousandths, at each report; cancelled once it
+// passes `cancelAt`.
+class RecordedProgress final : public QVProgress
+{
+public:
+    explicit RecordedProgress(qint64 cancelAt = 1001) : mCancelAt(cancelAt) {}
+    std::vector<qint64> thousandths;
+
+protected:
+    void progressed(qint64 completed, qint64 total) override
+    {
+        thousandths.push_back(total > 0 ? completed * 1000 / total : 0);
+        if (thousandths.back() >= mCancelAt)
+            cancel();
+    }
+
+private:
+    qint64 mCancelAt;
+};
+
+// A sort of two keys, a search and a quick search over rows enough for
+// several reports each: the bar moves forward through each pass in small
+// steps (none filling a third of it at once), ends full, and a cancel part
+// way answers no rows.
+TEST(RowPipeline, EachPassMovesTheProgressInSmallStepsAndACancelAnswersNoRows)
+{
+    constexpr quint32 kRows = 40000;
+    auto list = listWithRows(kRows);
+    QVariantList towns;
+    QVariantList amounts;
+    for (quint32 r = 0; r < kRows; ++r) {
+        towns << QStringLiteral("Ville %1").arg(r % 40);
+        amounts << double(r % 1000);
+    }
+    const QVColumnPtr town = addColumnSortedOnce(*list, QVColumn::Text, towns);
+    const QVColumnPtr amount = addColumnSortedOnce(*list, QVColumn::Number, amounts);
+    auto sort = QVSortPattern::sortPatternWithName(u"s"_qs);
+    sort->addColumnWithIdentifierInSortOrderInSortRank(town->identifier(), -1, 1);
+    sort->addColumnWithIdentifierInSortOrderInSortRank(amount->identifier(), -1, 2);
+    list->setCurrentSort(sort);
+    list->setCurrentSearch(searchOf(amount->identifier(), 5, u"1"_qs)); // greater than 1
+    QVRowPipelineOptions options;
+    options.quickSearchWords = QVQuickSearchItem::itemsWithFilterString(u"ville 1"_qs);
+    options.quickSearchFlags = QVRowPipelineOptions::kQuickSearchCells;
+
+    RecordedProgress progress;
+    const QVIntegerArray rows = displayedDataRows(*list, options, &progress);
+    const QVIntegerArray plain = displayedDataRows(*list, options);
+    EXPECT_EQ(toVector(rows), toVector(plain));
+    EXPECT_GT(rows.numberOfItems(), 0u);
+    ASSERT_FALSE(progress.thousandths.empty());
+    EXPECT_EQ(progress.thousandths.back(), 1000);
+    qint64 longest = progress.thousandths.front();
+    for (size_t k = 1; k < progress.thousandths.size(); ++k) {
+        EXPECT_GE(progress.thousandths[k], progress.thousandths[k - 1]) << "at report " << k;
+        longest = std::max(longest, progress.thousandths[k] - progress.thousandths[k - 1]);
+    }
+    EXPECT_LT(longest, 300) << "a pass fills its share of the bar as it goes";
+
+    for (const qint64 at : {150, 750}) {
+        RecordedProgress cancelled(at);
+        EXPECT_EQ(displayedDataRows(*list, options, &cancelled).numberOfItems(), 0u) << at;
+        EXPECT_TRUE(cancelled.isCancelled());
+    }
 }
 
 } // namespace

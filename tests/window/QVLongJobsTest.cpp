@@ -728,8 +728,8 @@ TEST(LongJobs, ALongListsQuickSearchRunsBehindTheSheetAndCancelKeepsTheRows)
     EXPECT_EQ(window.document->progressSheet(), first.data());
     EXPECT_EQ(rows(), all);
     window.gate->open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() < all.size() && !window.document->progressSheet(); },
-                                60000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return rows().size() < all.size() && !window.document->progressSheet(); }, 60000));
     QTest::qWait(100);
     // The plain rebuilding of the same search.
     QVListDocument plain(largeList(kRows));
@@ -852,7 +852,8 @@ TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
     waitUntilHeld(program.presenter, *gate);
     ASSERT_NE(program.front(), nullptr);
     QVDocument &window = *program.front();
-    EXPECT_EQ(window.listDocument().list().numberOfRecordedRows(), kLines) << "the list shows while it is saved";
+    EXPECT_EQ(window.listDocument().list().numberOfRecordedRows(), kLines)
+        << "the list shows while it is saved";
     cancelHeldJob(window, *gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.progressSheet(); }, 60000));
     QCoreApplication::processEvents();
@@ -938,14 +939,23 @@ QString shownByPlace(const QVList &list)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The list's sort, its main key's break rows made `mask`.
+std::shared_ptr<QVSortPattern> withBreaks(const QVList &list, quint32 mask)
+{
+    std::shared_ptr<QVSortPattern> sort = list.currentSort()->mutableCopy();
+    sort->setBreakMaskOfColumnAtIndex(mask, 0);
+    return sort;
+}
+
 } // namespace
 
 // Over a long list in groups, the cut of two whole columns, their paste
-// back and the change of type of the sorted column, each undone and redone
-// from the Edit menu's actions, make their step on the window's thread and
-// work out the rows, totals and break values it changes behind the
-// progress sheet: those are announced while the sheet is up, never after
-// it has gone. Each leaves the list as the plain step does.
+// back, the change of type of the sorted column and the sort's break rows
+// turned off and on, each undone and redone from the Edit menu's actions,
+// make their step on the window's thread and work out the rows, totals and
+// break values it changes behind the progress sheet: those are announced
+// while the sheet is up, never after it has gone. Each leaves the list as
+// the plain step does.
 TEST(LongJobs, ALongStepsTotalsAndBreakValuesAreWorkedOutBehindTheSheetAsThePlainStepMakesThem)
 {
     constexpr quint32 kRows = quint32(QVDocument::kLongJobRows) + 10000;
@@ -1020,6 +1030,25 @@ TEST(LongJobs, ALongStepsTotalsAndBreakValuesAreWorkedOutBehindTheSheetAsThePlai
         {"type undone", [&] { window.document->undoAction()->trigger(); },
          [&] { plain.undoManager().undo(); }},
         {"type redone", [&] { window.document->redoAction()->trigger(); },
+         [&] { plain.undoManager().redo(); }},
+        // The sort and its break rows, changed from the sort-and-search
+        // pane's commands: the rows and break rows are worked out behind
+        // the sheet too.
+        {"subtotals off", [&] { document.commitUseSort(withBreaks(document.list(), 0)); },
+         [&] { plain.commitUseSort(withBreaks(plain.list(), 0)); }},
+        {"subtotals on", [&] { document.commitUseSort(withBreaks(document.list(), QVBreakLine::Subtotal)); },
+         [&] { plain.commitUseSort(withBreaks(plain.list(), QVBreakLine::Subtotal)); }},
+        {"running sums too",
+         [&] {
+             document.commitUseSort(
+                 withBreaks(document.list(), QVBreakLine::Subtotal | QVBreakLine::RunningSum));
+         },
+         [&] {
+             plain.commitUseSort(withBreaks(plain.list(), QVBreakLine::Subtotal | QVBreakLine::RunningSum));
+         }},
+        {"breaks undone", [&] { window.document->undoAction()->trigger(); },
+         [&] { plain.undoManager().undo(); }},
+        {"breaks redone", [&] { window.document->redoAction()->trigger(); },
          [&] { plain.undoManager().redo(); }},
     };
     for (const Step &step : steps) {
@@ -1123,7 +1152,15 @@ std::vector<LongJobCase> longJobCases()
         {"rows sorted again after a type change", kLongJobRowsHeldAfterTheChange,
          [](LargeWindow &window) {
              QVListDocument &document = window.document->listDocument();
+             // The sort of a long list is a job of its own, ungated.
+             auto gate = std::exchange(window.gate, nullptr);
              document.commitUseSort(document.list().sortPatternUsingColumnInCompleCurrentPatten(1, false));
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     return !window.document->progressSheet() || window.document->progressSheet()->hasEnded();
+                 },
+                 60000));
+             window.gate = std::move(gate);
              document.undoManager().removeAllActions();
              document.undoManager().markSaved();
              const QString amounts = document.list().columnAtIndex(1)->identifier();
