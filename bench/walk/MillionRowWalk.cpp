@@ -308,7 +308,9 @@ public:
     // The same command cancelled at each of `fractions` of `duration`:
     // the longest time from the moment asked until the job has ended, and
     // whether `unchanged` held each time once it had. `restore` runs
-    // between runs when a run was not stopped.
+    // between runs when a run was not stopped. `unchanged` also brings the
+    // list back where it can (undoing a step made), and runs after a run
+    // whose job ended before its Cancel too, uncounted.
     void cancelled(StepFigures &step, double duration, const std::function<void()> &command,
                    const std::function<bool()> &unchanged, const std::function<void()> &restore = {})
     {
@@ -326,8 +328,17 @@ public:
             const qint64 ended = now();
             stopProbe();
             mCancelAt = -1;
-            if (mCancelAsked < 0 || jobs.size() == firstJob || std::exchange(mCancelMissed, false)) {
+            const bool missed = std::exchange(mCancelMissed, false);
+            if (mCancelAsked < 0 || jobs.size() == firstJob || missed) {
                 std::fprintf(stderr, "%s: no job to cancel at %.2f\n", qPrintable(step.name), fraction);
+                // Not counted, but a job that ended before its Cancel came
+                // has made its step: the list is brought back all the same,
+                // or the next run (and the steps after this one) would start
+                // from it (a cut made twice puts empty cells on the
+                // clipboard, and its paste gives back none of the column).
+                settle();
+                if (!unchanged() && restore)
+                    restore();
                 continue;
             }
             longest = std::max(longest, ms(ended - due));
@@ -678,12 +689,17 @@ int run(quint32 rows)
         walk.measure(QStringLiteral("paste"), paste, [&] { return undo.undoStepCount() > undosBeforePaste; });
     const double pasteMs = step.answerMs;
     const QStringList afterPaste = snapshotOf(walk.core());
+    // The first item that differs, and how many do: the first sample of a
+    // column is its stored row 0, whether that row alone or the whole
+    // column differs.
+    qsizetype differing = 0, first = -1;
     for (qsizetype k = 0; k < std::min(afterPaste.size(), beforeCut.size()); ++k)
-        if (afterPaste[k] != beforeCut[k]) {
-            std::fprintf(stderr, "paste: item %lld of %lld: %s, before the cut %s\n", qlonglong(k),
-                         qlonglong(beforeCut.size()), qPrintable(afterPaste[k]), qPrintable(beforeCut[k]));
-            break;
-        }
+        if (afterPaste[k] != beforeCut[k] && differing++ == 0)
+            first = k;
+    if (first >= 0)
+        std::fprintf(stderr, "paste: item %lld of %lld: %s, before the cut %s (%lld items differ)\n",
+                     qlonglong(first), qlonglong(beforeCut.size()), qPrintable(afterPaste[first]),
+                     qPrintable(beforeCut[first]), qlonglong(differing));
     std::printf("%-24s %9.2f (paste / cut, at most 2)%s\n", "paste_to_cut", pasteMs / cutMs,
                 afterPaste == beforeCut ? "" : "  THE PASTE DID NOT GIVE THE CUT CELLS BACK");
     undoRedo(walk, QStringLiteral("paste"), cutShown, afterPaste);
@@ -743,12 +759,15 @@ int run(quint32 rows)
     QFile::remove(options.path);
     {
         const QStringList entries = entriesOf(walk.folder.path());
-        walk.cancelled(step, step.answerMs, exportList, [&] {
-            const QStringList now = entriesOf(walk.folder.path());
-            if (now != entries)
-                std::fprintf(stderr, "export: left %s\n", qPrintable(now.join(u' ')));
-            return now == entries;
-        });
+        walk.cancelled(
+            step, step.answerMs, exportList,
+            [&] {
+                const QStringList now = entriesOf(walk.folder.path());
+                if (now != entries)
+                    std::fprintf(stderr, "export: left %s\n", qPrintable(now.join(u' ')));
+                return now == entries;
+            },
+            [&] { QFile::remove(options.path); });
     }
     walk.record(step);
 
@@ -770,7 +789,9 @@ int run(quint32 rows)
             walk.window->printDocument([&done](bool ok) { done = ok; });
             QVKeyState::setCurrent(nullptr);
         };
-        walk.cancelled(step, 4000 / 0.75, print, [&] { return entriesOf(walk.folder.path()) == entries; });
+        walk.cancelled(
+            step, 4000 / 0.75, print, [&] { return entriesOf(walk.folder.path()) == entries; },
+            [&] { QFile::remove(pdf); });
         walk.record(step);
     }
 
