@@ -29,6 +29,10 @@
 #
 #   bench/compare_peers.sh [BUILD_DIR] [REPEATS]
 # BUILD_DIR defaults to ./build, REPEATS (rounds, medians over them) to 5.
+# LOADED (the rounds, 0 for none; REPEATS by default) then runs ours and
+# DuckDB on the comma file again with LOAD_CORES (cores less one by default)
+# busy loops beside them, as a build on most cores would be; the ratios of
+# their import and export times, quiet and under that load, close the figures.
 # ROWS (1000000), BENCH_TZ (Europe/Paris) and BENCH_LOCALE (C.UTF-8) may be
 # set; BASELINE may name another build's bench/quirel_import_export (an
 # earlier version of ours, kept aside), which then takes its turn in each
@@ -49,9 +53,17 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "$build" && pwd)
 driver="$build/bench/quirel_import_export"
 work=$(mktemp -d "${TMPDIR:-/tmp}/quirel-compare.XXXXXX")
-trap 'rm -rf "$work"' EXIT
 records="$work/records"
 : >"$records"
+loaded_rounds=${LOADED:-$repeats}
+load_cores=${LOAD_CORES:-$(($(nproc) - 1))}
+busy=()
+# The busy loops end with the script, by their own ids.
+stop_load() {
+    if [ ${#busy[@]} -gt 0 ]; then kill "${busy[@]}" 2>/dev/null || true; fi
+    busy=()
+}
+trap 'stop_load; rm -rf "$work"' EXIT
 
 [ -x "$driver" ] || { echo "no $driver: build the project first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (Debian package time)" >&2; exit 1; }
@@ -242,6 +254,24 @@ for ((round = 1; round <= repeats; ++round)); do
     done
     echo "round $round of $repeats done"
 done
+quiet_records=$(wc -l <"$records")
+if [ "$loaded_rounds" -gt 0 ]; then
+    echo "under load: $load_cores busy loops beside each run of the comma file"
+    for ((round = 1; round <= loaded_rounds; ++round)); do
+        for ((k = 0; k < load_cores; ++k)); do
+            sh -c 'while :; do :; done' &
+            busy+=($!)
+        done
+        sleep 0.5
+        run_ours comma "$work/comma.csv"
+        if [ "$have_duckdb" = 1 ]; then run_duckdb comma "$work/comma.csv"; fi
+        stop_load
+        echo "loaded round $round of $loaded_rounds done"
+    done
+    # Their records go under a kind of their own.
+    awk 'NR > quiet && $2 == "comma" { $2 = "comma-loaded" } { print }' quiet="$quiet_records" "$records" \
+        >"$records.new" && mv "$records.new" "$records"
+fi
 if [ "$have_duckdb" = 1 ]; then echo "DuckDB: $duckdb_threads threads; comma file read as $duckdb_columns"; fi
 echo "load average after the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
@@ -290,6 +320,31 @@ for kind in "${kinds[@]}"; do
         fi
     done
 done
+
+# --- ratios: DuckDB's median time over ours (above 1: ours is ahead)
+median_of() {
+    awk -v t="$1" -v k="$2" -v m="$3" '$1 == t && $2 == k && $3 == m { print $4 }' "$records" | sort -g |
+        awk '{ v[NR] = $1 } END { if (NR) print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+if [ "$have_duckdb" = 1 ]; then
+    echo
+    echo "== DuckDB's time over ours, medians (above 1: ours is ahead)"
+    printf '%-16s%-12s%-12s\n' file import export
+    ratio_kinds=("${kinds[@]}")
+    if [ "$loaded_rounds" -gt 0 ]; then ratio_kinds+=(comma-loaded); fi
+    for kind in "${ratio_kinds[@]}"; do
+        printf '%-16s' "$kind"
+        for metric in import export; do
+            printf '%-12s' "$(awk -v d="$(median_of duckdb "$kind" "$metric")" -v o="$(median_of ours "$kind" "$metric")" \
+                'BEGIN { if (o > 0 && d > 0) printf "%.2f", d / o; else print "-" }')"
+        done
+        echo
+    done
+    if [ "$loaded_rounds" -gt 0 ]; then
+        summary "comma file under load ($load_cores busy cores), $loaded_rounds rounds: median (lowest-highest)" \
+            comma-loaded import import_cpu export export_cpu peak_MB
+    fi
+fi
 
 # --- a document saved from the import, opened against a plain read
 echo

@@ -1,5 +1,6 @@
 #include "io/QVFileLineIndex.h"
 
+#include "io/QVChunkQueue.h"
 #include "io/QVTextPatterns.h"
 #include "platform/QVParallel.h"
 
@@ -17,8 +18,10 @@ namespace {
 // the rest of the text, which keeps the indexing linear on any input.
 constexpr int kMaxUnclosedQuoteRetries = 16;
 
-// Texts from this size on are indexed in slices side by side.
+// Texts from this size on are indexed in slices side by side, slices of at
+// least a megabyte, more of them than threads.
 constexpr qsizetype kParallelIndexBytes = 4 << 20;
+constexpr qsizetype kLeastSliceBytes = 1 << 20;
 
 // The lines of one slice of the text, written straight into its room in
 // the index's own arrays; lines past the room go to vectors of its own.
@@ -231,9 +234,12 @@ void QVFileLineIndex::build(const Settings &settings, int slices)
     const qsizetype size = settings.data.size();
     const qsizetype offset = std::min(settings.offset, size);
     const LineScanner scanner(settings);
-    if (slices <= 0)
-        slices = QVParallel::piecesFor(quint64(size - offset), quint64(kParallelIndexBytes), 8);
     const qsizetype length = size - offset;
+    int threads = slices;
+    if (slices <= 0) {
+        threads = QVParallel::piecesFor(quint64(length), quint64(kParallelIndexBytes), 8);
+        slices = QVChunkQueue::chunksFor(threads, quint64(length), quint64(kLeastSliceBytes));
+    }
     std::vector<Slice> parts(size_t(std::max(1, slices)));
     bool whole = slices <= 1 || length < 2;
     // The arrays, with room for the lines each slice is thought to hold
@@ -265,7 +271,7 @@ void QVFileLineIndex::build(const Settings &settings, int slices)
         for (size_t k = 0; k < parts.size(); ++k)
             lines[k] = expectedLinesOf(data, size, offset, begins[k + 1] - begins[k]);
         rooms = makeRooms(lines);
-        QVParallel::forEach(slices, [&](int k) {
+        QVChunkQueue::forEach(threads, slices, [&](int k) {
             scanner.scan(parts[size_t(k)], rooms, begins[size_t(k)], begins[size_t(k) + 1], false);
         });
         // Each slice must begin where the one before it ended.

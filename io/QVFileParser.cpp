@@ -1,5 +1,6 @@
 #include "io/QVFileParser.h"
 
+#include "io/QVChunkQueue.h"
 #include "io/QVConvertFiles.h"
 #include "io/QVFileLineIndex.h"
 #include "io/QVTextCodec.h"
@@ -28,8 +29,23 @@ namespace {
 // Offsets are 32-bit: larger files are refused.
 constexpr qsizetype kMaxWorkingSize = qsizetype(std::numeric_limits<quint32>::max()) - 1;
 
-// Files from this size on are worked on by several threads where the work splits.
+// Files from this size on are worked on by several threads where the work
+// splits, in chunks of at least a megabyte, more of them than threads.
 constexpr qsizetype kParallelBytes = 4 << 20;
+constexpr qsizetype kLeastChunkBytes = 1 << 20;
+
+// The threads and chunks of a pass over `bytes` of a file.
+struct Chunks
+{
+    int threads;
+    int count;
+};
+
+Chunks chunksFor(qsizetype bytes)
+{
+    const int threads = QVParallel::piecesFor(quint64(bytes), quint64(kParallelBytes), 8);
+    return {threads, QVChunkQueue::chunksFor(threads, quint64(bytes), quint64(kLeastChunkBytes))};
+}
 
 using QVTextPatterns::findChar;
 using QVTextPatterns::findPattern;
@@ -160,7 +176,8 @@ struct CollectingSink
     // ends. Blanks after the closing quote are the separator's.
     void quoted(const char16_t *b, const char16_t *e, bool doubled, const char16_t *tb, const char16_t *te)
     {
-        const QStringView tail = QStringView(tb, te).trimmed().isEmpty() ? QStringView() : QStringView(tb, te);
+        const QStringView tail =
+            QStringView(tb, te).trimmed().isEmpty() ? QStringView() : QStringView(tb, te);
         if (!doubled && tail.isEmpty()) {
             fields.append(b == e ? QStringLiteral("") : QStringView(b, e).toString());
             return;
@@ -278,11 +295,12 @@ std::optional<QByteArray> QVFileParser::readFileData(const QString &path, QVErro
     QVLargePages::advise(data.data(), size_t(size));
     // Large files are read in slices side by side: the pages of the buffer
     // are first touched, and the file's copied in, by several threads.
-    const int slices = QVParallel::piecesFor(quint64(size), kParallelBytes, 8);
+    const Chunks chunks = chunksFor(qsizetype(size));
+    const int slices = chunks.count;
     const int handle = file.handle();
     std::vector<qint64> got(size_t(slices), 0);
     std::atomic<bool> failed{false};
-    QVParallel::forEach(slices, [&](int k) {
+    QVChunkQueue::forEach(chunks.threads, slices, [&](int k) {
         const qint64 from = size * k / slices;
         const qint64 to = size * (k + 1) / slices;
         qint64 &done = got[size_t(k)];
@@ -1049,9 +1067,10 @@ bool QVFileParser::computeFieldsCount()
         return widest;
     };
     // Large files are counted in slices, several at once.
-    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
+    const Chunks chunks = chunksFor(mData.size());
+    const int slices = chunks.count;
     std::vector<qsizetype> widest(size_t(slices), 0);
-    QVParallel::forEach(slices, [&](int k) {
+    QVChunkQueue::forEach(chunks.threads, slices, [&](int k) {
         widest[size_t(k)] = widestOf(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
                                      quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
     });
@@ -1084,8 +1103,9 @@ void QVFileParser::prepareFieldCheckpoints()
             }
         }
     };
-    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
-    QVParallel::forEach(slices, [&](int k) {
+    const Chunks chunks = chunksFor(mData.size());
+    const int slices = chunks.count;
+    QVChunkQueue::forEach(chunks.threads, slices, [&](int k) {
         checkLines(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
                    quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
     });
@@ -1131,8 +1151,9 @@ bool QVFileParser::prepareFieldStarts() const
             }
         }
     };
-    const int slices = QVParallel::piecesFor(quint64(mData.size()), kParallelBytes, 8);
-    QVParallel::forEach(slices, [&](int k) {
+    const Chunks chunks = chunksFor(mData.size());
+    const int slices = chunks.count;
+    QVChunkQueue::forEach(chunks.threads, slices, [&](int k) {
         mapLines(quint32(quint64(mDataLinesCount) * quint64(k) / quint64(slices)),
                  quint32(quint64(mDataLinesCount) * quint64(k + 1) / quint64(slices)));
     });
