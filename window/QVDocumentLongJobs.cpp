@@ -435,8 +435,10 @@ void QVDocument::convertColumnType(const QString &identifier, quint32 type, cons
             }
             if (!plan || progress.isCancelled())
                 return;
+            // The Cancel is read again where it is pressed: one that came
+            // while the change waited for the window's thread still stops it.
             runOnWindowThread([&] {
-                if (self)
+                if (self && !progress.isCancelled())
                     *converted = applyHoldingRefresh(
                         *document, true, [&] { return document->applyColumnTypePlan(std::move(*plan)); });
             });
@@ -556,8 +558,10 @@ void QVDocument::cutCells(std::function<void(std::optional<QVClipboardContents> 
             }
             if (!plan || progress.isCancelled())
                 return;
+            // The Cancel is read again where it is pressed: one that came
+            // while the change waited for the window's thread still stops it.
             runOnWindowThread([&] {
-                if (self)
+                if (self && !progress.isCancelled())
                     *contents = applyHoldingRefresh(*document, longJob,
                                                     [&] { return document->applyCutPlan(std::move(*plan)); });
             });
@@ -624,8 +628,10 @@ void QVDocument::pasteCells(const QVClipboardContents &contents, std::function<v
             }
             if (!plan || progress.isCancelled())
                 return;
+            // The Cancel is read again where it is pressed: one that came
+            // while the change waited for the window's thread still stops it.
             runOnWindowThread([&] {
-                if (self)
+                if (self && !progress.isCancelled())
                     pasting->pasted = applyHoldingRefresh(*document, longJob, [&] {
                         return document->applyPastePlan(*plan, &pasting->error, &pasting->report);
                     });

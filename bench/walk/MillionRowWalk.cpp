@@ -639,8 +639,12 @@ int run(quint32 rows)
     undoRedo(walk, QStringLiteral("type change"), beforeType, afterType);
     walk.core().undoManager().undo();
     walk.waitFor([&] { return postcodes->type() == fromType; });
+    // Cancelled once the change is made (its rows and totals then worked
+    // out), it is one step whole.
     walk.cancelled(step, step.answerMs, changeType, [&] {
-        const bool same = postcodes->type() == fromType && snapshotOf(walk.core()) == beforeType;
+        const QStringList shown = snapshotOf(walk.core());
+        const bool same = (postcodes->type() == fromType && shown == beforeType) ||
+                          (walk.core().undoManager().undoStepCount() == 1 && shown == afterType);
         if (postcodes->type() != fromType) {
             walk.window->undoAction()->trigger();
             walk.waitFor([&] { return postcodes->type() == fromType; });

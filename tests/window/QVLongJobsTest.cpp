@@ -50,6 +50,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -678,6 +679,77 @@ TEST(LongJobs, ALongColumnsTypeChangeRunsBehindTheSheetAndIsThePlainChange)
     EXPECT_EQ(document.list().alignmentOfColumnAtIndex(1), plain.list().alignmentOfColumnAtIndex(1));
     document.undoManager().undo();
     EXPECT_EQ(sample(), before);
+    EXPECT_FALSE(document.undoManager().canUndo());
+}
+
+// A Cancel that comes once a job has worked out its change, while the
+// window has not yet made it, still stops it: the change is made on the
+// window's thread, where the Cancel is read again just before. Here the
+// window's thread is kept busy as the job ends its work, as on a loaded
+// machine, and the Cancel comes before the change is made.
+TEST(LongJobs, ACancelComingAsTheJobEndsItsWorkMakesNoChange)
+{
+    // At the job's first step the window's thread is held a while, then
+    // Cancel is pressed: by then the job waits to make its change.
+    class LateCancel final : public QVProgress
+    {
+    protected:
+        void progressed(qint64, qint64) override
+        {
+            if (mPosted.exchange(true))
+                return;
+            QMetaObject::invokeMethod(
+                qApp,
+                [this] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                    cancel();
+                },
+                Qt::QueuedConnection);
+        }
+
+    private:
+        std::atomic<bool> mPosted{false};
+    };
+
+    constexpr quint32 kRows = quint32(QVDocument::kLongJobRows) + 10000;
+    LargeWindow window(kRows);
+    QVListDocument &document = window.document->listDocument();
+    document.undoManager().removeAllActions();
+    // The job cancelled late: the type change's second (its first reads
+    // the column), the cut's only one.
+    int jobs = 0;
+    int lateJob = 0;
+    window.document->setLongJobProgress([&]() -> std::shared_ptr<QVProgress> {
+        return ++jobs == lateJob ? std::make_shared<LateCancel>() : std::make_shared<QVProgress>();
+    });
+    const auto cancelledLate = [&](int job, const std::function<void()> &command) {
+        jobs = 0;
+        lateJob = job;
+        command();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                window.presenter.deliverAnswers();
+                return jobs >= job && !window.document->progressSheet();
+            },
+            60000));
+        QCoreApplication::processEvents();
+    };
+    const auto amounts = [&] { return document.list().columnAtIndex(1); };
+    QVDocumentSelection selection;
+    selection.columns = {1};
+    document.selectAndAnnounce(selection);
+    cancelledLate(2, [&] { window.document->changeColumnTypeOfSelectedColumn(QVColumn::Text); });
+    EXPECT_EQ(amounts()->type(), quint32(QVColumn::Number));
+    EXPECT_FALSE(document.undoManager().canUndo());
+
+    // Both columns: cells enough for the cut to be a long job.
+    selection.columns = {0, 1};
+    document.selectAndAnnounce(selection);
+    const QVariant name = document.list().columnAtIndex(0)->objectValueAtLocation(7);
+    const QVariant amount = amounts()->objectValueAtLocation(7);
+    cancelledLate(1, [&] { window.document->commands().cut(); });
+    EXPECT_EQ(document.list().columnAtIndex(0)->objectValueAtLocation(7), name);
+    EXPECT_EQ(amounts()->objectValueAtLocation(7), amount);
     EXPECT_FALSE(document.undoManager().canUndo());
 }
 
