@@ -119,6 +119,17 @@ qint64 strideFor(quint32 count)
 // (nothing: the field is absent).
 using FieldSource = std::function<std::optional<QString>(const QVImportMapping::Field &, quint32)>;
 
+// The columns' indexes are not built here: an imported list is often only
+// looked at, saved or exported, and sorting a million rows of each column
+// would cost more than reading them. Each index is made when something
+// first reads it (the sort, the search, the find), as the pass of a long
+// job that reports its progress (displayedDataRows).
+void endFill(std::vector<Target> &targets)
+{
+    for (const Target &target : targets)
+        target.column->endAppendingRowsDeferringIndex();
+}
+
 // Row by row, so that a source reads each row once; a step per cell.
 bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                   FieldSource fieldText, QVProgress *progress)
@@ -138,8 +149,7 @@ bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, 
                                        : QVColumn::defaultValueForType(type));
         }
     }
-    for (const Target &target : targets)
-        target.column->endAppendingRows();
+    endFill(targets);
     return true;
 }
 
@@ -162,17 +172,13 @@ struct FillTask
 
 // Columns are independent of each other, so each one is read and converted
 // by one thread, several columns at once; a step per cell. Columns that can
-// be (numbers and dates read off the bytes) are filled in ranges of rows
+// be (numbers, dates and texts read off the bytes) are filled in ranges of rows
 // instead, after the whole columns have been taken, so that the threads end
-// close together rather than waiting on the slowest column. Their indexes
-// are built once every column is filled, after `filled()` (which may let the
-// file's bytes go), a few at a time: each build holds sorting room of some
-// 24 bytes a row while it runs (the half holding the rows sorted is kept by
-// its thread and written again by the next build there, fresh pages costing
-// more to write), and at most `indexesAtOnce` of them are held together.
+// close together rather than waiting on the slowest column. `filled()`
+// (which may let the file's bytes go) is called once every column is filled.
 bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                            const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-                           const FillerSetUp &setUp, const std::function<void()> &filled, int indexesAtOnce)
+                           const FillerSetUp &setUp, const std::function<void()> &filled)
 {
     // A filler made for a column (or one of its ranges) on the thread that fills it.
     const auto makeFiller = [&](const Target &target, const FieldSource &fieldText) {
@@ -222,19 +228,16 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
     });
     if (stopped)
         return false;
-    {
+    // A text column's ranges are joined by copying them: the columns side by side.
+    next = 0;
+    QVParallel::forEach(std::clamp(int(rangedTargets.size()), 1, pieces), [&](int) {
         const FieldSource fieldText = makeSource();
-        for (const size_t t : rangedTargets)
-            makeFiller(targets[t], fieldText)->endRanges(shared[t]);
-    }
+        for (size_t k = next++; k < rangedTargets.size(); k = next++)
+            makeFiller(targets[rangedTargets[k]], fieldText)->endRanges(shared[rangedTargets[k]]);
+    });
     if (filled)
         filled();
-    next = 0;
-    QVParallel::forEach(std::clamp(indexesAtOnce, 1, pieces), [&](int) {
-        QVColumn::SortingRoom room;
-        for (size_t t = next++; t < targets.size(); t = next++)
-            targets[t].column->endAppendingRowsInRoom(room);
-    });
+    endFill(targets);
     return true;
 }
 
@@ -242,7 +245,7 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
 // `makeSource()` gives the field source of one thread.
 bool fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
               const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-              const FillerSetUp &setUp = {}, const std::function<void()> &filled = {}, int indexesAtOnce = 1)
+              const FillerSetUp &setUp = {}, const std::function<void()> &filled = {})
 {
     if (progress)
         progress->setTotal(qint64(count) * qint64(targets.size()));
@@ -251,8 +254,7 @@ bool fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
         return true;
     if (pieces <= 1)
         return fillRowByRow(targets, mapping, count, makeSource(), progress);
-    return fillColumnsSideBySide(targets, mapping, count, makeSource, progress, pieces, setUp, filled,
-                                 indexesAtOnce);
+    return fillColumnsSideBySide(targets, mapping, count, makeSource, progress, pieces, setUp, filled);
 }
 
 std::unique_ptr<QVList> targetList(const QVImportMapping &mapping, std::unique_ptr<QVList> &templateList)
@@ -322,9 +324,6 @@ std::unique_ptr<QVList> unlessCancelled(std::unique_ptr<QVList> list, bool fille
 
 namespace {
 
-// The sorting room one index build holds, per row (QVColumn::rebuildIndex).
-constexpr quint64 kIndexBytesPerRow = 24;
-
 // Fills the list (a new one, or a template's in template mode); false when
 // the progress was cancelled. `release`, when given, may let the parser go
 // once every column is filled.
@@ -347,12 +346,6 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
         if (target.field)
             filler.readFieldBytes(parser, first, target.field->fieldIndex, plainNumbers);
     };
-    // The indexes are built in the room the file's bytes leave when they go
-    // (at least two at once); kept, they are built two at a time.
-    const quint64 perIndex = std::max<quint64>(1, kIndexBytesPerRow * count);
-    const int indexesAtOnce =
-        release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64)))
-                : 2;
     // Threads filling a column each would otherwise each pass over the
     // fields before theirs on every line: the lines are split once for all.
     if (pieces > 1)
@@ -364,8 +357,7 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
         if (release)
             release(); // the parser may be gone after this
     };
-    const bool done = fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, filled,
-                               indexesAtOnce);
+    const bool done = fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, filled);
     if (!released)
         parser.releaseFieldStarts();
     return done && !QVProgress::isCancelled(progress);
