@@ -806,6 +806,25 @@ std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 inde
     return std::optional<QString>(picked.first());
 }
 
+bool QVFileParser::holdsWorkingBytesAlone()
+{
+    mDataInitial = QByteArray();
+    // Shared with nothing: no copy of the bytes is held elsewhere, which
+    // giving their memory back would empty too.
+    mWorkingBytesAlone = !mData.isEmpty() && mData.isDetached();
+    return mWorkingBytesAlone;
+}
+
+void QVFileParser::giveBackLines(quint32 from, quint32 to) const
+{
+    if (!mWorkingBytesAlone || from >= to || from >= mDataLinesCount)
+        return;
+    const qsizetype begin = mDataLinesStarts.intAtLocation(from);
+    const qsizetype end = to < mDataLinesCount ? qsizetype(mDataLinesStarts.intAtLocation(to)) : mData.size();
+    if (end > begin)
+        QVLargePages::giveBack(mData.constData() + begin, size_t(end - begin));
+}
+
 QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype field,
                                                         QByteArrayView *bytes) const
 {

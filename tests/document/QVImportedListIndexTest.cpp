@@ -142,7 +142,8 @@ TEST(ImportedListIndex, SortSearchAndQuickSearchFindWhatMadeIndexesFind)
         doc.commitUseSearch(searchOf(identifierOf(list, 3), P::Equal, QStringLiteral("C17")));
     });
     x.expectSameRows("a quick search", [](QVListDocument &doc, QVList &) {
-        doc.rowOptions().quickSearchWords = QVQuickSearchItem::itemsWithFilterString(QStringLiteral("zoé 1"));
+        doc.commitUseSearch(nullptr);
+        doc.rowOptions().quickSearchWords = QVQuickSearchItem::itemsWithFilterString(QStringLiteral("zoé"));
         doc.rowOptions().quickSearchFlags = QVRowPipelineOptions::kQuickSearchCells;
         doc.updateTableViewRows(true);
     });
