@@ -739,7 +739,7 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
     } sink{range, field};
     const char *from = begin;
     const char *end = begin + length;
-    if (mFieldStartsPerLine > 0 && field > 0) {
+    if (mFieldStartsPerLine > 0) {
         const quint8 *steps = mFieldStarts.get() + size_t(index) * size_t(mFieldStartsPerLine);
         if (steps[0] != kLineUnmapped) {
             if (field > mFieldStartsPerLine)
@@ -749,6 +749,24 @@ std::optional<QVFileParser::FieldRange> QVFileParser::utf8FieldRange(quint32 ind
                 if (steps[k] == kFieldAbsent)
                     return range;
                 at += steps[k];
+            }
+            // A field that does not open with the quote (after the spaces
+            // passed before one) is plain text up to the separator: it ends
+            // just before the next field begins, or with the line when it
+            // is the line's last, as splitFields would find it.
+            const char *fieldBegin = begin + at;
+            const char *opening = fieldBegin;
+            if (mSkipsSpaces && !mFieldsDelimiter.isEmpty()) {
+                while (opening < end && (*opening == ' ' || *opening == '\0'))
+                    ++opening;
+            }
+            if (mFieldsDelimiter.isEmpty() || opening == end || *opening != mQuoteBytes[0]) {
+                range.found = true;
+                range.b = fieldBegin;
+                range.e = field < mFieldStartsPerLine && steps[field] != kFieldAbsent
+                              ? fieldBegin + steps[field] - 1
+                              : end;
+                return range;
             }
             sink.wanted = 0;
             splitFields(begin + at, end, Pattern<char>{mSepBytes.data(), 1},
@@ -804,6 +822,25 @@ std::optional<std::optional<QString>> QVFileParser::utf8FieldAtLine(quint32 inde
         collecting.quoted(units, units + text.size(), range->doubled, tailUnits, tailUnits + tail.size());
     }
     return std::optional<QString>(picked.first());
+}
+
+bool QVFileParser::holdsWorkingBytesAlone()
+{
+    mDataInitial = QByteArray();
+    // Shared with nothing: no copy of the bytes is held elsewhere, which
+    // giving their memory back would empty too.
+    mWorkingBytesAlone = !mData.isEmpty() && mData.isDetached();
+    return mWorkingBytesAlone;
+}
+
+void QVFileParser::giveBackLines(quint32 from, quint32 to) const
+{
+    if (!mWorkingBytesAlone || from >= to || from >= mDataLinesCount)
+        return;
+    const qsizetype begin = mDataLinesStarts.intAtLocation(from);
+    const qsizetype end = to < mDataLinesCount ? qsizetype(mDataLinesStarts.intAtLocation(to)) : mData.size();
+    if (end > begin)
+        QVLargePages::giveBack(mData.constData() + begin, size_t(end - begin));
 }
 
 QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype field,

@@ -150,6 +150,17 @@ public:
     // Some quoted field holds a line break.
     bool fieldCR() const { return mFieldCR; }
 
+    // For an owner that reads the lines' fields one last time and then lets
+    // the parser go (an import): drops the file's unchanged bytes (the
+    // parser can no longer load), and answers whether the working bytes are
+    // then the parser's alone, held nowhere else. Only then may
+    // giveBackLines() be called.
+    bool holdsWorkingBytesAlone();
+    // Gives the memory of the bytes of lines [from, to) back to the system:
+    // nothing may read those lines again (they would read as zeros). Other
+    // lines may be read meanwhile, on other threads.
+    void giveBackLines(quint32 from, quint32 to) const;
+
     // The bytes the parser holds: the working bytes and the line tables.
     qsizetype workingSize() const
     {
@@ -194,6 +205,7 @@ private:
     QByteArray mDataInitial;   // the file's bytes, unchanged
     QByteArray mData;          // working bytes: the file's own, or UTF-8 made from it
     qsizetype mDataOffset = 0; // a UTF-8 mark before the first line
+    bool mWorkingBytesAlone = false; // holdsWorkingBytesAlone() answered true
     quint32 mDataLinesCount = 0;
     QVUnsignedArray mDataLinesStarts;
     QVUnsignedArray mDataLinesEnds; // offset of each line's end (its line end, or the end of the data)

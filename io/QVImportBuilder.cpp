@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -119,6 +120,17 @@ qint64 strideFor(quint32 count)
 // (nothing: the field is absent).
 using FieldSource = std::function<std::optional<QString>(const QVImportMapping::Field &, quint32)>;
 
+// The columns' indexes are not built here: an imported list is often only
+// looked at, saved or exported, and sorting a million rows of each column
+// would cost more than reading them. Each index is made when something
+// first reads it (the sort, the search, the find), as the pass of a long
+// job that reports its progress (displayedDataRows).
+void endFill(std::vector<Target> &targets)
+{
+    for (const Target &target : targets)
+        target.column->endAppendingRowsDeferringIndex();
+}
+
 // Row by row, so that a source reads each row once; a step per cell.
 bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                   FieldSource fieldText, QVProgress *progress)
@@ -138,8 +150,7 @@ bool fillRowByRow(std::vector<Target> &targets, const QVImportMapping &mapping, 
                                        : QVColumn::defaultValueForType(type));
         }
     }
-    for (const Target &target : targets)
-        target.column->endAppendingRows();
+    endFill(targets);
     return true;
 }
 
@@ -158,21 +169,58 @@ struct FillTask
     quint32 from;
     quint32 to;
     bool ranged;
+    quint32 range; // the ranges' number, for ranged tasks
+};
+
+// Hands the rows of the ranges that every column has read to `read`, in
+// row order, as the last of their tasks end: the file's bytes of those
+// lines can go while the other ranges are filled.
+class RangesRead
+{
+public:
+    RangesRead(std::function<void(quint32 from, quint32 to)> read, quint32 ranges, size_t tasksPerRange,
+               quint32 count)
+        : mRead(std::move(read)), mRanges(ranges), mCount(count), mLeft(ranges), mDone(ranges, 0)
+    {
+        for (auto &left : mLeft)
+            left.store(tasksPerRange, std::memory_order_relaxed);
+    }
+    quint32 from(quint32 range) const { return quint32(quint64(mCount) * range / mRanges); }
+    void taskEnded(quint32 range)
+    {
+        if (!mRead || mLeft[range].fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
+        const std::lock_guard<std::mutex> lock(mHanding);
+        mDone[range] = 1;
+        while (mHanded < mRanges && mDone[mHanded]) {
+            mRead(from(mHanded), from(mHanded + 1));
+            ++mHanded;
+        }
+    }
+
+private:
+    std::function<void(quint32, quint32)> mRead;
+    quint32 mRanges;
+    quint32 mCount;
+    std::vector<std::atomic<size_t>> mLeft;
+    std::mutex mHanding;
+    std::vector<char> mDone;
+    quint32 mHanded = 0;
 };
 
 // Columns are independent of each other, so each one is read and converted
 // by one thread, several columns at once; a step per cell. Columns that can
-// be (numbers and dates read off the bytes) are filled in ranges of rows
+// be (numbers, dates and texts read off the bytes) are filled in ranges of rows
 // instead, after the whole columns have been taken, so that the threads end
-// close together rather than waiting on the slowest column. Their indexes
-// are built once every column is filled, after `filled()` (which may let the
-// file's bytes go), a few at a time: each build holds sorting room of some
-// 24 bytes a row while it runs (the half holding the rows sorted is kept by
-// its thread and written again by the next build there, fresh pages costing
-// more to write), and at most `indexesAtOnce` of them are held together.
+// close together rather than waiting on the slowest column. `filled()`
+// (which may let the file's bytes go) is called once every column is filled.
+// When every column is filled in ranges, `linesRead`, when given, is told
+// the rows that every column has read, as they are, in row order, in more
+// and smaller ranges.
 bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
                            const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-                           const FillerSetUp &setUp, const std::function<void()> &filled, int indexesAtOnce)
+                           const FillerSetUp &setUp, const std::function<void()> &filled,
+                           const std::function<void(quint32, quint32)> &linesRead)
 {
     // A filler made for a column (or one of its ranges) on the thread that fills it.
     const auto makeFiller = [&](const Target &target, const FieldSource &fieldText) {
@@ -194,14 +242,17 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
             if (makeFiller(targets[t], probeSource)->fillsInRanges())
                 rangedTargets.push_back(t);
             else
-                tasks.push_back({t, 0, count, false});
+                tasks.push_back({t, 0, count, false, 0});
         }
     }
-    const quint32 ranges = std::clamp<quint32>(count / kLeastRangeRows, 1, quint32(std::max(pieces, 1)));
+    const bool givesLines = linesRead && tasks.empty() && !rangedTargets.empty();
+    const quint32 rangesPerPiece = givesLines ? 4 : 1;
+    const quint32 ranges =
+        std::clamp<quint32>(count / kLeastRangeRows, 1, quint32(std::max(pieces, 1)) * rangesPerPiece);
+    RangesRead read(givesLines ? linesRead : nullptr, ranges, rangedTargets.size(), count);
     for (quint32 k = 0; k < ranges; ++k) {
         for (const size_t t : rangedTargets)
-            tasks.push_back(
-                {t, quint32(quint64(count) * k / ranges), quint32(quint64(count) * (k + 1) / ranges), true});
+            tasks.push_back({t, read.from(k), read.from(k + 1), true, k});
     }
     std::vector<QVImportColumnFiller::SharedValues> shared(targets.size());
     std::atomic<size_t> next{0};
@@ -218,23 +269,22 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
                 stopped = true;
                 return;
             }
+            if (task.ranged)
+                read.taskEnded(task.range);
         }
     });
     if (stopped)
         return false;
-    {
+    // A text column's ranges are joined by copying them: the columns side by side.
+    next = 0;
+    QVParallel::forEach(std::clamp(int(rangedTargets.size()), 1, pieces), [&](int) {
         const FieldSource fieldText = makeSource();
-        for (const size_t t : rangedTargets)
-            makeFiller(targets[t], fieldText)->endRanges(shared[t]);
-    }
+        for (size_t k = next++; k < rangedTargets.size(); k = next++)
+            makeFiller(targets[rangedTargets[k]], fieldText)->endRanges(shared[rangedTargets[k]]);
+    });
     if (filled)
         filled();
-    next = 0;
-    QVParallel::forEach(std::clamp(indexesAtOnce, 1, pieces), [&](int) {
-        QVColumn::SortingRoom room;
-        for (size_t t = next++; t < targets.size(); t = next++)
-            targets[t].column->endAppendingRowsInRoom(room);
-    });
+    endFill(targets);
     return true;
 }
 
@@ -242,7 +292,8 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
 // `makeSource()` gives the field source of one thread.
 bool fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping &mapping, quint32 count,
               const std::function<FieldSource()> &makeSource, QVProgress *progress, int pieces,
-              const FillerSetUp &setUp = {}, const std::function<void()> &filled = {}, int indexesAtOnce = 1)
+              const FillerSetUp &setUp = {}, const std::function<void()> &filled = {},
+              const std::function<void(quint32, quint32)> &linesRead = {})
 {
     if (progress)
         progress->setTotal(qint64(count) * qint64(targets.size()));
@@ -252,7 +303,7 @@ bool fillRows(QVList &list, std::vector<Target> &targets, const QVImportMapping 
     if (pieces <= 1)
         return fillRowByRow(targets, mapping, count, makeSource(), progress);
     return fillColumnsSideBySide(targets, mapping, count, makeSource, progress, pieces, setUp, filled,
-                                 indexesAtOnce);
+                                 linesRead);
 }
 
 std::unique_ptr<QVList> targetList(const QVImportMapping &mapping, std::unique_ptr<QVList> &templateList)
@@ -322,14 +373,13 @@ std::unique_ptr<QVList> unlessCancelled(std::unique_ptr<QVList> list, bool fille
 
 namespace {
 
-// The sorting room one index build holds, per row (QVColumn::rebuildIndex).
-constexpr quint64 kIndexBytesPerRow = 24;
-
 // Fills the list (a new one, or a template's in template mode); false when
 // the progress was cancelled. `release`, when given, may let the parser go
-// once every column is filled.
+// once every column is filled; `owned` is then the parser, which the fill
+// may empty as it goes.
 bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImportMapping &mapping,
-                        QVProgress *progress, const std::function<void()> &release)
+                        QVProgress *progress, const std::function<void()> &release,
+                        QVFileParser *owned = nullptr)
 {
     const bool usesTemplate = mapping.targetMode() == QVImportMapping::Template;
     std::vector<Target> targets = prepareTargets(list, mapping, usesTemplate);
@@ -347,16 +397,16 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
         if (target.field)
             filler.readFieldBytes(parser, first, target.field->fieldIndex, plainNumbers);
     };
-    // The indexes are built in the room the file's bytes leave when they go
-    // (at least two at once); kept, they are built two at a time.
-    const quint64 perIndex = std::max<quint64>(1, kIndexBytesPerRow * count);
-    const int indexesAtOnce =
-        release ? int(std::max<quint64>(2, std::min<quint64>(quint64(parser.workingSize()) / perIndex, 64)))
-                : 2;
     // Threads filling a column each would otherwise each pass over the
     // fields before theirs on every line: the lines are split once for all.
     if (pieces > 1)
         parser.prepareFieldStarts();
+    // The bytes of the lines every column has read are given back as the
+    // fill goes, so that the file and the list it makes are not held whole
+    // together; only by an owner that holds the bytes alone.
+    std::function<void(quint32, quint32)> linesRead;
+    if (owned && pieces > 1 && owned->holdsWorkingBytesAlone())
+        linesRead = [&parser, first](quint32 from, quint32 to) { parser.giveBackLines(first + from, first + to); };
     bool released = false;
     const auto filled = [&] {
         parser.releaseFieldStarts();
@@ -364,8 +414,8 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
         if (release)
             release(); // the parser may be gone after this
     };
-    const bool done = fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, filled,
-                               indexesAtOnce);
+    const bool done =
+        fillRows(list, targets, mapping, count, makeSource, progress, pieces, readBytes, filled, linesRead);
     if (!released)
         parser.releaseFieldStarts();
     return done && !QVProgress::isCancelled(progress);
@@ -373,12 +423,12 @@ bool fillFromFileParser(QVList &list, const QVFileParser &parser, const QVImport
 
 std::unique_ptr<QVList> listFromFileParser(const QVFileParser &parser, const QVImportMapping &mapping,
                                            std::unique_ptr<QVList> templateList, QVProgress *progress,
-                                           const std::function<void()> &release)
+                                           const std::function<void()> &release, QVFileParser *owned = nullptr)
 {
     std::unique_ptr<QVList> list = targetList(mapping, templateList);
     if (!list)
         return nullptr;
-    const bool filled = fillFromFileParser(*list, parser, mapping, progress, release);
+    const bool filled = fillFromFileParser(*list, parser, mapping, progress, release, owned);
     return unlessCancelled(std::move(list), filled, progress);
 }
 
@@ -399,8 +449,10 @@ std::unique_ptr<QVList> QVImportBuilder::makeListFromFileParser(std::unique_ptr<
 {
     if (!parser)
         return nullptr;
+    QVFileParser *owned = parser.get();
     const QVFileParser &reading = *parser;
-    return listFromFileParser(reading, mapping, std::move(templateList), progress, [&] { parser.reset(); });
+    return listFromFileParser(reading, mapping, std::move(templateList), progress, [&] { parser.reset(); },
+                              owned);
 }
 
 bool QVImportBuilder::fillTemplateListFromFileParser(QVList &templateList,
@@ -409,8 +461,9 @@ bool QVImportBuilder::fillTemplateListFromFileParser(QVList &templateList,
 {
     if (!parser || mapping.targetMode() != QVImportMapping::Template)
         return false;
+    QVFileParser *owned = parser.get();
     const QVFileParser &reading = *parser;
-    return fillFromFileParser(templateList, reading, mapping, progress, [&] { parser.reset(); });
+    return fillFromFileParser(templateList, reading, mapping, progress, [&] { parser.reset(); }, owned);
 }
 
 namespace {

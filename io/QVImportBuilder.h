@@ -1,9 +1,9 @@
 #pragma once
 // Builds a new list from a delimited text file or a vCard file and the
 // user's mapping, without any window: the mapping sheets hand their model
-// (QVImportMapping) and parser here. Each column is filled in bulk and its
-// index built once; the columns of a large file are filled side by side on
-// the thread pool. Formula columns of a template are computed by the
+// (QVImportMapping) and parser here. Each column is filled in bulk, its
+// index left to be made when something first reads it; the columns of a
+// large file are filled side by side on the thread pool. Formula columns of a template are computed by the
 // formula layer once the list is built.
 //
 // New-column modes: each row of the mapping that is on becomes a column of
@@ -37,8 +37,7 @@ public:
                                                           std::unique_ptr<QVList> templateList = nullptr,
                                                           QVProgress *progress = nullptr);
     // The same, letting the parser and the file's bytes it holds go as soon
-    // as every column is filled, before the columns' indexes are built in
-    // the room they leave: the least memory an import can take.
+    // as every column is filled: the least memory an import can take.
     static std::unique_ptr<QVList> makeListFromFileParser(std::unique_ptr<QVFileParser> parser,
                                                           const QVImportMapping &mapping,
                                                           std::unique_ptr<QVList> templateList = nullptr,

@@ -25,31 +25,35 @@ namespace {
 // sample of the column tells it beforehand.
 constexpr quint32 kSampleRows = 1024;
 
-// The texts of rows [0, count) in a buffer of their own. `expectedUnits`,
+// The texts of rows [from, to) in a buffer of their own. `expectedUnits`,
 // the characters the rows are thought to hold in all (0: unknown, then
 // guessed from the first rows), sizes the buffer once; should the rows hold
 // more, the buffer is sized again for the rest as the rows so far go, rather
-// than doubled. `textAt(r)` answers the text of row r, valid until
-// the next call. Nothing when the job was cancelled.
+// than doubled. The buffer is first sized for `roomRows` rows (at least the
+// range's) of `roomUnits` characters (at least `expectedUnits`): the first
+// range of a column makes room for the ranges appended to it. `textAt(r)`
+// answers the text of row r, valid until the next call. Nothing when the job
+// was cancelled.
 template <typename TextAt>
-std::unique_ptr<QVStringArray> textsOfRows(quint32 count, size_t expectedUnits, QVProgressSteps &steps,
-                                           const TextAt &textAt)
+std::unique_ptr<QVStringArray> textsOfRows(quint32 from, quint32 to, size_t expectedUnits, quint32 roomRows,
+                                           size_t roomUnits, QVProgressSteps &steps, const TextAt &textAt)
 {
     auto strings = std::make_unique<QVStringArray>();
+    const quint32 count = to - from;
     if (expectedUnits > 0)
-        strings->reserve(count, expectedUnits);
+        strings->reserve(std::max(count, roomRows), std::max(expectedUnits, roomUnits));
     size_t units = 0;
-    for (quint32 r = 0; r < count; ++r) {
+    for (quint32 k = 0; k < count; ++k) {
         if (!steps.step())
             return nullptr;
-        if (expectedUnits == 0 && (r == kSampleRows || (r == 0 && count <= kSampleRows)))
-            strings->reserve(count, r == 0 ? 0 : units / r * count + units / r * count / 8);
-        const QStringView value = textAt(r);
+        if (expectedUnits == 0 && (k == kSampleRows || (k == 0 && count <= kSampleRows)))
+            strings->reserve(count, k == 0 ? 0 : units / k * count + units / k * count / 8);
+        const QStringView value = textAt(from + k);
         units += size_t(value.size()) + 1;
         if (expectedUnits > 0 &&
             strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
-            const size_t perRow = units / (size_t(r) + 1) + 1;
-            strings->reserve(count, units + perRow * (count - r) + perRow * (count - r) / 8);
+            const size_t perRow = units / (size_t(k) + 1) + 1;
+            strings->reserve(count, units + perRow * (count - k) + perRow * (count - k) / 8);
         }
         strings->appendString(value);
     }
@@ -381,8 +385,21 @@ size_t QVImportColumnFiller::expectedTextUnits(std::vector<char16_t> &buffer) co
 bool QVImportColumnFiller::fillTextsFromBytes(QVProgressSteps &steps)
 {
     std::vector<char16_t> buffer;
+    auto texts = textsFromBytes(0, mCount, expectedTextUnits(buffer), 0, 0, buffer, steps);
+    if (!texts)
+        return false;
+    mColumn.setContenu(std::move(texts));
+    return true;
+}
+
+std::unique_ptr<QVStringArray> QVImportColumnFiller::textsFromBytes(quint32 from, quint32 to,
+                                                                    size_t expectedUnits, quint32 roomRows,
+                                                                    size_t roomUnits,
+                                                                    std::vector<char16_t> &buffer,
+                                                                    QVProgressSteps &steps) const
+{
     std::optional<QString> text;
-    auto texts = textsOfRows(mCount, expectedTextUnits(buffer), steps, [&](quint32 r) {
+    return textsOfRows(from, to, expectedUnits, roomRows, roomUnits, steps, [&](quint32 r) {
         QByteArrayView bytes;
         switch (bytesAtRow(r, &bytes)) {
         case QVFileParser::FieldBytes::Found:
@@ -395,10 +412,6 @@ bool QVImportColumnFiller::fillTextsFromBytes(QVProgressSteps &steps)
         text = mFieldText(r);
         return text ? QStringView(*text) : QStringView();
     });
-    if (!texts)
-        return false;
-    mColumn.setContenu(std::move(texts));
-    return true;
 }
 
 bool QVImportColumnFiller::fillsInRanges() const
@@ -408,11 +421,29 @@ bool QVImportColumnFiller::fillsInRanges() const
         return false;
     const quint32 type = mColumn.type();
     return (type == QVColumn::Number && typeid(*contents) == typeid(QVDoubleArray)) ||
-           (type == QVColumn::Date && typeid(*contents) == typeid(QVDateArray));
+           (type == QVColumn::Date && typeid(*contents) == typeid(QVDateArray)) ||
+           (type == QVColumn::Text && typeid(*contents) == typeid(QVStringArray));
 }
 
 bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps)
 {
+    to = std::min(to, mCount);
+    if (mColumn.type() == QVColumn::Text) {
+        // Each range's texts in a buffer of its own, the first range's made
+        // with room for the whole column's, so that the others are appended
+        // to it in place once all are read.
+        std::vector<char16_t> buffer;
+        std::call_once(shared.made, [&] { shared.expectedUnits = expectedTextUnits(buffer); });
+        const size_t expected =
+            mCount == 0 ? 0 : std::max<size_t>(1, size_t(quint64(shared.expectedUnits) * (to - from) / mCount));
+        auto texts = from == 0 ? textsFromBytes(from, to, expected, mCount, shared.expectedUnits, buffer, steps)
+                               : textsFromBytes(from, to, expected, 0, 0, buffer, steps);
+        if (!texts)
+            return false;
+        const std::lock_guard<std::mutex> lock(shared.textsMaking);
+        shared.texts.emplace_back(from, std::move(texts));
+        return true;
+    }
     const bool numbers = mColumn.type() == QVColumn::Number;
     // Given their full length at once, each cell to be written by the range
     // that holds it: appending would copy them as they grow, and setting them
@@ -429,7 +460,6 @@ bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32
             shared.dates = std::make_shared<SharedDates>(mCount);
         }
     });
-    to = std::min(to, mCount);
     if (numbers)
         return fillNumbersFromBytes(static_cast<double *>(shared.values->pointerToLocation(0)), from, to,
                                     steps);
@@ -438,6 +468,18 @@ bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32
 
 void QVImportColumnFiller::endRanges(SharedValues &shared)
 {
+    if (!shared.texts.empty()) {
+        // In row order, each range's buffer let go once appended.
+        std::sort(shared.texts.begin(), shared.texts.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::unique_ptr<QVStringArray> texts = std::move(shared.texts.front().second);
+        for (size_t k = 1; k < shared.texts.size(); ++k) {
+            texts->appendRecords(*shared.texts[k].second);
+            shared.texts[k].second.reset();
+        }
+        shared.texts.clear();
+        shared.values = std::move(texts);
+    }
     if (shared.values)
         mColumn.setContenu(std::move(shared.values));
 }
@@ -506,7 +548,7 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVDateArray &values, SharedDates &
 bool QVImportColumnFiller::fillTexts(QVProgressSteps &steps)
 {
     std::optional<QString> text;
-    auto texts = textsOfRows(mCount, 0, steps, [&](quint32 r) {
+    auto texts = textsOfRows(0, mCount, 0, 0, 0, steps, [&](quint32 r) {
         text = mFieldText ? mFieldText(r) : std::nullopt;
         // What valueOfField makes of a text field, without the QVariant.
         return text ? QStringView(*text) : QStringView();

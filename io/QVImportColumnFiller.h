@@ -12,11 +12,13 @@
 
 #include "io/QVFileParser.h"
 #include "io/QVImportMapping.h"
+#include "values/QVStringArray.h"
 
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QVColumn;
@@ -45,18 +47,25 @@ public:
     // the job was cancelled: the column is then left part filled.
     bool fill(QVProgressSteps &steps);
 
-    // Numbers and dates read off the bytes may be filled in ranges of rows
-    // side by side, each range by a filler of its own (made alike on the
-    // thread that fills it): the longest columns then no longer hold the
-    // import back while the threads of shorter ones have ended. The ranges
-    // write into values that the first of them makes at the column's full
-    // length; once every range is filled, endRanges() hands them over.
+    // Numbers, dates and texts read off the bytes may be filled in ranges
+    // of rows side by side, each range by a filler of its own (made alike on
+    // the thread that fills it): the longest columns then no longer hold the
+    // import back while the threads of shorter ones have ended. Numbers and
+    // dates write into values that the first of them makes at the column's
+    // full length; texts each into a buffer of their own, appended to the
+    // first range's in row order. Once every range is filled, endRanges()
+    // hands them over.
     class SharedDates;
     struct SharedValues
     {
         std::once_flag made;
         std::unique_ptr<QVContaining> values;
         std::shared_ptr<SharedDates> dates; // the dates already read, for date columns
+        // Texts: the characters of the whole column guessed from a sample,
+        // and each range's texts by its first row.
+        size_t expectedUnits = 0;
+        std::mutex textsMaking;
+        std::vector<std::pair<quint32, std::unique_ptr<QVStringArray>>> texts;
     };
     bool fillsInRanges() const;
     // Fills rows [from, to); a step per row. False when the job was cancelled.
@@ -65,6 +74,10 @@ public:
 
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);
+    // The texts of rows [from, to) read off the bytes (textsOfRows).
+    std::unique_ptr<QVStringArray> textsFromBytes(quint32 from, quint32 to, size_t expectedUnits,
+                                                  quint32 roomRows, size_t roomUnits,
+                                                  std::vector<char16_t> &buffer, QVProgressSteps &steps) const;
     // The characters the column's texts are thought to hold in all, from a
     // sample of its rows read off the bytes.
     size_t expectedTextUnits(std::vector<char16_t> &buffer) const;

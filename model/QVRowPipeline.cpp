@@ -5,6 +5,8 @@
 #include "model/QVSortPattern.h"
 #include "platform/QVProgress.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether the passes have work: the sort a further key to refine its
@@ -43,6 +45,32 @@ bool quickSearchFilters(const QVRowPipelineOptions &options)
 // The steps of the progress a pass with work fills.
 constexpr qint64 kPassSteps = 1000;
 
+// The columns whose index the sort and the search read and that still wait
+// for it to be made (an imported list's): the sort's keys, the search's
+// entries with a criterion; each once.
+std::vector<const QVColumn *> columnsAwaitingIndex(const QVList &list)
+{
+    std::vector<const QVColumn *> columns;
+    const auto note = [&](const QString &identifier) {
+        const QVColumnPtr column = list.columnWithIdentifier(identifier);
+        if (column && column->isIndexDeferred() &&
+            std::find(columns.begin(), columns.end(), column.get()) == columns.end())
+            columns.push_back(column.get());
+    };
+    if (const QVSortPattern *sort = list.currentSort().get()) {
+        for (const QVSortColumnPatternPtr &entry : sort->columnsSortedForSorts())
+            if (entry->sortOrder() == QVSortColumnPattern::Ascending ||
+                entry->sortOrder() == QVSortColumnPattern::Descending)
+                note(entry->identifier());
+    }
+    if (const QVSearchPattern *search = list.currentSearch().get()) {
+        for (const QVSearchColumnPatternPtr &entry : search->columns())
+            if (entry->searchOperator() != 0)
+                note(entry->identifier());
+    }
+    return columns;
+}
+
 } // namespace
 
 QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions &options, QVProgress *progress)
@@ -50,8 +78,25 @@ QVIntegerArray displayedDataRows(const QVList &list, const QVRowPipelineOptions 
     const bool sorting = sortRefines(list.currentSort().get());
     const bool searching = searchFilters(list.currentSearch().get());
     const bool quick = quickSearchFilters(options);
+    // Indexes waiting to be made are made first, in a pass of their own (a
+    // step a column), rather than by the first pass to read them, which
+    // could then neither tell its progress nor stop while they are sorted.
+    const std::vector<const QVColumn *> awaiting = columnsAwaitingIndex(list);
+    const bool indexing = !awaiting.empty();
     if (progress)
-        progress->setTotal(std::max<qint64>(1, kPassSteps * (int(sorting) + int(searching) + int(quick))));
+        progress->setTotal(std::max<qint64>(
+            1, kPassSteps * (int(indexing) + int(sorting) + int(searching) + int(quick))));
+    if (indexing) {
+        QVProgressPart pass(progress, kPassSteps);
+        pass.setTotal(qint64(awaiting.size()));
+        for (const QVColumn *column : awaiting) {
+            if (QVProgress::isCancelled(progress))
+                return {};
+            column->index();
+            pass.advance(1);
+        }
+        pass.finish();
+    }
     QVIntegerArray rows;
     {
         QVProgressPart pass(progress, sorting ? kPassSteps : 0);

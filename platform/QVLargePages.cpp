@@ -33,6 +33,20 @@ void adviseLargePages(void *buffer, std::size_t bytes)
 
 } // namespace
 
+void QVLargePages::giveBack(const void *buffer, std::size_t bytes) noexcept
+{
+#ifdef Q_OS_LINUX
+    static const auto pageSize = std::uintptr_t(std::max(4096L, sysconf(_SC_PAGESIZE)));
+    const std::uintptr_t from = (std::uintptr_t(buffer) + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t to = (std::uintptr_t(buffer) + bytes) & ~(pageSize - 1);
+    if (buffer && to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED); // advice: failure changes nothing
+#else
+    Q_UNUSED(buffer);
+    Q_UNUSED(bytes);
+#endif
+}
+
 void QVLargePages::advise(void *buffer, std::size_t bytes)
 {
     if (buffer && bytes >= kMinimumBytes)

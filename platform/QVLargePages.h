@@ -29,6 +29,12 @@ void advise(void *buffer, std::size_t bytes);
 void *allocate(std::size_t bytes);
 void release(void *buffer) noexcept;
 
+// Tells the system that the whole pages of [buffer, buffer + bytes) will not
+// be read again: their memory is given back at once (on Linux; elsewhere
+// nothing is done). Were they read again, they would read as zeros: for a
+// buffer that its one owner reads no more there but still holds.
+void giveBack(const void *buffer, std::size_t bytes) noexcept;
+
 // The bytes of the rooms mapped apart and not yet given back: the
 // allocator's own figures do not see them.
 std::size_t mappedBytes();

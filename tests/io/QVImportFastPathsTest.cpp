@@ -57,6 +57,8 @@ const char *const kTrickyLines[] = {
     "\xEF\xBB\xBFmark,b,c",
     "short",
     "a,b,c,d,e",
+    "a,mid\"quote,\"last\"",
+    "b,  \"spaced, quoted\", \"x\" tail",
 };
 
 QByteArray trickyFile(char separator)
