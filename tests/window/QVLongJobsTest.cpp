@@ -10,6 +10,7 @@
 #include "../graphics/PrintToFile.h"
 #include "ImportFixture.h"
 
+#include "designs/QVPrintOperation.h"
 #include "document/QVClipboardContents.h"
 #include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
@@ -1343,6 +1344,38 @@ TEST(LongJobs, ClosingTheWindowWhileALongJobRunsWaitsForItsEnd)
         EXPECT_FALSE(QFileInfo::exists(window.folder.filePath(QStringLiteral("Liste.txt"))));
         EXPECT_EQ(contentsOf(window.folder.filePath(QStringLiteral("Liste.quirel"))), saved);
     }
+}
+
+// A print of many pages through the Print command holds the window for its
+// first page at most, however short the time a print may take at once: the
+// pages left, at that page's pace, could never print within it, and go
+// behind the progress sheet, whose count starts from there. Its Cancel
+// leaves nothing in the folder.
+TEST(LongJobs, APrintOfManyPagesGoesBehindTheSheetAfterItsFirstPage)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    PrintToFile print(QStringLiteral("liste.pdf"));
+    // As the program prints: pages at once while the print looks short.
+    QVPrintOperation::setPrintAtOnceMs(60);
+    qint64 first = -1;
+    window.gate = std::make_shared<ProgressGate>([&first](qint64 completed, qint64) {
+        if (first < 0 && completed > 0)
+            first = completed;
+        return false;
+    });
+    print.print(*window.document);
+    const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+    ASSERT_FALSE(sheet.isNull()) << "the print goes behind the sheet";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_GT(sheet->progress().total(), 1000);
+    // One page a slice: the first slice's count holds the pages printed
+    // before the sheet came, and its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first > 0; }, 60000));
+    EXPECT_LE(first, 2) << "pages printed at once before the sheet";
+    sheet->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print.printed.has_value(); }, 60000));
+    EXPECT_FALSE(*print.printed);
+    EXPECT_EQ(print.entries(), QStringList());
 }
 
 // Closing the window while a million rows print behind the sheet, on the
