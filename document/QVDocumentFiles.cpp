@@ -13,9 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -34,7 +39,8 @@ namespace {
 // for a piece at a time, each piece told to the bar and a cancel heard
 // between two. Once every byte is written, settle() waits for the rest in
 // the same pieces, then syncs the file, before and after which the bar is
-// told: the new file's final sync then finds nothing left to write.
+// told, Cancel heard while it waits: the new file's final sync then finds
+// nothing left to write.
 class PacedFile : public QIODevice
 {
 public:
@@ -60,8 +66,8 @@ public:
         mPending = 0;
         mWaitLength = 0;
 #endif
-        if (mError == 0 && !QVProgress::isCancelled(mProgress) && ::fsync(fd) != 0 && errno != EINVAL)
-            mError = errno;
+        if (mError == 0 && !QVProgress::isCancelled(mProgress))
+            mError = syncHearingCancel(fd);
         return mError != 0 ? QVSaveFile::systemReasonOf(mError) : QString();
 #else
         return {};
@@ -103,6 +109,47 @@ private:
         mPending = 0;
 #endif
     }
+
+#ifdef Q_OS_UNIX
+    // The file's sync, which some disks take long over and no piece of
+    // which can be waited for alone, runs on a thread of its own while the
+    // job waits for it, a moment at a time, hearing Cancel between two:
+    // cancelled, the job no longer waits, and the sync ends on its own with
+    // the file it holds (whose name the save then takes away). The
+    // system's error, or 0 (also when cancelled).
+    int syncHearingCancel(int fd)
+    {
+        struct Sync
+        {
+            std::mutex mutex;
+            std::condition_variable ended;
+            bool done = false;
+            int error = 0;
+        };
+        const int held = mProgress ? ::dup(fd) : -1;
+        auto sync = std::make_shared<Sync>();
+        const auto run = [sync, held] {
+            const int error = ::fsync(held) != 0 && errno != EINVAL ? errno : 0;
+            ::close(held);
+            std::lock_guard lock(sync->mutex);
+            sync->error = error;
+            sync->done = true;
+            sync->ended.notify_all();
+        };
+        // Without a thread free for it (or a file to hold), the sync is
+        // waited for here.
+        if (held < 0 || !QThreadPool::globalInstance()->tryStart(run)) {
+            if (held >= 0)
+                ::close(held);
+            return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+        }
+        std::unique_lock lock(sync->mutex);
+        while (!sync->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return sync->done; }))
+            if (QVProgress::isCancelled(mProgress))
+                return 0;
+        return sync->error;
+    }
+#endif
 
 #ifdef Q_OS_LINUX
     // Waits for the bytes from `from` to `to` to reach the disk, a piece at
