@@ -138,7 +138,8 @@ private:
         };
         // Without a thread free for it (or a file to hold), the sync is
         // waited for here.
-        if (held < 0 || !QThreadPool::globalInstance()->tryStart(run)) {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        if (held < 0 || !pool || !pool->tryStart(run)) {
             if (held >= 0)
                 ::close(held);
             return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;

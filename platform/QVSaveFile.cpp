@@ -245,8 +245,14 @@ QString renameIntoPlace(const QString &scratch, const QString &path)
 void closeInBackground(int fd)
 {
 #ifdef Q_OS_UNIX
-    if (fd >= 0)
-        QThreadPool::globalInstance()->start([fd] { ::close(fd); });
+    if (fd < 0)
+        return;
+    // Once the program's pool has gone (a file written as the program
+    // ends), here.
+    if (QThreadPool *pool = QThreadPool::globalInstance())
+        pool->start([fd] { ::close(fd); });
+    else
+        ::close(fd);
 #else
     Q_UNUSED(fd);
 #endif
