@@ -23,10 +23,8 @@
 #include <mutex>
 
 #ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -126,7 +124,7 @@ private:
             bool done = false;
             int error = 0;
         };
-        const int held = mProgress ? ::dup(fd) : -1;
+        const int held = mProgress ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
         auto sync = std::make_shared<Sync>();
         const auto run = [sync, held] {
             const int error = ::fsync(held) != 0 && errno != EINVAL ? errno : 0;

@@ -285,7 +285,7 @@ void QVSaveFile::dropScratch()
     // Its name goes while it is still open, which is quick: nothing is left
     // beside the file from then on, and its bytes go with the last close.
     if (isOpen() && !mScratch.isEmpty()) {
-        const int kept = ::dup(handle());
+        const int kept = ::fcntl(handle(), F_DUPFD_CLOEXEC, 0);
         close();
         removeScratch();
         closeInBackground(kept);
