@@ -25,8 +25,8 @@
 
 namespace {
 
-// A run printed within this time prints at once, without the progress
-// sheet.
+// A run that looks done within this time prints at once, without the
+// progress sheet.
 qint64 gAtOnceMs = 60;
 
 std::function<void(QPrinter &)> &printerDestination()
@@ -140,7 +140,21 @@ void QVPrintOperation::runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocumentHo
     QElapsedTimer clock;
     clock.start();
     bool failed = false;
-    while (!failed && !job->atEnd() && (!document || clock.elapsed() < gAtOnceMs))
+    // Pages print at once only while the whole run looks short: the pages
+    // left, at the pace of those printed so far, must end within the time
+    // given. A run of many pages goes behind the sheet after its first one
+    // rather than holding the window for all that time.
+    const auto looksShort = [&] {
+        if (!document)
+            return true;
+        const qint64 printed = job->pagesPrinted();
+        const qint64 spent = clock.elapsed();
+        if (printed == 0)
+            return gAtOnceMs > 0;
+        const qint64 left = job->pageCount() - printed;
+        return double(spent) + double(spent) / double(printed) * double(left) < double(gAtOnceMs);
+    };
+    while (!failed && !job->atEnd() && looksShort())
         failed = !job->printNextPage();
     if (failed || job->atEnd() || !document) {
         finish(job->finish());

@@ -30,8 +30,10 @@ public:
     // every page was printed.
     static void runPrintJob(std::shared_ptr<QVPrintJob> job, QVDocumentHost *document,
                             std::function<void(bool printed)> done);
-    // How long a print goes on before the rest goes behind the progress
-    // sheet (60 ms; tests send every print behind it with 0).
+    // A print that looks done within this time, at the pace of its pages
+    // printed so far, prints at once; any other goes behind the progress
+    // sheet after its first page (60 ms; tests send every print behind it
+    // with 0).
     static void setPrintAtOnceMs(qint64 milliseconds);
     // What is done to every printer of a print operation (labels, sheets)
     // once it is set up (tests send the pages to a PDF file); none restores

@@ -8,6 +8,7 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -236,12 +238,60 @@ QString renameIntoPlace(const QString &scratch, const QString &path)
     return {};
 }
 
+// Closes `fd` away from the caller. The last close of a file that no name
+// leads to any more frees its bytes on the disk, which for a large file
+// takes a long moment (and waits for those still on their way there): the
+// save that let it go has no need to wait for it.
+void closeInBackground(int fd)
+{
+#ifdef Q_OS_UNIX
+    if (fd < 0)
+        return;
+    // Once the program's pool has gone (a file written as the program
+    // ends), here.
+    if (QThreadPool *pool = QThreadPool::globalInstance())
+        pool->start([fd] { ::close(fd); });
+    else
+        ::close(fd);
+#else
+    Q_UNUSED(fd);
+#endif
+}
+
+// The file at `path`, held (not read) so that taking its name away does not
+// free its bytes then and there; -1 where there is none or nothing holds it.
+int holdFormerFile(const QString &path)
+{
+#if defined(Q_OS_LINUX) && defined(O_PATH)
+    return ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
 } // namespace
 
 QVSaveFile::QVSaveFile(const QString &path) : mTarget(path) {}
 
 QVSaveFile::~QVSaveFile()
 {
+    dropScratch();
+}
+
+void QVSaveFile::dropScratch()
+{
+#ifdef Q_OS_UNIX
+    // Its name goes while it is still open, which is quick: nothing is left
+    // beside the file from then on, and its bytes go with the last close.
+    if (isOpen() && !mScratch.isEmpty()) {
+        const int kept = ::fcntl(handle(), F_DUPFD_CLOEXEC, 0);
+        close();
+        removeScratch();
+        closeInBackground(kept);
+        return;
+    }
+#endif
     if (isOpen())
         close();
     removeScratch();
@@ -331,8 +381,7 @@ bool QVSaveFile::commit()
         return mFailed ? false : failed(errorString());
     }
     if (mFailed) {
-        close();
-        removeScratch();
+        dropScratch();
         return false;
     }
     // The file as it will stand in its place: a rename keeps what a stamp
@@ -342,8 +391,7 @@ bool QVSaveFile::commit()
     // Closing does not tell whether the bytes reached the disk.
     if (::fsync(handle()) != 0 && errno != EINVAL) {
         const QString reason = systemReason(errno);
-        close();
-        removeScratch();
+        dropScratch();
         return failed(reason);
     }
     written.setReachedFile(handle());
@@ -367,7 +415,11 @@ bool QVSaveFile::commit()
             return failed(QString());
         }
     }
+    // The old file's bytes are freed once the rename has taken its name,
+    // away from this save, which is done once the new file is in place.
+    const int former = holdFormerFile(mFinal);
     const QString reason = renameIntoPlace(scratch, mFinal);
+    closeInBackground(former);
     if (!reason.isEmpty())
         return failed(reason);
     mSaved = QVFileStamp::of(mTarget);

@@ -130,6 +130,8 @@ protected:
 private:
     bool failed(const QString &reason);
     void removeScratch();
+    // Closes the temporary file, if open, and removes it.
+    void dropScratch();
 
     QString mTarget;
     QString mFinal; // where the bytes go: the target, or where its link leads

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 class ProgressGate : public QVProgress
 {
@@ -18,6 +20,13 @@ public:
     // window that goes waits for its job to end).
     explicit ProgressGate(qint64 at, bool releasedByCancel = false)
         : mAt(at), mReleasedByCancel(releasedByCancel)
+    {
+    }
+    // Holds the job at the first report for which `holdsAt` answers true
+    // (called on the job's thread with the counts of each report).
+    explicit ProgressGate(std::function<bool(qint64 completed, qint64 total)> holdsAt,
+                          bool releasedByCancel = false)
+        : mAt(0), mReleasedByCancel(releasedByCancel), mHoldsAt(std::move(holdsAt))
     {
     }
     ~ProgressGate() override { open(); }
@@ -39,8 +48,7 @@ public:
 protected:
     void progressed(qint64 completed, qint64 total) override
     {
-        Q_UNUSED(total);
-        if (completed < mAt || completed == 0)
+        if (mHoldsAt ? !mHoldsAt(completed, total) : (completed < mAt || completed == 0))
             return;
         std::unique_lock lock(mMutex);
         mReached = true;
@@ -53,6 +61,7 @@ protected:
 private:
     const qint64 mAt;
     const bool mReleasedByCancel;
+    const std::function<bool(qint64, qint64)> mHoldsAt;
     mutable std::mutex mMutex;
     std::condition_variable mCondition;
     bool mReached = false;

@@ -10,6 +10,7 @@
 #include "../graphics/PrintToFile.h"
 #include "ImportFixture.h"
 
+#include "designs/QVPrintOperation.h"
 #include "document/QVClipboardContents.h"
 #include "document/QVDocumentFiles.h"
 #include "io/QVExportOptions.h"
@@ -21,6 +22,7 @@
 #include "model/QVQuickSearchItem.h"
 #include "model/QVSortPattern.h"
 #include "platform/QVBundle.h"
+#include "platform/QVSaveFile.h"
 #include "platform/QVUndoManager.h"
 #include "support/ProgressGate.h"
 #include "window/QVCellsMimeData.h"
@@ -47,6 +49,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -55,6 +58,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 using namespace ImportTest;
 
@@ -894,6 +898,103 @@ TEST(LongJobs, SavingALongListRunsBehindTheSheetWritesThePlainBytesAndCancelKeep
     EXPECT_TRUE(bytes == contentsOf(plain)) << "the file is the plain writer's, byte for byte";
 }
 
+// The end of a long save: once every byte is handed to the file, the disk
+// takes them before the new file replaces the old one, with the bar still
+// moving and Cancel still heard; the bar is full only once the file is in
+// its place. A Cancel before then leaves the old file whole, nothing beside
+// it and the document changed; one that comes with the bar full is too
+// late, and the save says the file was saved, as it was.
+TEST(LongJobs, ALongSavesBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsTheOldFile)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVListDocument &document = window.document->listDocument();
+    const QString path = window.folder.filePath(QStringLiteral("Liste.quirel"));
+    ASSERT_TRUE(document.saveToFile(path).isNull());
+    // Saved once from the window, the list holds what the window records
+    // in it (its dividers): the plain writer then writes the same bytes.
+    ASSERT_TRUE(document.commitCellValue(7, 0, QStringLiteral("changée")));
+    std::optional<bool> saved;
+    window.document->qvSaveDocument([&saved](bool done) { saved = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 60000));
+    ASSERT_TRUE(*saved);
+    QTemporaryDir elsewhere;
+    const QString plain = elsewhere.filePath(QStringLiteral("plain"));
+    const QRegularExpression scratchName(QVSaveFile::scratchNamePattern(QStringLiteral("Liste.quirel")));
+
+    // Each report of the job: whether the hidden file held every byte then,
+    // and whether the old file was still in place.
+    struct Report
+    {
+        qint64 completed = 0;
+        qint64 total = 0;
+        bool allWritten = false;
+        bool oldInPlace = false;
+    };
+    struct Case
+    {
+        const char *name;
+        // Held at the first report after every byte was written (not the
+        // one that wrote the last), or at the bar full.
+        bool atFullBar;
+        bool saved;
+    };
+    for (const Case c : {Case{"cancelled once every byte is written", false, false},
+                         Case{"cancelled with the bar full", true, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(document.commitCellValue(7, 0, QString::fromLatin1(c.name)));
+        ASSERT_TRUE(window.document->isDocumentEdited());
+        document.prepareToSave();
+        ASSERT_TRUE(QVDocumentFiles::writeList(document.list(), plain).isNull());
+        const QByteArray expected = contentsOf(plain);
+        const QByteArray before = contentsOf(path);
+        std::vector<Report> reports;
+        window.gate = std::make_shared<ProgressGate>([&](qint64 completed, qint64 total) {
+            Report report{completed, total, false, contentsOf(path) == before};
+            for (const QString &name : window.entries())
+                if (scratchName.match(name).hasMatch())
+                    report.allWritten = QFileInfo(window.folder.filePath(name)).size() == expected.size();
+            const bool afterLastWrite = !reports.empty() && reports.back().allWritten;
+            reports.push_back(report);
+            return c.atFullBar ? total > 0 && completed == total
+                               : afterLastWrite && report.allWritten && completed < total;
+        });
+        saved.reset();
+        const qsizetype asked = window.presenter.requests().size();
+        window.document->qvSaveDocument([&saved](bool done) { saved = done; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.gate->reached() || saved.has_value(); }, 60000));
+        ASSERT_TRUE(window.gate->reached()) << "the save ended without such a report";
+        const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+        ASSERT_FALSE(sheet.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
+        sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        window.gate->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 60000));
+        EXPECT_EQ(*saved, c.saved);
+        EXPECT_EQ(contentsOf(path), c.saved ? expected : before);
+        EXPECT_EQ(window.document->isDocumentEdited(), !c.saved);
+        EXPECT_EQ(window.entries(), QStringList{QStringLiteral("Liste.quirel")});
+        EXPECT_EQ(window.presenter.requests().size(), asked) << "a cancelled or a saved save says nothing";
+        window.gate.reset();
+
+        // The bar went in pieces, and it moved after the last byte was
+        // written, the old file still in place, as the disk took them.
+        ASSERT_FALSE(reports.empty());
+        qint64 after = 0;
+        for (size_t k = 0; k < reports.size(); ++k) {
+            if (k > 0) {
+                EXPECT_LE(reports[k].completed - reports[k - 1].completed, qint64(2) << 20);
+            }
+            if (k > 0 && reports[k - 1].allWritten && reports[k].oldInPlace &&
+                reports[k].completed < reports[k].total)
+                ++after;
+        }
+        EXPECT_GE(after, 1);
+        if (c.saved) {
+            EXPECT_FALSE(reports.back().oldInPlace) << "full only once the file is in place";
+        }
+    }
+}
+
 // The first save of a large imported list, beside the file: behind the
 // progress sheet too. Cancelled, the window keeps the list, untitled and
 // changed, and no document is left beside the file; let go, the document
@@ -1315,6 +1416,38 @@ TEST(LongJobs, ClosingTheWindowWhileALongJobRunsWaitsForItsEnd)
         EXPECT_FALSE(QFileInfo::exists(window.folder.filePath(QStringLiteral("Liste.txt"))));
         EXPECT_EQ(contentsOf(window.folder.filePath(QStringLiteral("Liste.quirel"))), saved);
     }
+}
+
+// A print of many pages through the Print command holds the window for its
+// first page at most, however short the time a print may take at once: the
+// pages left, at that page's pace, could never print within it, and go
+// behind the progress sheet, whose count starts from there. Its Cancel
+// leaves nothing in the folder.
+TEST(LongJobs, APrintOfManyPagesGoesBehindTheSheetAfterItsFirstPage)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    PrintToFile print(QStringLiteral("liste.pdf"));
+    // As the program prints: pages at once while the print looks short.
+    QVPrintOperation::setPrintAtOnceMs(60);
+    qint64 first = -1;
+    window.gate = std::make_shared<ProgressGate>([&first](qint64 completed, qint64) {
+        if (first < 0 && completed > 0)
+            first = completed;
+        return false;
+    });
+    print.print(*window.document);
+    const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+    ASSERT_FALSE(sheet.isNull()) << "the print goes behind the sheet";
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_GT(sheet->progress().total(), 1000);
+    // One page a slice: the first slice's count holds the pages printed
+    // before the sheet came, and its own.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first > 0; }, 60000));
+    EXPECT_LE(first, 2) << "pages printed at once before the sheet";
+    sheet->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return print.printed.has_value(); }, 60000));
+    EXPECT_FALSE(*print.printed);
+    EXPECT_EQ(print.entries(), QStringList());
 }
 
 // Closing the window while a million rows print behind the sheet, on the
