@@ -28,11 +28,13 @@
 #include "io/sheets/QVProgressSheet.h"
 #include "io/sheets/QVTextMappingSheet.h"
 #include "io/sheets/QVVCardMappingSheet.h"
+#include "model/QVColumn.h"
 #include "model/QVList.h"
 #include "platform/QVBundle.h"
 #include "platform/QVCountedString.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "platform/QVProgress.h"
 #include "values/gui/QVColorAdditions.h"
 #include "values/gui/QVFontAdditions.h"
 #include "values/gui/QVSheetPresenter.h"
@@ -45,6 +47,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,41 @@ struct BuiltList
     std::shared_ptr<QVList> list;
     QVError error;
 };
+
+// A new list is saved beside its file as soon as it is built, and the file
+// holds each column's index, which the build leaves to be made: they are
+// made here, as the build's last part, a column a step of the bar, where
+// the save would make them before its first step, with the bar standing.
+// `build` fills the list under the progress it is given; nothing once the
+// job is cancelled.
+template <typename Build> void buildThenIndex(BuiltList &built, QVProgress &progress, Build build)
+{
+    constexpr qint64 kBuildSteps = 850;
+    constexpr qint64 kIndexSteps = 150;
+    progress.setTotal(kBuildSteps + kIndexSteps);
+    {
+        QVProgressPart building(&progress, kBuildSteps);
+        build(&building);
+        building.finish();
+    }
+    if (!built.list)
+        return;
+    std::vector<QVColumnPtr> awaiting;
+    for (const QVColumnPtr &column : built.list->columns())
+        if (column->isIndexDeferred())
+            awaiting.push_back(column);
+    QVProgressPart indexing(&progress, kIndexSteps);
+    indexing.setTotal(qint64(awaiting.size()));
+    for (const QVColumnPtr &column : awaiting) {
+        if (progress.isCancelled()) {
+            built.list.reset();
+            return;
+        }
+        column->index();
+        indexing.advance(1);
+    }
+    indexing.finish();
+}
 
 // A file read and indexed by a job, for its mapping sheet.
 template <typename Parser> struct LoadedFile
@@ -275,14 +313,16 @@ void QVDocument::buildListFromTextFile(const QString &path, std::shared_ptr<QVFi
             if (!reading)
                 return;
             options.applyToParser(*reading);
-            if (templateList) {
-                if (QVImportBuilder::fillTemplateListFromFileParser(*templateList, std::move(reading),
-                                                                    options.mapping, &progress))
-                    built->list = templateList;
-            } else {
-                built->list = QVImportBuilder::makeListFromFileParser(std::move(reading), options.mapping,
-                                                                      nullptr, &progress);
-            }
+            buildThenIndex(*built, progress, [&](QVProgress *building) {
+                if (templateList) {
+                    if (QVImportBuilder::fillTemplateListFromFileParser(*templateList, std::move(reading),
+                                                                        options.mapping, building))
+                        built->list = templateList;
+                } else {
+                    built->list = QVImportBuilder::makeListFromFileParser(std::move(reading), options.mapping,
+                                                                          nullptr, building);
+                }
+            });
         },
         [self, built, path](bool cancelled) {
             if (self)
@@ -425,10 +465,12 @@ void QVDocument::buildListFromVCardFile(const QString &path, std::shared_ptr<QVF
     runImportJob(
         path,
         [built, parser, options, templateList](QVProgress &progress) {
-            if (!templateList)
-                built->list = options.buildList(*parser, &built->error, &progress);
-            else if (options.fillTemplateList(*templateList, *parser, &progress))
-                built->list = templateList;
+            buildThenIndex(*built, progress, [&](QVProgress *building) {
+                if (!templateList)
+                    built->list = options.buildList(*parser, &built->error, building);
+                else if (options.fillTemplateList(*templateList, *parser, building))
+                    built->list = templateList;
+            });
         },
         [self, built, path](bool cancelled) {
             if (self)

@@ -147,6 +147,7 @@ public:
         if (mEnd >= 0)
             return;
         mEnd = at;
+        noteStill(at, -1);
         mLongest = std::max(mLongest, at - mLastMove);
     }
     bool hasEnded() const
@@ -181,6 +182,7 @@ protected:
         if (mEnd >= 0)
             return;
         if (thousandths > mShown) {
+            noteStill(at, thousandths);
             mLongest = std::max(mLongest, at - mLastMove);
             mLastMove = at;
             mShown = thousandths;
@@ -191,6 +193,19 @@ protected:
     }
 
 private:
+    // Where a bar stood still past the bar's limit: from which thousandth
+    // to which (-1: the job's end), at what time of the job.
+    void noteStill(qint64 at, qint64 to) const
+    {
+        constexpr qint64 kLimit = 250'000'000;
+        if (at - mLastMove <= kLimit)
+            return;
+        std::fprintf(stderr, "bar still %.0f ms from %lld/1000 to %s, %.0f ms into the job\n",
+                     double(at - mLastMove) / 1e6, qlonglong(mShown),
+                     to < 0 ? "the job's end" : qPrintable(QString::number(to) + QStringLiteral("/1000")),
+                     double(mLastMove - mStart) / 1e6);
+    }
+
     mutable std::mutex mMutex;
     qint64 mStart;
     qint64 mLastMove;

@@ -35,12 +35,12 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -572,7 +572,9 @@ TEST(LongJobs, AVCardImportRunsBehindTheProgressSheetAndCancelMakesNothing)
     const QString path = program.write("Carnet.vcf", cards);
     ASSERT_GE(QFileInfo(path).size(), 4 * 1024 * 1024) << "large enough for the sheet";
 
-    gate = std::make_shared<ProgressGate>(kCards / 5);
+    // The build's bar counts thousandths (the cards read, then the
+    // columns' indexes): held a fifth of the way.
+    gate = std::make_shared<ProgressGate>(200);
     program.presenter.answerSheet(QVVCardMappingSheet::kObjectName, int(QDialog::Accepted));
     program.controller.openDocument(path);
     waitUntilHeld(program.presenter, *gate);
@@ -1007,9 +1009,18 @@ TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
         bytes += "client " + QByteArray::number(line) + ";" + QByteArray::number(line) + "\n";
     Program program;
     std::shared_ptr<ProgressGate> gate;
+    // The indexes the file holds are made by the build, which tells each
+    // one's step, not at the start of the save, where its bar would stand.
+    int deferredWhenShown = -1;
     program.controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
         auto document = std::make_unique<QVDocument>(std::move(opening), &program.controller);
         document->setSheetPresenter(&program.presenter);
+        QObject::connect(
+            document.get(), &QVDocument::importedListShown, [&deferredWhenShown, made = document.get()] {
+                const auto &columns = made->listDocument().list().columns();
+                deferredWhenShown = int(std::count_if(columns.begin(), columns.end(),
+                                                      [](const auto &c) { return c->isIndexDeferred(); }));
+            });
         // The gate holds the save, once the list is there.
         document->setLongJobProgress([&gate, made = document.get()]() -> std::shared_ptr<QVProgress> {
             return made->listDocument().list().numberOfRecordedRows() > 0 ? gate : nullptr;
@@ -1027,6 +1038,7 @@ TEST(LongJobs, TheFirstSaveOfALargeImportedListRunsBehindTheSheet)
     QVDocument &window = *program.front();
     EXPECT_EQ(window.listDocument().list().numberOfRecordedRows(), kLines)
         << "the list shows while it is saved";
+    EXPECT_EQ(deferredWhenShown, 0);
     cancelHeldJob(window, *gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.progressSheet(); }, 60000));
     QCoreApplication::processEvents();
