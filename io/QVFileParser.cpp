@@ -7,6 +7,7 @@
 #include "io/QVTextPatterns.h"
 #include "platform/QVLargePages.h"
 #include "platform/QVParallel.h"
+#include "platform/QVProgress.h"
 #include "values/QVMacRoman.h"
 #include "values/QVStringEncodingSniffer.h"
 #include "values/QVTextFolding.h"
@@ -334,28 +335,46 @@ QVError QVFileParser::errorWithCode(int code) const
     return mFilePath.isEmpty() ? QVError(code) : QVError::withFilePath(code, mFilePath);
 }
 
-bool QVFileParser::load(QVError *error)
+bool QVFileParser::load(QVError *error, QVProgress *progress)
 {
     const auto fail = [&](int code) {
         if (error)
             *error = errorWithCode(code);
         return false;
     };
+    // The passes over a large file each take a moment: the bar moves at the
+    // end of each, and a cancel is heard there.
+    constexpr qint64 kPasses = 6;
+    if (progress)
+        progress->setTotal(kPasses);
+    const auto passed = [progress] {
+        if (progress)
+            progress->advance();
+        return !QVProgress::isCancelled(progress);
+    };
     if (mDataInitial.size() > kMaxWorkingSize)
         return fail(QVError::FileUnreadableError);
     loadFileEncoding();
     if (!loadDatas())
         return fail(QVError::FileUnreadableError);
+    if (!passed())
+        return false;
     loadFieldsDelimiter();
+    if (!passed())
+        return false;
     // The first index marks fields after any of the separators the guess
     // may choose; once the separator is known, the lines are indexed again
     // when quotes matter.
     mFieldsSeparator = QString();
     loadLines();
+    if (!passed())
+        return false;
     // A file without lines is an empty list under a text type; under any
     // other, nothing tells how it would split.
     if (!loadFieldsSeparator())
         return fail(mDataLinesCount == 0 ? QVError::FileEmptyError : QVError::FileUnreadableError);
+    if (!passed())
+        return false;
     // The second index can only differ where the first opened a quoted field
     // after a separator other than the one chosen: the chosen one's field
     // starts are among the first index's, so with no such quote both
@@ -364,7 +383,10 @@ bool QVFileParser::load(QVError *error)
     if (!mFieldsDelimiter.isEmpty() &&
         (chosen == QVFileLineIndex::kOtherOpener || (mGuessQuoteOpeners & ~chosen) != 0))
         loadLines();
+    if (!passed())
+        return false;
     computeFieldsCount();
+    passed();
     return true;
 }
 

@@ -37,6 +37,8 @@
 #include <utility>
 #include <vector>
 
+class QVProgress;
+
 class QVFileParser
 {
 public:
@@ -56,7 +58,10 @@ public:
     // for a file that cannot be read as delimited text: no separator found
     // (QVError::FileEmptyError when it has no lines, else
     // FileUnreadableError), or too large (FileUnreadableError).
-    bool load(QVError *error = nullptr);
+    // With a progress, each pass over the file is a step of it (its total
+    // set here), and a cancel stops the load between two: false, with no
+    // error.
+    bool load(QVError *error = nullptr, QVProgress *progress = nullptr);
 
     // The steps of load(), each usable on its own.
     bool loadFileEncoding();

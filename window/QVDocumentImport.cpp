@@ -47,6 +47,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -170,10 +171,15 @@ template <typename Parser> struct LoadedFile
 // The whole file read and loaded: a text file indexed with its fields
 // counted on every line, a vCard file read into cards (`prepare` gives it
 // its treatments first).
+// A text file's load tells its passes to `progress`, after the file's read.
 template <typename Parser>
 void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &type,
-              const std::function<void(Parser &)> &prepare = {})
+              const std::function<void(Parser &)> &prepare = {}, QVProgress *progress = nullptr)
 {
+    constexpr qint64 kReadSteps = 1;
+    constexpr qint64 kLoadSteps = 6;
+    if (progress)
+        progress->setTotal(kReadSteps + kLoadSteps);
     std::optional<QByteArray> data = QVFileParser::readFileData(path, &loaded.error);
     if (!data)
         return;
@@ -181,7 +187,16 @@ void loadFile(LoadedFile<Parser> &loaded, const QString &path, const QString &ty
     data.reset();
     if (prepare)
         prepare(*parser);
-    if (!parser->load(&loaded.error))
+    bool loadedWhole = false;
+    if constexpr (std::is_same_v<Parser, QVFileParser>) {
+        QVProgressPart read(progress, kReadSteps);
+        read.finish();
+        QVProgressPart passes(progress, kLoadSteps);
+        loadedWhole = parser->load(&loaded.error, progress ? &passes : nullptr);
+    } else {
+        loadedWhole = parser->load(&loaded.error);
+    }
+    if (!loadedWhole)
         return;
     loaded.parser = std::move(parser);
 }
@@ -223,7 +238,10 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
     auto loaded = std::make_shared<LoadedFile<QVFileParser>>();
     QPointer<QVDocument> self(this);
     runImportJob(
-        path, [loaded, path, type](QVProgress &) { loadFile<QVFileParser>(*loaded, path, type); },
+        path,
+        [loaded, path, type](QVProgress &progress) {
+            loadFile<QVFileParser>(*loaded, path, type, {}, &progress);
+        },
         [self, loaded, path, intoList](bool cancelled) {
             if (!self)
                 return;

@@ -597,6 +597,37 @@ TEST(LongJobs, AVCardImportRunsBehindTheProgressSheetAndCancelMakesNothing)
         [&] { return QFileInfo::exists(program.folder.filePath(QStringLiteral("Carnet.quirel"))); }, 60000));
 }
 
+// A large text file opened as a new list is first read and indexed behind
+// the progress sheet, whose bar moves at each pass over the file; Cancel
+// there closes the window before any sheet asks about its fields, and
+// leaves no document beside the file.
+TEST(LongJobs, ALargeTextFilesFirstReadingMovesTheBarAndCancelMakesNothing)
+{
+    QByteArray bytes = "Nom;Ville;Montant\n";
+    for (int line = 0; bytes.size() < 5 * 1024 * 1024; ++line)
+        bytes += "client " + QByteArray::number(line) + ";Ville " + QByteArray::number(line % 97) + ";" +
+                 QByteArray::number(line) + "\n";
+    Program program;
+    std::shared_ptr<ProgressGate> gate;
+    program.controller.setDocumentFactory([&](QVDocumentController::Opening opening) {
+        auto document = std::make_unique<QVDocument>(std::move(opening), &program.controller);
+        document->setSheetPresenter(&program.presenter);
+        document->setLongJobProgress([&gate]() -> std::shared_ptr<QVProgress> { return gate; });
+        return document;
+    });
+    const QString path = program.write("Clients.csv", bytes);
+    // Held once the file is read and its first passes made.
+    gate = std::make_shared<ProgressGate>(2);
+    program.controller.openDocument(path);
+    waitUntilHeld(program.presenter, *gate);
+    ASSERT_NE(program.front(), nullptr);
+    EXPECT_TRUE(program.presenter.requests().isEmpty()) << "no sheet before the file is read";
+    cancelHeldJob(*program.front(), *gate);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.controller.documents().empty(); }, 60000));
+    EXPECT_TRUE(program.presenter.requests().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(program.folder.filePath(QStringLiteral("Clients.quirel"))));
+}
+
 // A large text file appended to the open list: the rows are made behind
 // the progress sheet, whose Cancel leaves the list as it was; let go, they
 // are appended as one step.
