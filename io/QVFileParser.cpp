@@ -885,6 +885,89 @@ QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype
     return FieldBytes::Found;
 }
 
+void QVFileParser::fieldBytesOfLines(quint32 from, quint32 to, qsizetype field, FieldBytes *kinds,
+                                     QByteArrayView *bytes) const
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    // The field starts apply to every line utf8FieldRange reads off the
+    // bytes; elsewhere, line by line.
+    const bool mapped = mWorkingEncoding == QVTextCodec::UTF8 && mAllLinesDecode && field >= 0 &&
+                        !mFieldsSeparator.isEmpty() && mAsciiPatternsOk && mFieldStartsPerLine > 0 &&
+                        same(mAsciiPatternsFor.first, mFieldsSeparator) &&
+                        same(mAsciiPatternsFor.second, mFieldsDelimiter);
+    to = std::min(to, std::max(from, mDataLinesCount));
+    if (!mapped) {
+        for (quint32 line = from; line < to; ++line)
+            kinds[line - from] = fieldBytesAtLine(line, field, &bytes[line - from]);
+        return;
+    }
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *data = mData.constData();
+    const quint32 *starts = mDataLinesStarts.constData();
+    const quint32 *ends = mDataLinesEnds.constData();
+    const char *tidied = mDataLinesTidied.constData();
+    const qsizetype per = mFieldStartsPerLine;
+    const bool quotes = !mFieldsDelimiter.isEmpty();
+    const char quote = mQuoteBytes[0];
+    for (quint32 line = from; line < to; ++line) {
+        FieldBytes &kind = kinds[line - from];
+        const char *begin = data + starts[line];
+        const char *end = data + ends[line];
+        if (begin == end) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        if (tidied[line]) {
+            kind = FieldBytes::NotPlain;
+            continue;
+        }
+        const quint8 *steps = mFieldStarts.get() + size_t(line) * size_t(per);
+        if (steps[0] == kLineUnmapped) {
+            kind = fieldBytesAtLine(line, field, &bytes[line - from]);
+            continue;
+        }
+        if (field > per) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        qsizetype at = 0;
+        bool absent = false;
+        for (qsizetype k = 0; k < field; ++k) {
+            if (steps[k] == kFieldAbsent) {
+                absent = true;
+                break;
+            }
+            at += steps[k];
+        }
+        if (absent) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        const char *b = begin + at;
+        if (quotes) {
+            // A field that may open with the quote is read as utf8FieldRange reads it.
+            const char *opening = b;
+            if (mSkipsSpaces) {
+                while (opening < end && (*opening == ' ' || *opening == '\0'))
+                    ++opening;
+            }
+            if (opening != end && *opening == quote) {
+                kind = fieldBytesAtLine(line, field, &bytes[line - from]);
+                continue;
+            }
+        }
+        const char *e = field < per && steps[field] != kFieldAbsent ? b + steps[field] - 1 : end;
+        while (b < e && blank(*b))
+            ++b;
+        while (e > b && blank(e[-1]))
+            --e;
+        bytes[line - from] = QByteArrayView(b, e - b);
+        kind = FieldBytes::Found;
+    }
+}
+
 bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields, size_t most) const
 {
     fields.clear();

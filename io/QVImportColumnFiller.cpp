@@ -313,6 +313,35 @@ private:
     std::atomic<size_t> mUsed{0};
 };
 
+// What bytesAtRow answers, for rows read in increasing order: the parser
+// finds the field of a block of lines at a time, checking once for all of
+// them what it would check for each.
+class QVImportColumnFiller::RowBytes
+{
+public:
+    explicit RowBytes(const QVImportColumnFiller &filler) : mFiller(filler) {}
+
+    QVFileParser::FieldBytes at(quint32 row, QByteArrayView *bytes)
+    {
+        if (row < mFrom || row >= mTo) {
+            mFrom = row;
+            mTo = std::min<quint64>(quint64(row) + kBlock, mFiller.mCount);
+            mFiller.mParser->fieldBytesOfLines(mFiller.mFirstLine + mFrom, mFiller.mFirstLine + mTo,
+                                               mFiller.mFieldIndex, mKinds, mBytes);
+        }
+        *bytes = mBytes[row - mFrom];
+        return mKinds[row - mFrom];
+    }
+
+private:
+    static constexpr quint32 kBlock = 256;
+    const QVImportColumnFiller &mFiller;
+    quint32 mFrom = 0;
+    quint32 mTo = 0;
+    QVFileParser::FieldBytes mKinds[kBlock];
+    QByteArrayView mBytes[kBlock];
+};
+
 QVImportColumnFiller::QVImportColumnFiller(QVColumn &column, const QVImportMapping &mapping, quint32 count,
                                            FieldText fieldText)
     : mColumn(column), mMapping(mapping), mCount(count), mFieldText(std::move(fieldText))
@@ -399,9 +428,10 @@ std::unique_ptr<QVStringArray> QVImportColumnFiller::textsFromBytes(quint32 from
                                                                     QVProgressSteps &steps) const
 {
     std::optional<QString> text;
+    RowBytes rows(*this);
     return textsOfRows(from, to, expectedUnits, roomRows, roomUnits, steps, [&](quint32 r) {
         QByteArrayView bytes;
-        switch (bytesAtRow(r, &bytes)) {
+        switch (rows.at(r, &bytes)) {
         case QVFileParser::FieldBytes::Found:
             return decodeFieldBytes(bytes, buffer);
         case QVFileParser::FieldBytes::Absent:
@@ -492,17 +522,19 @@ bool QVImportColumnFiller::fillNumbersFromBytes(double *cells, quint32 from, qui
         return QVValueConversion::numberAsDouble(value).value_or(0.0);
     };
     const double empty = kept(QVColumn::defaultValueForType(QVColumn::Number));
+    RowBytes rows(*this);
     for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
-        const auto kind = bytesAtRow(r, &bytes);
+        const auto kind = rows.at(r, &bytes);
         if (kind == QVFileParser::FieldBytes::Absent ||
             (kind == QVFileParser::FieldBytes::Found && bytes.isEmpty())) {
             cells[r] = empty;
         } else if (const std::optional<double> number =
                        kind == QVFileParser::FieldBytes::Found ? mPlainNumbers.read(bytes) : std::nullopt) {
-            cells[r] = kept(QVariant(*number));
+            // A double is kept as it is.
+            cells[r] = *number;
         } else {
             cells[r] = kept(valueAtRow(r));
         }
@@ -517,14 +549,17 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVDateArray &values, SharedDates &
     // once for the column, in the table the ranges share, others (and short
     // ones the shared table has no room for) once in each range.
     KnownDates known;
+    RowBytes rows(*this);
     for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
-        const auto kind = bytesAtRow(r, &bytes);
-        if (kind == QVFileParser::FieldBytes::Found && isCacheableDateText(bytes)) {
-            const std::string_view text(bytes.data(), size_t(bytes.size()));
-            const std::uint64_t key = SharedDates::keyOf(text);
+        const auto kind = rows.at(r, &bytes);
+        const std::string_view text(bytes.data(), size_t(bytes.size()));
+        // A text with a key holds only what isCacheableDateText allows.
+        const std::uint64_t key =
+            kind == QVFileParser::FieldBytes::Found ? SharedDates::keyOf(text) : std::uint64_t(0);
+        if (kind == QVFileParser::FieldBytes::Found && (key != 0 || isCacheableDateText(bytes))) {
             if (const double *found = key != 0 ? sharedDates.find(key) : nullptr) {
                 values.setTimeIntervalAtLocation(*found, r);
                 continue;

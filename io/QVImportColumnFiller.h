@@ -93,6 +93,8 @@ private:
     {
         return mParser->fieldBytesAtLine(mFirstLine + row, mFieldIndex, bytes);
     }
+    // The same for rows read in order, a block of them asked of the parser at once.
+    class RowBytes;
 
     QVColumn &mColumn;
     const QVImportMapping &mMapping;
