@@ -34,6 +34,38 @@ constexpr quint32 kSampleRows = 1024;
 // range of a column makes room for the ranges appended to it. `textAt(r)`
 // answers the text of row r, valid until the next call. Nothing when the job
 // was cancelled.
+// A cell's text: `text`, or for text of ASCII alone its bytes, each a unit.
+struct TextCell
+{
+    QStringView text;
+    QByteArrayView ascii;
+    bool isAscii = false;
+    qsizetype size() const { return isAscii ? ascii.size() : text.size(); }
+};
+
+// The cell of the text, or of bytes known to be ASCII.
+TextCell textCell(QStringView text)
+{
+    return {text, {}, false};
+}
+
+// Bytes of ASCII alone: no byte has its high bit.
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    std::uint64_t any = 0;
+    qsizetype k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, b + k, 8);
+        any |= word;
+    }
+    for (; k < n; ++k)
+        any |= b[k];
+    return (any & 0x8080808080808080ull) == 0;
+}
+
 template <typename TextAt>
 std::unique_ptr<QVStringArray> textsOfRows(quint32 from, quint32 to, size_t expectedUnits, quint32 roomRows,
                                            size_t roomUnits, QVProgressSteps &steps, const TextAt &textAt)
@@ -48,14 +80,17 @@ std::unique_ptr<QVStringArray> textsOfRows(quint32 from, quint32 to, size_t expe
             return nullptr;
         if (expectedUnits == 0 && (k == kSampleRows || (k == 0 && count <= kSampleRows)))
             strings->reserve(count, k == 0 ? 0 : units / k * count + units / k * count / 8);
-        const QStringView value = textAt(from + k);
+        const TextCell value = textAt(from + k);
         units += size_t(value.size()) + 1;
         if (expectedUnits > 0 &&
             strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
             const size_t perRow = units / (size_t(k) + 1) + 1;
             strings->reserve(count, units + perRow * (count - k) + perRow * (count - k) / 8);
         }
-        strings->appendString(value);
+        if (value.isAscii)
+            strings->appendLatin1(value.ascii);
+        else
+            strings->appendString(value.text);
     }
     return strings;
 }
@@ -433,14 +468,18 @@ std::unique_ptr<QVStringArray> QVImportColumnFiller::textsFromBytes(quint32 from
         QByteArrayView bytes;
         switch (rows.at(r, &bytes)) {
         case QVFileParser::FieldBytes::Found:
-            return decodeFieldBytes(bytes, buffer);
+            // ASCII bytes, trimmed of ASCII white space by the parser, are
+            // the text that decoding and trimming them would make.
+            if (isAscii(bytes))
+                return TextCell{{}, bytes, true};
+            return textCell(decodeFieldBytes(bytes, buffer));
         case QVFileParser::FieldBytes::Absent:
-            return QStringView();
+            return textCell(QStringView());
         case QVFileParser::FieldBytes::NotPlain:
             break;
         }
         text = mFieldText(r);
-        return text ? QStringView(*text) : QStringView();
+        return textCell(text ? QStringView(*text) : QStringView());
     });
 }
 
@@ -586,7 +625,7 @@ bool QVImportColumnFiller::fillTexts(QVProgressSteps &steps)
     auto texts = textsOfRows(0, mCount, 0, 0, 0, steps, [&](quint32 r) {
         text = mFieldText ? mFieldText(r) : std::nullopt;
         // What valueOfField makes of a text field, without the QVariant.
-        return text ? QStringView(*text) : QStringView();
+        return textCell(text ? QStringView(*text) : QStringView());
     });
     if (!texts)
         return false;

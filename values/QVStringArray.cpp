@@ -110,6 +110,20 @@ void QVStringArray::appendString(QStringView text)
     storeAtLocation(text, numberOfItems());
 }
 
+void QVStringArray::appendLatin1(QByteArrayView bytes)
+{
+    // No byte is half a character: the cut falls anywhere.
+    const size_t n = size_t(std::min<qsizetype>(bytes.size(), qsizetype(kMaxStringLength)));
+    const auto *from = reinterpret_cast<const uchar *>(bytes.data());
+    const size_t offset = mStrings.size();
+    offsets().push_back(quint32(offset));
+    mStrings.resize(offset + 1 + n); // left unset by the allocator, then written
+    char16_t *record = mStrings.data() + offset;
+    record[0] = char16_t(n);
+    for (size_t k = 0; k < n; ++k)
+        record[k + 1] = char16_t(from[k]);
+}
+
 void QVStringArray::appendRecords(const QVStringArray &other)
 {
     Q_ASSERT(&other != this);

@@ -50,6 +50,9 @@ public:
     QString description() const override;
 
     void appendString(QStringView text);
+    // Appends the text whose units are these bytes, one each (Latin-1, of
+    // which ASCII is a part), as appendString would append it decoded.
+    void appendLatin1(QByteArrayView bytes);
     // Every record of another array, after this one's, in one copy.
     void appendRecords(const QVStringArray &other);
     // Room for `count` records of `units` characters in all, so that a long

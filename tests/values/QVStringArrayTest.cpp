@@ -274,6 +274,24 @@ TEST(QVStringArray, LongTextIsCutAtTheLimitWithoutSplittingASurrogatePair)
     }
 }
 
+// Bytes appended a unit each read as the same text appended decoded from
+// Latin-1, cut at the limit alike.
+TEST(QVStringArray, Latin1BytesAppendAsTheirText)
+{
+    const QByteArray cases[] = {"", "plain", "caf\xE9 \xFF", QByteArray(65535, 'x'), QByteArray(70000, 'y')};
+    QVStringArray bytes, texts;
+    for (const QByteArray &c : cases) {
+        bytes.appendLatin1(c);
+        texts.appendString(QString::fromLatin1(c));
+    }
+    ASSERT_EQ(bytes.numberOfItems(), texts.numberOfItems());
+    for (quint32 k = 0; k < bytes.numberOfItems(); ++k)
+        EXPECT_EQ(bytes.stringViewAtLocation(k), texts.stringViewAtLocation(k)) << k;
+    EXPECT_EQ(bytes.stringViewAtLocation(4).size(), 65535);
+    EXPECT_EQ(bytes.strings(), texts.strings());
+    EXPECT_TRUE(bytes.isConsistent());
+}
+
 TEST(QVStringArray, AdoptsOnlyConsistentBuffers)
 {
     auto bytes = [](std::vector<char16_t> units) {
