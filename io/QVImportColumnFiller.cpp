@@ -1,6 +1,7 @@
 #include "io/QVImportColumnFiller.h"
 
 #include "model/QVColumn.h"
+#include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -535,17 +536,24 @@ bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32
     return fillDatesFromBytes(static_cast<QVDateArray &>(*shared.values), *shared.dates, from, to, steps);
 }
 
-void QVImportColumnFiller::endRanges(SharedValues &shared)
+void QVImportColumnFiller::endRanges(SharedValues &shared, int threads)
 {
     if (!shared.texts.empty()) {
-        // In row order, each range's buffer let go once appended.
+        // In row order, each range's buffer let go once copied.
         std::sort(shared.texts.begin(), shared.texts.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
         std::unique_ptr<QVStringArray> texts = std::move(shared.texts.front().second);
-        for (size_t k = 1; k < shared.texts.size(); ++k) {
-            texts->appendRecords(*shared.texts[k].second);
-            shared.texts[k].second.reset();
-        }
+        std::vector<const QVStringArray *> others;
+        for (size_t k = 1; k < shared.texts.size(); ++k)
+            others.push_back(shared.texts[k].second.get());
+        const std::vector<QVStringArray::RecordsPlace> places = texts->makeRoomForRecords(others);
+        std::atomic<size_t> next{0};
+        QVParallel::forEach(std::clamp(threads, 1, std::max(1, int(others.size()))), [&](int) {
+            for (size_t k = next++; k < others.size(); k = next++) {
+                texts->fillRoomWithRecords(*others[k], places[k]);
+                shared.texts[k + 1].second.reset();
+            }
+        });
         shared.texts.clear();
         shared.values = std::move(texts);
     }

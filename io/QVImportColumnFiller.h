@@ -70,7 +70,9 @@ public:
     bool fillsInRanges() const;
     // Fills rows [from, to); a step per row. False when the job was cancelled.
     bool fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps);
-    void endRanges(SharedValues &shared);
+    // A text column's ranges are copied into the first one's on up to
+    // `threads` threads side by side.
+    void endRanges(SharedValues &shared, int threads = 1);
 
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);

@@ -136,6 +136,34 @@ void QVStringArray::appendRecords(const QVStringArray &other)
     mStrings.insert(mStrings.end(), other.mStrings.begin(), other.mStrings.end());
 }
 
+std::vector<QVStringArray::RecordsPlace>
+QVStringArray::makeRoomForRecords(const std::vector<const QVStringArray *> &others)
+{
+    std::vector<RecordsPlace> places;
+    places.reserve(others.size());
+    RecordsPlace place{quint32(offsets().size()), mStrings.size()};
+    for (const QVStringArray *other : others) {
+        Q_ASSERT(other != this);
+        places.push_back(place);
+        place.row += other->numberOfItems();
+        place.unit += other->mStrings.size();
+    }
+    // Left unset by the allocator: every unit and offset is written by the copies.
+    mStrings.resize(place.unit);
+    offsets().resize(place.row);
+    return places;
+}
+
+void QVStringArray::fillRoomWithRecords(const QVStringArray &other, RecordsPlace place)
+{
+    if (!other.mStrings.empty())
+        std::memcpy(mStrings.data() + place.unit, other.mStrings.data(), other.mStrings.size() * sizeof(char16_t));
+    quint32 *table = offsets().data() + place.row;
+    const quint32 count = other.numberOfItems();
+    for (quint32 k = 0; k < count; ++k)
+        table[k] = quint32(place.unit + other.offsetOfLocation(k));
+}
+
 void QVStringArray::setStringAtLocation(QStringView text, quint32 location)
 {
     if (location < numberOfItems())

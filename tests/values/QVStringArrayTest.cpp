@@ -292,6 +292,30 @@ TEST(QVStringArray, Latin1BytesAppendAsTheirText)
     EXPECT_TRUE(bytes.isConsistent());
 }
 
+// Arrays copied into the room made for them, in any order, make the array
+// their appends one after the other make.
+TEST(QVStringArray, RecordsCopiedIntoTheirRoomReadAsAppended)
+{
+    QVStringArray first, second, empty, third;
+    first.appendString(u"un");
+    second.appendString(u"deux");
+    second.appendString(u"");
+    third.appendString(u"trois");
+    third.appendString(u"quatre \u00E9");
+    QVStringArray appended = first;
+    for (const QVStringArray *other : {&second, &empty, &third})
+        appended.appendRecords(*other);
+    QVStringArray joined = first;
+    const auto places = joined.makeRoomForRecords({&second, &empty, &third});
+    ASSERT_EQ(places.size(), 3u);
+    joined.fillRoomWithRecords(third, places[2]);
+    joined.fillRoomWithRecords(empty, places[1]);
+    joined.fillRoomWithRecords(second, places[0]);
+    EXPECT_EQ(contentsOf(joined), contentsOf(appended));
+    EXPECT_EQ(joined.strings(), appended.strings());
+    EXPECT_TRUE(joined.isConsistent());
+}
+
 TEST(QVStringArray, AdoptsOnlyConsistentBuffers)
 {
     auto bytes = [](std::vector<char16_t> units) {
