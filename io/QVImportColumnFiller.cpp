@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -271,25 +272,10 @@ public:
             return 0;
         std::uint64_t key = std::uint64_t(text.size()) << (4 * kSharedDateBytes);
         for (size_t k = 0; k < text.size(); ++k) {
-            const char c = text[k];
-            std::uint64_t code;
-            if (c >= '0' && c <= '9')
-                code = std::uint64_t(c - '0');
-            else if (c == '/')
-                code = 10;
-            else if (c == '.')
-                code = 11;
-            else if (c == '-')
-                code = 12;
-            else if (c == ',')
-                code = 13;
-            else if (c == ' ')
-                code = 14;
-            else if (c == ':')
-                code = 15;
-            else
+            const quint8 code = kCodes[uchar(text[k])];
+            if (code == kNoCode)
                 return 0;
-            key |= code << (4 * k);
+            key |= std::uint64_t(code) << (4 * k);
         }
         return key;
     }
@@ -330,6 +316,18 @@ public:
     }
 
 private:
+    // Each byte's code in a key: digits 0 to 9, then / . - , space and :.
+    static constexpr quint8 kNoCode = 0xFF;
+    static constexpr std::array<quint8, 256> kCodes = [] {
+        std::array<quint8, 256> codes{};
+        codes.fill(kNoCode);
+        for (int d = 0; d < 10; ++d)
+            codes[size_t('0' + d)] = quint8(d);
+        const char marks[] = {'/', '.', '-', ',', ' ', ':'};
+        for (size_t k = 0; k < sizeof marks; ++k)
+            codes[uchar(marks[k])] = quint8(10 + k);
+        return codes;
+    }();
     static constexpr size_t kSharedDateBytes = 14;
     static constexpr std::uint64_t kReady = std::uint64_t(1) << 63;
     static constexpr size_t kMostSlots = size_t(1) << 17;

@@ -461,11 +461,14 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
     qsizetype n = 0;
     qsizetype before = 0, after = 0;
     bool point = false;
+    // The digits as a whole number too, exact up to fifteen of them.
+    std::uint64_t whole = 0;
     for (; p < end; ++p) {
         const char c = *p;
         if (c >= '0' && c <= '9') {
             ++(point ? after : before);
             ascii[n++] = c;
+            whole = whole * 10 + std::uint64_t(c - '0');
         } else if (c == mDecimal && !point) {
             point = true;
             ascii[n++] = '.';
@@ -482,11 +485,6 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
         // the double nearest the text, the one from_chars reads.
         static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        std::uint64_t whole = 0;
-        for (qsizetype k = 0; k < n; ++k) {
-            if (ascii[k] != '.')
-                whole = whole * 10 + std::uint64_t(ascii[k] - '0');
-        }
         result = double(whole) / kTens[after];
     } else {
         const auto parsed = std::from_chars(ascii, ascii + n, result);
