@@ -1175,11 +1175,24 @@ bool QVFileParser::computeFieldsCount()
     const char *data = mData.constData();
     const quint32 *starts = mDataLinesStarts.constData();
     const quint32 *ends = mDataLinesEnds.constData();
+    // A one-byte separator and quote: the fields passed over as skipFields
+    // passes them, which splitFields' own passing equals, without a call
+    // to find each separator.
+    const bool skipping = sep.n == 1 && quote.n <= 1;
     const auto widestOf = [&](quint32 from, quint32 to) {
         qsizetype widest = 0;
         for (quint32 line = from; line < to; ++line) {
             if (!mAllLinesDecode && !lineDecodes(line))
                 continue;
+            if (skipping) {
+                const char *end = data + ends[line];
+                qsizetype count = 1;
+                for (const char *pos = data + starts[line];
+                     (pos = skipFields(pos, end, sep.p[0], quote.n ? quote.p : nullptr, skipSpaces, 1));)
+                    ++count;
+                widest = std::max(widest, count);
+                continue;
+            }
             CountingSink sink;
             splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
             widest = std::max(widest, sink.count);

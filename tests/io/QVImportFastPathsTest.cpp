@@ -111,6 +111,11 @@ TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
         EXPECT_GT(found, 0);
         EXPECT_GT(absent, 0);
         EXPECT_GT(notPlain, 0);
+        // The field count, found on the bytes, is the widest split of the lines' text.
+        qsizetype widest = 0;
+        for (quint32 line = 0; line < parser.lineCount(); ++line)
+            widest = std::max(widest, parser.fieldsAtLine(line).size());
+        EXPECT_EQ(qsizetype(parser.fieldsCount()), widest) << separator;
         // A line split no further than its first fields gives them alike.
         std::vector<QVFileParser::FieldSpan> all, first;
         for (quint32 line = 0; line < parser.lineCount(); ++line) {
