@@ -24,6 +24,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Offsets are 32-bit: larger files are refused.
@@ -114,6 +118,25 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
     }
 }
 
+// The first `c` from `s` on, `end` when there is none: sixteen bytes at a
+// time, inline, for the short fields of most lines, where a call to memchr
+// costs more than the search.
+inline const char *findByte(const char *s, const char *end, char c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    while (end - s >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))
+            return s + __builtin_ctz(unsigned(mask));
+        s += 16;
+    }
+#endif
+    while (s < end && *s != c)
+        ++s;
+    return s;
+}
+
 // Where field `count` of a record begins, the fields before it passed
 // exactly as splitFields passes them, for a one-byte separator and a quote
 // of at most one byte (none when null); null when the record has fewer
@@ -145,9 +168,7 @@ const char *skipFields(const char *pos, const char *end, char sep, const char *q
                 fieldBegin = close ? close + 1 : q + 1;
             }
         }
-        const char *s = fieldBegin;
-        while (s < end && *s != sep)
-            ++s;
+        const char *s = findByte(fieldBegin, end, sep);
         if (s == end)
             return nullptr;
         pos = s + 1;
