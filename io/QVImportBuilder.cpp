@@ -275,13 +275,16 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
     });
     if (stopped)
         return false;
-    // A text column's ranges are joined by copying them: a column at a
-    // time, its ranges side by side, so that every thread copies while one
-    // column's are joined.
+    // A text column's ranges are joined by copying them: the ranges of
+    // every column side by side, at once.
     {
+        std::vector<QVImportColumnFiller::SharedValues *> joined;
+        for (const size_t t : rangedTargets)
+            joined.push_back(&shared[t]);
+        QVImportColumnFiller::joinTexts(joined, pieces);
         const FieldSource fieldText = makeSource();
         for (const size_t t : rangedTargets)
-            makeFiller(targets[t], fieldText)->endRanges(shared[t], pieces);
+            makeFiller(targets[t], fieldText)->endRanges(shared[t]);
     }
     if (filled)
         filled();

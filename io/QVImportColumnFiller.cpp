@@ -534,27 +534,49 @@ bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32
     return fillDatesFromBytes(static_cast<QVDateArray &>(*shared.values), *shared.dates, from, to, steps);
 }
 
+void QVImportColumnFiller::joinTexts(const std::vector<SharedValues *> &columns, int threads)
+{
+    // Each column's first range, in row order, given room for the others;
+    // then every other range copied into its place, its buffer let go once
+    // copied.
+    struct Copy
+    {
+        QVStringArray *into;
+        std::unique_ptr<QVStringArray> *range;
+        QVStringArray::RecordsPlace place;
+    };
+    std::vector<Copy> copies;
+    for (SharedValues *shared : columns) {
+        if (shared->texts.empty())
+            continue;
+        std::sort(shared->texts.begin(), shared->texts.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::unique_ptr<QVStringArray> texts = std::move(shared->texts.front().second);
+        std::vector<const QVStringArray *> others;
+        for (size_t k = 1; k < shared->texts.size(); ++k)
+            others.push_back(shared->texts[k].second.get());
+        const std::vector<QVStringArray::RecordsPlace> places = texts->makeRoomForRecords(others);
+        for (size_t k = 1; k < shared->texts.size(); ++k)
+            copies.push_back({texts.get(), &shared->texts[k].second, places[k - 1]});
+        shared->values = std::move(texts);
+    }
+    std::atomic<size_t> next{0};
+    QVParallel::forEach(std::clamp(threads, 1, std::max(1, int(copies.size()))), [&](int) {
+        for (size_t k = next++; k < copies.size(); k = next++) {
+            copies[k].into->fillRoomWithRecords(**copies[k].range, copies[k].place);
+            copies[k].range->reset();
+        }
+    });
+    for (SharedValues *shared : columns) {
+        if (!shared->texts.empty())
+            shared->texts.clear();
+    }
+}
+
 void QVImportColumnFiller::endRanges(SharedValues &shared, int threads)
 {
-    if (!shared.texts.empty()) {
-        // In row order, each range's buffer let go once copied.
-        std::sort(shared.texts.begin(), shared.texts.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::unique_ptr<QVStringArray> texts = std::move(shared.texts.front().second);
-        std::vector<const QVStringArray *> others;
-        for (size_t k = 1; k < shared.texts.size(); ++k)
-            others.push_back(shared.texts[k].second.get());
-        const std::vector<QVStringArray::RecordsPlace> places = texts->makeRoomForRecords(others);
-        std::atomic<size_t> next{0};
-        QVParallel::forEach(std::clamp(threads, 1, std::max(1, int(others.size()))), [&](int) {
-            for (size_t k = next++; k < others.size(); k = next++) {
-                texts->fillRoomWithRecords(*others[k], places[k]);
-                shared.texts[k + 1].second.reset();
-            }
-        });
-        shared.texts.clear();
-        shared.values = std::move(texts);
-    }
+    if (!shared.texts.empty())
+        joinTexts({&shared}, threads);
     if (shared.values)
         mColumn.setContenu(std::move(shared.values));
 }

@@ -73,6 +73,10 @@ public:
     // A text column's ranges are copied into the first one's on up to
     // `threads` threads side by side.
     void endRanges(SharedValues &shared, int threads = 1);
+    // The text ranges of several columns joined at once, before their
+    // endRanges(): every range's copy of every column side by side, on up
+    // to `threads` threads.
+    static void joinTexts(const std::vector<SharedValues *> &columns, int threads);
 
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);
