@@ -5,9 +5,14 @@
 #include "platform/QVParallel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using QVTextPatterns::Pattern;
 
@@ -75,6 +80,19 @@ public:
         mStops = mSeparatorFirst;
         mStops['\n'] = mStops['\r'] = true;
         mStops[0] = true; // zero bytes mark their line
+        // The stops as a list too, for the scan sixteen bytes at a time,
+        // the first one repeated to fill it.
+        int stops = 0;
+        for (int c = 0; c < 256 && stops <= kMostWideStops; ++c) {
+            if (mStops[size_t(c)]) {
+                if (stops < kMostWideStops)
+                    mWideStops[size_t(stops)] = char(c);
+                ++stops;
+            }
+        }
+        mScansWide = stops <= kMostWideStops;
+        for (int k = std::min(stops, kMostWideStops); k < kMostWideStops; ++k)
+            mWideStops[size_t(k)] = mWideStops[0];
         // A zero byte in the separator or quote is skipped with them: every line is marked then.
         mZeroInPatterns = mSeparator.contains('\0') || mQuoteBytes.contains('\0');
     }
@@ -182,8 +200,7 @@ public:
                 }
             }
             ++i;
-            while (i < n && !mStops[bytes[i]])
-                ++i;
+            i = nextStop(bytes, i, n);
         }
         if (lineStart >= 0)
             endLine(n);
@@ -191,6 +208,36 @@ public:
     }
 
 private:
+    // The first byte from `i` on that is a stop; `n` when none is.
+    qsizetype nextStop(const uchar *bytes, qsizetype i, qsizetype n) const
+    {
+#if defined(__SSE2__)
+        if (mScansWide) {
+            const __m128i s0 = _mm_set1_epi8(mWideStops[0]), s1 = _mm_set1_epi8(mWideStops[1]),
+                          s2 = _mm_set1_epi8(mWideStops[2]), s3 = _mm_set1_epi8(mWideStops[3]),
+                          s4 = _mm_set1_epi8(mWideStops[4]), s5 = _mm_set1_epi8(mWideStops[5]),
+                          s6 = _mm_set1_epi8(mWideStops[6]), s7 = _mm_set1_epi8(mWideStops[7]);
+            while (i + 16 <= n) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+                const __m128i hits = _mm_or_si128(
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3))),
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s4), _mm_cmpeq_epi8(v, s5)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, s6), _mm_cmpeq_epi8(v, s7))));
+                if (const int mask = _mm_movemask_epi8(hits))
+                    return i + __builtin_ctz(unsigned(mask));
+                i += 16;
+            }
+        }
+#endif
+        while (i < n && !mStops[bytes[i]])
+            ++i;
+        return i;
+    }
+
+    static constexpr int kMostWideStops = 8;
+    std::array<char, kMostWideStops> mWideStops{};
+    bool mScansWide = false;
     const char *mData;
     qsizetype mSize;
     bool mGuessing;

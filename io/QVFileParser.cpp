@@ -25,6 +25,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Offsets are 32-bit: larger files are refused.
@@ -115,6 +119,25 @@ void splitFields(const Ch *pos, const Ch *end, const Pattern<Ch> &sep, const Pat
     }
 }
 
+// The first `c` from `s` on, `end` when there is none: sixteen bytes at a
+// time, inline, for the short fields of most lines, where a call to memchr
+// costs more than the search.
+inline const char *findByte(const char *s, const char *end, char c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    while (end - s >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted)))
+            return s + __builtin_ctz(unsigned(mask));
+        s += 16;
+    }
+#endif
+    while (s < end && *s != c)
+        ++s;
+    return s;
+}
+
 // Where field `count` of a record begins, the fields before it passed
 // exactly as splitFields passes them, for a one-byte separator and a quote
 // of at most one byte (none when null); null when the record has fewer
@@ -146,9 +169,7 @@ const char *skipFields(const char *pos, const char *end, char sep, const char *q
                 fieldBegin = close ? close + 1 : q + 1;
             }
         }
-        const char *s = fieldBegin;
-        while (s < end && *s != sep)
-            ++s;
+        const char *s = findByte(fieldBegin, end, sep);
         if (s == end)
             return nullptr;
         pos = s + 1;
@@ -907,6 +928,89 @@ QVFileParser::FieldBytes QVFileParser::fieldBytesAtLine(quint32 index, qsizetype
     return FieldBytes::Found;
 }
 
+void QVFileParser::fieldBytesOfLines(quint32 from, quint32 to, qsizetype field, FieldBytes *kinds,
+                                     QByteArrayView *bytes) const
+{
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
+    // The field starts apply to every line utf8FieldRange reads off the
+    // bytes; elsewhere, line by line.
+    const bool mapped = mWorkingEncoding == QVTextCodec::UTF8 && mAllLinesDecode && field >= 0 &&
+                        !mFieldsSeparator.isEmpty() && mAsciiPatternsOk && mFieldStartsPerLine > 0 &&
+                        same(mAsciiPatternsFor.first, mFieldsSeparator) &&
+                        same(mAsciiPatternsFor.second, mFieldsDelimiter);
+    to = std::min(to, std::max(from, mDataLinesCount));
+    if (!mapped) {
+        for (quint32 line = from; line < to; ++line)
+            kinds[line - from] = fieldBytesAtLine(line, field, &bytes[line - from]);
+        return;
+    }
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char *data = mData.constData();
+    const quint32 *starts = mDataLinesStarts.constData();
+    const quint32 *ends = mDataLinesEnds.constData();
+    const char *tidied = mDataLinesTidied.constData();
+    const qsizetype per = mFieldStartsPerLine;
+    const bool quotes = !mFieldsDelimiter.isEmpty();
+    const char quote = mQuoteBytes[0];
+    for (quint32 line = from; line < to; ++line) {
+        FieldBytes &kind = kinds[line - from];
+        const char *begin = data + starts[line];
+        const char *end = data + ends[line];
+        if (begin == end) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        if (tidied[line]) {
+            kind = FieldBytes::NotPlain;
+            continue;
+        }
+        const quint8 *steps = mFieldStarts.get() + size_t(line) * size_t(per);
+        if (steps[0] == kLineUnmapped) {
+            kind = fieldBytesAtLine(line, field, &bytes[line - from]);
+            continue;
+        }
+        if (field > per) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        qsizetype at = 0;
+        bool absent = false;
+        for (qsizetype k = 0; k < field; ++k) {
+            if (steps[k] == kFieldAbsent) {
+                absent = true;
+                break;
+            }
+            at += steps[k];
+        }
+        if (absent) {
+            kind = FieldBytes::Absent;
+            continue;
+        }
+        const char *b = begin + at;
+        if (quotes) {
+            // A field that may open with the quote is read as utf8FieldRange reads it.
+            const char *opening = b;
+            if (mSkipsSpaces) {
+                while (opening < end && (*opening == ' ' || *opening == '\0'))
+                    ++opening;
+            }
+            if (opening != end && *opening == quote) {
+                kind = fieldBytesAtLine(line, field, &bytes[line - from]);
+                continue;
+            }
+        }
+        const char *e = field < per && steps[field] != kFieldAbsent ? b + steps[field] - 1 : end;
+        while (b < e && blank(*b))
+            ++b;
+        while (e > b && blank(e[-1]))
+            --e;
+        bytes[line - from] = QByteArrayView(b, e - b);
+        kind = FieldBytes::Found;
+    }
+}
+
 bool QVFileParser::fieldBytesOfLine(quint32 index, std::vector<FieldSpan> &fields, size_t most) const
 {
     fields.clear();
@@ -1114,11 +1218,24 @@ bool QVFileParser::computeFieldsCount()
     const char *data = mData.constData();
     const quint32 *starts = mDataLinesStarts.constData();
     const quint32 *ends = mDataLinesEnds.constData();
+    // A one-byte separator and quote: the fields passed over as skipFields
+    // passes them, which splitFields' own passing equals, without a call
+    // to find each separator.
+    const bool skipping = sep.n == 1 && quote.n <= 1;
     const auto widestOf = [&](quint32 from, quint32 to) {
         qsizetype widest = 0;
         for (quint32 line = from; line < to; ++line) {
             if (!mAllLinesDecode && !lineDecodes(line))
                 continue;
+            if (skipping) {
+                const char *end = data + ends[line];
+                qsizetype count = 1;
+                for (const char *pos = data + starts[line];
+                     (pos = skipFields(pos, end, sep.p[0], quote.n ? quote.p : nullptr, skipSpaces, 1));)
+                    ++count;
+                widest = std::max(widest, count);
+                continue;
+            }
             CountingSink sink;
             splitFields(data + starts[line], data + ends[line], sep, quote, skipSpaces, sink);
             widest = std::max(widest, sink.count);

@@ -117,6 +117,12 @@ public:
         Found
     };
     FieldBytes fieldBytesAtLine(quint32 index, qsizetype field, QByteArrayView *bytes) const;
+    // fieldBytesAtLine for lines [from, to) at once, into kinds[k] and
+    // bytes[k] for line from + k: what is checked once for all the lines
+    // (the encoding, the separator and quote) is not checked again per line,
+    // and plain fields are found straight from the field starts.
+    void fieldBytesOfLines(quint32 from, quint32 to, qsizetype field, FieldBytes *kinds,
+                           QByteArrayView *bytes) const;
     // The bytes of every field of the line at once, each as fieldBytesAtLine
     // gives it, for a reader of every field of every line: `found` false for
     // a field it answers NotPlain for. False, with no fields, when the line

@@ -275,13 +275,17 @@ bool fillColumnsSideBySide(std::vector<Target> &targets, const QVImportMapping &
     });
     if (stopped)
         return false;
-    // A text column's ranges are joined by copying them: the columns side by side.
-    next = 0;
-    QVParallel::forEach(std::clamp(int(rangedTargets.size()), 1, pieces), [&](int) {
+    // A text column's ranges are joined by copying them: the ranges of
+    // every column side by side, at once.
+    {
+        std::vector<QVImportColumnFiller::SharedValues *> joined;
+        for (const size_t t : rangedTargets)
+            joined.push_back(&shared[t]);
+        QVImportColumnFiller::joinTexts(joined, pieces);
         const FieldSource fieldText = makeSource();
-        for (size_t k = next++; k < rangedTargets.size(); k = next++)
-            makeFiller(targets[rangedTargets[k]], fieldText)->endRanges(shared[rangedTargets[k]]);
-    });
+        for (const size_t t : rangedTargets)
+            makeFiller(targets[t], fieldText)->endRanges(shared[t]);
+    }
     if (filled)
         filled();
     endFill(targets);

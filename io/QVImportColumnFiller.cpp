@@ -1,6 +1,7 @@
 #include "io/QVImportColumnFiller.h"
 
 #include "model/QVColumn.h"
+#include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
 #include "values/QVDateArray.h"
 #include "values/QVDoubleArray.h"
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +36,38 @@ constexpr quint32 kSampleRows = 1024;
 // range of a column makes room for the ranges appended to it. `textAt(r)`
 // answers the text of row r, valid until the next call. Nothing when the job
 // was cancelled.
+// A cell's text: `text`, or for text of ASCII alone its bytes, each a unit.
+struct TextCell
+{
+    QStringView text;
+    QByteArrayView ascii;
+    bool isAscii = false;
+    qsizetype size() const { return isAscii ? ascii.size() : text.size(); }
+};
+
+// The cell of the text, or of bytes known to be ASCII.
+TextCell textCell(QStringView text)
+{
+    return {text, {}, false};
+}
+
+// Bytes of ASCII alone: no byte has its high bit.
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *b = reinterpret_cast<const uchar *>(bytes.data());
+    const qsizetype n = bytes.size();
+    std::uint64_t any = 0;
+    qsizetype k = 0;
+    for (; k + 8 <= n; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, b + k, 8);
+        any |= word;
+    }
+    for (; k < n; ++k)
+        any |= b[k];
+    return (any & 0x8080808080808080ull) == 0;
+}
+
 template <typename TextAt>
 std::unique_ptr<QVStringArray> textsOfRows(quint32 from, quint32 to, size_t expectedUnits, quint32 roomRows,
                                            size_t roomUnits, QVProgressSteps &steps, const TextAt &textAt)
@@ -48,14 +82,17 @@ std::unique_ptr<QVStringArray> textsOfRows(quint32 from, quint32 to, size_t expe
             return nullptr;
         if (expectedUnits == 0 && (k == kSampleRows || (k == 0 && count <= kSampleRows)))
             strings->reserve(count, k == 0 ? 0 : units / k * count + units / k * count / 8);
-        const QStringView value = textAt(from + k);
+        const TextCell value = textAt(from + k);
         units += size_t(value.size()) + 1;
         if (expectedUnits > 0 &&
             strings->bufferSize() + size_t(value.size()) + 1 > strings->bufferCapacity()) {
             const size_t perRow = units / (size_t(k) + 1) + 1;
             strings->reserve(count, units + perRow * (count - k) + perRow * (count - k) / 8);
         }
-        strings->appendString(value);
+        if (value.isAscii)
+            strings->appendLatin1(value.ascii);
+        else
+            strings->appendString(value.text);
     }
     return strings;
 }
@@ -235,25 +272,10 @@ public:
             return 0;
         std::uint64_t key = std::uint64_t(text.size()) << (4 * kSharedDateBytes);
         for (size_t k = 0; k < text.size(); ++k) {
-            const char c = text[k];
-            std::uint64_t code;
-            if (c >= '0' && c <= '9')
-                code = std::uint64_t(c - '0');
-            else if (c == '/')
-                code = 10;
-            else if (c == '.')
-                code = 11;
-            else if (c == '-')
-                code = 12;
-            else if (c == ',')
-                code = 13;
-            else if (c == ' ')
-                code = 14;
-            else if (c == ':')
-                code = 15;
-            else
+            const quint8 code = kCodes[uchar(text[k])];
+            if (code == kNoCode)
                 return 0;
-            key |= code << (4 * k);
+            key |= std::uint64_t(code) << (4 * k);
         }
         return key;
     }
@@ -294,6 +316,18 @@ public:
     }
 
 private:
+    // Each byte's code in a key: digits 0 to 9, then / . - , space and :.
+    static constexpr quint8 kNoCode = 0xFF;
+    static constexpr std::array<quint8, 256> kCodes = [] {
+        std::array<quint8, 256> codes{};
+        codes.fill(kNoCode);
+        for (int d = 0; d < 10; ++d)
+            codes[size_t('0' + d)] = quint8(d);
+        const char marks[] = {'/', '.', '-', ',', ' ', ':'};
+        for (size_t k = 0; k < sizeof marks; ++k)
+            codes[uchar(marks[k])] = quint8(10 + k);
+        return codes;
+    }();
     static constexpr size_t kSharedDateBytes = 14;
     static constexpr std::uint64_t kReady = std::uint64_t(1) << 63;
     static constexpr size_t kMostSlots = size_t(1) << 17;
@@ -311,6 +345,35 @@ private:
     std::unique_ptr<Slot[]> mSlots;
     size_t mMask = 0;
     std::atomic<size_t> mUsed{0};
+};
+
+// What bytesAtRow answers, for rows read in increasing order: the parser
+// finds the field of a block of lines at a time, checking once for all of
+// them what it would check for each.
+class QVImportColumnFiller::RowBytes
+{
+public:
+    explicit RowBytes(const QVImportColumnFiller &filler) : mFiller(filler) {}
+
+    QVFileParser::FieldBytes at(quint32 row, QByteArrayView *bytes)
+    {
+        if (row < mFrom || row >= mTo) {
+            mFrom = row;
+            mTo = std::min<quint64>(quint64(row) + kBlock, mFiller.mCount);
+            mFiller.mParser->fieldBytesOfLines(mFiller.mFirstLine + mFrom, mFiller.mFirstLine + mTo,
+                                               mFiller.mFieldIndex, mKinds, mBytes);
+        }
+        *bytes = mBytes[row - mFrom];
+        return mKinds[row - mFrom];
+    }
+
+private:
+    static constexpr quint32 kBlock = 256;
+    const QVImportColumnFiller &mFiller;
+    quint32 mFrom = 0;
+    quint32 mTo = 0;
+    QVFileParser::FieldBytes mKinds[kBlock];
+    QByteArrayView mBytes[kBlock];
 };
 
 QVImportColumnFiller::QVImportColumnFiller(QVColumn &column, const QVImportMapping &mapping, quint32 count,
@@ -399,18 +462,23 @@ std::unique_ptr<QVStringArray> QVImportColumnFiller::textsFromBytes(quint32 from
                                                                     QVProgressSteps &steps) const
 {
     std::optional<QString> text;
+    RowBytes rows(*this);
     return textsOfRows(from, to, expectedUnits, roomRows, roomUnits, steps, [&](quint32 r) {
         QByteArrayView bytes;
-        switch (bytesAtRow(r, &bytes)) {
+        switch (rows.at(r, &bytes)) {
         case QVFileParser::FieldBytes::Found:
-            return decodeFieldBytes(bytes, buffer);
+            // ASCII bytes, trimmed of ASCII white space by the parser, are
+            // the text that decoding and trimming them would make.
+            if (isAscii(bytes))
+                return TextCell{{}, bytes, true};
+            return textCell(decodeFieldBytes(bytes, buffer));
         case QVFileParser::FieldBytes::Absent:
-            return QStringView();
+            return textCell(QStringView());
         case QVFileParser::FieldBytes::NotPlain:
             break;
         }
         text = mFieldText(r);
-        return text ? QStringView(*text) : QStringView();
+        return textCell(text ? QStringView(*text) : QStringView());
     });
 }
 
@@ -466,20 +534,49 @@ bool QVImportColumnFiller::fillRange(SharedValues &shared, quint32 from, quint32
     return fillDatesFromBytes(static_cast<QVDateArray &>(*shared.values), *shared.dates, from, to, steps);
 }
 
-void QVImportColumnFiller::endRanges(SharedValues &shared)
+void QVImportColumnFiller::joinTexts(const std::vector<SharedValues *> &columns, int threads)
 {
-    if (!shared.texts.empty()) {
-        // In row order, each range's buffer let go once appended.
-        std::sort(shared.texts.begin(), shared.texts.end(),
+    // Each column's first range, in row order, given room for the others;
+    // then every other range copied into its place, its buffer let go once
+    // copied.
+    struct Copy
+    {
+        QVStringArray *into;
+        std::unique_ptr<QVStringArray> *range;
+        QVStringArray::RecordsPlace place;
+    };
+    std::vector<Copy> copies;
+    for (SharedValues *shared : columns) {
+        if (shared->texts.empty())
+            continue;
+        std::sort(shared->texts.begin(), shared->texts.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::unique_ptr<QVStringArray> texts = std::move(shared.texts.front().second);
-        for (size_t k = 1; k < shared.texts.size(); ++k) {
-            texts->appendRecords(*shared.texts[k].second);
-            shared.texts[k].second.reset();
-        }
-        shared.texts.clear();
-        shared.values = std::move(texts);
+        std::unique_ptr<QVStringArray> texts = std::move(shared->texts.front().second);
+        std::vector<const QVStringArray *> others;
+        for (size_t k = 1; k < shared->texts.size(); ++k)
+            others.push_back(shared->texts[k].second.get());
+        const std::vector<QVStringArray::RecordsPlace> places = texts->makeRoomForRecords(others);
+        for (size_t k = 1; k < shared->texts.size(); ++k)
+            copies.push_back({texts.get(), &shared->texts[k].second, places[k - 1]});
+        shared->values = std::move(texts);
     }
+    std::atomic<size_t> next{0};
+    QVParallel::forEach(std::clamp(threads, 1, std::max(1, int(copies.size()))), [&](int) {
+        for (size_t k = next++; k < copies.size(); k = next++) {
+            copies[k].into->fillRoomWithRecords(**copies[k].range, copies[k].place);
+            copies[k].range->reset();
+        }
+    });
+    for (SharedValues *shared : columns) {
+        if (!shared->texts.empty())
+            shared->texts.clear();
+    }
+}
+
+void QVImportColumnFiller::endRanges(SharedValues &shared, int threads)
+{
+    if (!shared.texts.empty())
+        joinTexts({&shared}, threads);
     if (shared.values)
         mColumn.setContenu(std::move(shared.values));
 }
@@ -492,17 +589,19 @@ bool QVImportColumnFiller::fillNumbersFromBytes(double *cells, quint32 from, qui
         return QVValueConversion::numberAsDouble(value).value_or(0.0);
     };
     const double empty = kept(QVColumn::defaultValueForType(QVColumn::Number));
+    RowBytes rows(*this);
     for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
-        const auto kind = bytesAtRow(r, &bytes);
+        const auto kind = rows.at(r, &bytes);
         if (kind == QVFileParser::FieldBytes::Absent ||
             (kind == QVFileParser::FieldBytes::Found && bytes.isEmpty())) {
             cells[r] = empty;
         } else if (const std::optional<double> number =
                        kind == QVFileParser::FieldBytes::Found ? mPlainNumbers.read(bytes) : std::nullopt) {
-            cells[r] = kept(QVariant(*number));
+            // A double is kept as it is.
+            cells[r] = *number;
         } else {
             cells[r] = kept(valueAtRow(r));
         }
@@ -517,14 +616,17 @@ bool QVImportColumnFiller::fillDatesFromBytes(QVDateArray &values, SharedDates &
     // once for the column, in the table the ranges share, others (and short
     // ones the shared table has no room for) once in each range.
     KnownDates known;
+    RowBytes rows(*this);
     for (quint32 r = from; r < to; ++r) {
         if (!steps.step())
             return false;
         QByteArrayView bytes;
-        const auto kind = bytesAtRow(r, &bytes);
-        if (kind == QVFileParser::FieldBytes::Found && isCacheableDateText(bytes)) {
-            const std::string_view text(bytes.data(), size_t(bytes.size()));
-            const std::uint64_t key = SharedDates::keyOf(text);
+        const auto kind = rows.at(r, &bytes);
+        const std::string_view text(bytes.data(), size_t(bytes.size()));
+        // A text with a key holds only what isCacheableDateText allows.
+        const std::uint64_t key =
+            kind == QVFileParser::FieldBytes::Found ? SharedDates::keyOf(text) : std::uint64_t(0);
+        if (kind == QVFileParser::FieldBytes::Found && (key != 0 || isCacheableDateText(bytes))) {
             if (const double *found = key != 0 ? sharedDates.find(key) : nullptr) {
                 values.setTimeIntervalAtLocation(*found, r);
                 continue;
@@ -551,7 +653,7 @@ bool QVImportColumnFiller::fillTexts(QVProgressSteps &steps)
     auto texts = textsOfRows(0, mCount, 0, 0, 0, steps, [&](quint32 r) {
         text = mFieldText ? mFieldText(r) : std::nullopt;
         // What valueOfField makes of a text field, without the QVariant.
-        return text ? QStringView(*text) : QStringView();
+        return textCell(text ? QStringView(*text) : QStringView());
     });
     if (!texts)
         return false;

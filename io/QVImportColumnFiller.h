@@ -70,7 +70,13 @@ public:
     bool fillsInRanges() const;
     // Fills rows [from, to); a step per row. False when the job was cancelled.
     bool fillRange(SharedValues &shared, quint32 from, quint32 to, QVProgressSteps &steps);
-    void endRanges(SharedValues &shared);
+    // A text column's ranges are copied into the first one's on up to
+    // `threads` threads side by side.
+    void endRanges(SharedValues &shared, int threads = 1);
+    // The text ranges of several columns joined at once, before their
+    // endRanges(): every range's copy of every column side by side, on up
+    // to `threads` threads.
+    static void joinTexts(const std::vector<SharedValues *> &columns, int threads);
 
 private:
     bool fillTextsFromBytes(QVProgressSteps &steps);
@@ -93,6 +99,8 @@ private:
     {
         return mParser->fieldBytesAtLine(mFirstLine + row, mFieldIndex, bytes);
     }
+    // The same for rows read in order, a block of them asked of the parser at once.
+    class RowBytes;
 
     QVColumn &mColumn;
     const QVImportMapping &mMapping;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -460,11 +461,14 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
     qsizetype n = 0;
     qsizetype before = 0, after = 0;
     bool point = false;
+    // The digits as a whole number too, exact up to fifteen of them.
+    std::uint64_t whole = 0;
     for (; p < end; ++p) {
         const char c = *p;
         if (c >= '0' && c <= '9') {
             ++(point ? after : before);
             ascii[n++] = c;
+            whole = whole * 10 + std::uint64_t(c - '0');
         } else if (c == mDecimal && !point) {
             point = true;
             ascii[n++] = '.';
@@ -475,9 +479,18 @@ std::optional<double> QVImportMapping::PlainNumbers::read(QByteArrayView bytes) 
     if (before == 0 || (point && after == 0))
         return std::nullopt;
     double result = 0;
-    const auto parsed = std::from_chars(ascii, ascii + n, result);
-    if (parsed.ec != std::errc() || parsed.ptr != ascii + n)
-        return std::nullopt;
+    if (before + after <= 15) {
+        // Up to fifteen digits make a whole number below 2^53, and a power
+        // of ten up to 10^22 is a double too: both exact, their quotient is
+        // the double nearest the text, the one from_chars reads.
+        static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        result = double(whole) / kTens[after];
+    } else {
+        const auto parsed = std::from_chars(ascii, ascii + n, result);
+        if (parsed.ec != std::errc() || parsed.ptr != ascii + n)
+            return std::nullopt;
+    }
     const double value = (negative && result != 0) ? -result : result;
     if (std::isnan(value) || (!mAllowsFloats && value != std::trunc(value)) ||
         (mMinimum && value < *mMinimum) || (mMaximum && value > *mMaximum))

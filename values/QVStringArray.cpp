@@ -110,6 +110,20 @@ void QVStringArray::appendString(QStringView text)
     storeAtLocation(text, numberOfItems());
 }
 
+void QVStringArray::appendLatin1(QByteArrayView bytes)
+{
+    // No byte is half a character: the cut falls anywhere.
+    const size_t n = size_t(std::min<qsizetype>(bytes.size(), qsizetype(kMaxStringLength)));
+    const auto *from = reinterpret_cast<const uchar *>(bytes.data());
+    const size_t offset = mStrings.size();
+    offsets().push_back(quint32(offset));
+    mStrings.resize(offset + 1 + n); // left unset by the allocator, then written
+    char16_t *record = mStrings.data() + offset;
+    record[0] = char16_t(n);
+    for (size_t k = 0; k < n; ++k)
+        record[k + 1] = char16_t(from[k]);
+}
+
 void QVStringArray::appendRecords(const QVStringArray &other)
 {
     Q_ASSERT(&other != this);
@@ -120,6 +134,34 @@ void QVStringArray::appendRecords(const QVStringArray &other)
     for (quint32 k = 0; k < count; ++k)
         table.push_back(base + other.offsetOfLocation(k));
     mStrings.insert(mStrings.end(), other.mStrings.begin(), other.mStrings.end());
+}
+
+std::vector<QVStringArray::RecordsPlace>
+QVStringArray::makeRoomForRecords(const std::vector<const QVStringArray *> &others)
+{
+    std::vector<RecordsPlace> places;
+    places.reserve(others.size());
+    RecordsPlace place{quint32(offsets().size()), mStrings.size()};
+    for (const QVStringArray *other : others) {
+        Q_ASSERT(other != this);
+        places.push_back(place);
+        place.row += other->numberOfItems();
+        place.unit += other->mStrings.size();
+    }
+    // Left unset by the allocator: every unit and offset is written by the copies.
+    mStrings.resize(place.unit);
+    offsets().resize(place.row);
+    return places;
+}
+
+void QVStringArray::fillRoomWithRecords(const QVStringArray &other, RecordsPlace place)
+{
+    if (!other.mStrings.empty())
+        std::memcpy(mStrings.data() + place.unit, other.mStrings.data(), other.mStrings.size() * sizeof(char16_t));
+    quint32 *table = offsets().data() + place.row;
+    const quint32 count = other.numberOfItems();
+    for (quint32 k = 0; k < count; ++k)
+        table[k] = quint32(place.unit + other.offsetOfLocation(k));
 }
 
 void QVStringArray::setStringAtLocation(QStringView text, quint32 location)

@@ -50,8 +50,23 @@ public:
     QString description() const override;
 
     void appendString(QStringView text);
+    // Appends the text whose units are these bytes, one each (Latin-1, of
+    // which ASCII is a part), as appendString would append it decoded.
+    void appendLatin1(QByteArrayView bytes);
     // Every record of another array, after this one's, in one copy.
     void appendRecords(const QVStringArray &other);
+    // The same for several arrays, in their order, in two steps so that
+    // their copies may run side by side: makeRoomForRecords makes room for
+    // all of them at once and answers where each one's records go; then
+    // fillRoomWithRecords copies each into its place, each array's copy on
+    // any thread. The array is whole again once every one is copied.
+    struct RecordsPlace
+    {
+        quint32 row = 0;
+        size_t unit = 0;
+    };
+    std::vector<RecordsPlace> makeRoomForRecords(const std::vector<const QVStringArray *> &others);
+    void fillRoomWithRecords(const QVStringArray &other, RecordsPlace place);
     // Room for `count` records of `units` characters in all, so that a long
     // run of appends neither moves the buffer nor touches its pages twice.
     void reserve(quint32 count, size_t units)

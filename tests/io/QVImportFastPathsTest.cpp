@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +111,11 @@ TEST(QVImportFastPaths, FieldBytesReadAsTheFieldsDo)
         EXPECT_GT(found, 0);
         EXPECT_GT(absent, 0);
         EXPECT_GT(notPlain, 0);
+        // The field count, found on the bytes, is the widest split of the lines' text.
+        qsizetype widest = 0;
+        for (quint32 line = 0; line < parser.lineCount(); ++line)
+            widest = std::max(widest, parser.fieldsAtLine(line).size());
+        EXPECT_EQ(qsizetype(parser.fieldsCount()), widest) << separator;
         // A line split no further than its first fields gives them alike.
         std::vector<QVFileParser::FieldSpan> all, first;
         for (quint32 line = 0; line < parser.lineCount(); ++line) {
@@ -182,6 +190,31 @@ std::vector<std::string> everyFieldAnswer(const QVFileParser &parser)
     return answers;
 }
 
+// What fieldBytesOfLines answers for every field of every line, read in
+// blocks of `block` lines, as everyFieldAnswer lists it (fieldAtLine's text
+// taken from there: only the bytes are read in blocks).
+std::vector<std::string> everyFieldAnswerByBlocks(const QVFileParser &parser, quint32 block)
+{
+    const quint32 lines = parser.lineCount();
+    std::vector<QVFileParser::FieldBytes> kinds(lines + 1);
+    std::vector<QByteArrayView> bytes(lines + 1);
+    std::vector<std::string> answers(size_t(lines) * (parser.fieldsCount() + 1));
+    for (qsizetype field = 0; field <= qsizetype(parser.fieldsCount()); ++field) {
+        // A block that reaches past the last line stops there.
+        for (quint32 from = 0; from < lines; from += block)
+            parser.fieldBytesOfLines(from, from + block, field, kinds.data() + from, bytes.data() + from);
+        for (quint32 line = 0; line < lines; ++line) {
+            const std::optional<QString> text = parser.fieldAtLine(line, field);
+            const auto kind = kinds[line];
+            answers[size_t(line) * (parser.fieldsCount() + 1) + size_t(field)] =
+                (text ? "text " + text->toStdString() : std::string("none")) + " | " +
+                std::to_string(int(kind)) + " " +
+                (kind == QVFileParser::FieldBytes::Found ? bytes[line].toByteArray().toStdString() : "");
+        }
+    }
+    return answers;
+}
+
 // Once every field's start is found in one pass for an import, fields read
 // from there as they read without it, in every shape of line: quoted,
 // doubled, tidied, short, wide, and with a field too long for the table.
@@ -202,8 +235,12 @@ TEST(QVImportFastPaths, FieldsReadTheSameFromTheirStarts)
     for (const QByteArray &data : {trickyFile(','), trickyFile(';'), trickyFile('\t'), wide, longLine}) {
         const QVFileParser parser = fastPathParser(data);
         const std::vector<std::string> before = everyFieldAnswer(parser);
+        EXPECT_EQ(everyFieldAnswerByBlocks(parser, 5), before);
         made += parser.prepareFieldStarts() ? 1 : 0;
         EXPECT_EQ(everyFieldAnswer(parser), before);
+        // Read a block of lines at a time, they read alike too.
+        for (const quint32 block : {1u, 3u, 256u})
+            EXPECT_EQ(everyFieldAnswerByBlocks(parser, block), before) << block;
         parser.releaseFieldStarts();
         EXPECT_EQ(everyFieldAnswer(parser), before);
     }
@@ -318,6 +355,53 @@ TEST(QVImportFastPaths, PlainNumbersReadAsTheFormatterDoes)
         }
         EXPECT_EQ(read > 0, format.plainExpected) << format.format;
     }
+}
+
+// Short numbers are read without from_chars: every one reads as from_chars
+// reads it, to the last bit, across lengths, decimals and both signs.
+TEST(QVImportFastPaths, ShortPlainNumbersReadAsFromChars)
+{
+    QVImportMapping mapping;
+    auto numbers = QVNumberFormatter::defaultFormatter();
+    numbers->setFormat(QStringLiteral("0.##;0;-0.##"));
+    numbers->setDecimalSeparator(QStringLiteral("."));
+    numbers->setThousandSeparator(QString());
+    mapping.setNumberFormatter(numbers);
+    const QVImportMapping::PlainNumbers plain = mapping.plainNumbers();
+    std::vector<std::string> texts = {"0",     "0.0",  "-0.000", "9007199254740993", "999999999999999",
+                                      "0.1",   "0.3",  "1.005",  "123456789012.345", "0.000000000000001",
+                                      "-0.01", "2.675", "00000000000000012.5"};
+    quint64 seed = 0x9E3779B97F4A7C15ull;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int k = 0; k < 200000; ++k) {
+        const int digits = 1 + int(next() % 18);
+        std::string text = next() % 4 == 0 ? "-" : "";
+        const int point = int(next() % quint64(digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += char('0' + next() % 10);
+        }
+        texts.push_back(text);
+    }
+    int fast = 0;
+    for (const std::string &text : texts) {
+        const std::optional<double> read = plain.read(QByteArrayView(text.data(), qsizetype(text.size())));
+        ASSERT_TRUE(read) << text;
+        const bool negative = text[0] == '-';
+        double expected = 0;
+        std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), expected);
+        if (negative && expected != 0)
+            expected = -expected;
+        ASSERT_TRUE(sameNumber(*read, expected)) << text;
+        fast += text.size() - (negative ? 1 : 0) - (text.find('.') != std::string::npos ? 1 : 0) <= 15 ? 1 : 0;
+    }
+    EXPECT_GT(fast, 1000);
 }
 
 TEST(QVImportFastPaths, LargeImportsReadEveryCellAsTheMappingDoes)

@@ -274,6 +274,48 @@ TEST(QVStringArray, LongTextIsCutAtTheLimitWithoutSplittingASurrogatePair)
     }
 }
 
+// Bytes appended a unit each read as the same text appended decoded from
+// Latin-1, cut at the limit alike.
+TEST(QVStringArray, Latin1BytesAppendAsTheirText)
+{
+    const QByteArray cases[] = {"", "plain", "caf\xE9 \xFF", QByteArray(65535, 'x'), QByteArray(70000, 'y')};
+    QVStringArray bytes, texts;
+    for (const QByteArray &c : cases) {
+        bytes.appendLatin1(c);
+        texts.appendString(QString::fromLatin1(c));
+    }
+    ASSERT_EQ(bytes.numberOfItems(), texts.numberOfItems());
+    for (quint32 k = 0; k < bytes.numberOfItems(); ++k)
+        EXPECT_EQ(bytes.stringViewAtLocation(k), texts.stringViewAtLocation(k)) << k;
+    EXPECT_EQ(bytes.stringViewAtLocation(4).size(), 65535);
+    EXPECT_EQ(bytes.strings(), texts.strings());
+    EXPECT_TRUE(bytes.isConsistent());
+}
+
+// Arrays copied into the room made for them, in any order, make the array
+// their appends one after the other make.
+TEST(QVStringArray, RecordsCopiedIntoTheirRoomReadAsAppended)
+{
+    QVStringArray first, second, empty, third;
+    first.appendString(u"un");
+    second.appendString(u"deux");
+    second.appendString(u"");
+    third.appendString(u"trois");
+    third.appendString(u"quatre \u00E9");
+    QVStringArray appended = first;
+    for (const QVStringArray *other : {&second, &empty, &third})
+        appended.appendRecords(*other);
+    QVStringArray joined = first;
+    const auto places = joined.makeRoomForRecords({&second, &empty, &third});
+    ASSERT_EQ(places.size(), 3u);
+    joined.fillRoomWithRecords(third, places[2]);
+    joined.fillRoomWithRecords(empty, places[1]);
+    joined.fillRoomWithRecords(second, places[0]);
+    EXPECT_EQ(contentsOf(joined), contentsOf(appended));
+    EXPECT_EQ(joined.strings(), appended.strings());
+    EXPECT_TRUE(joined.isConsistent());
+}
+
 TEST(QVStringArray, AdoptsOnlyConsistentBuffers)
 {
     auto bytes = [](std::vector<char16_t> units) {
