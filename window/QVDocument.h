@@ -726,7 +726,8 @@ private:
     // The file is read (behind the progress sheet when large), then its
     // mapping sheet shows.
     void beginTextImport(const QString &path, const QString &type, bool intoList);
-    void showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList);
+    void showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path, bool intoList,
+                              const QVTextImportOptions *guessed = nullptr);
     void beginVCardImport(const QString &path, const QString &type);
     void showVCardMappingSheet(std::shared_ptr<QVFileParserVCF> parser, const QString &path);
     void buildListFromVCardFile(const QString &path, std::shared_ptr<QVFileParserVCF> parser,

@@ -47,6 +47,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -161,11 +162,13 @@ template <typename Build> void buildThenIndex(BuiltList &built, QVProgress &prog
     indexing.finish();
 }
 
-// A file read and indexed by a job, for its mapping sheet.
+// A file read and indexed by a job, for its mapping sheet; a text file's
+// sheet's guesses for a new list, worked out by the job too.
 template <typename Parser> struct LoadedFile
 {
     std::unique_ptr<Parser> parser;
     QVError error;
+    std::optional<QVTextImportOptions> guessed;
 };
 
 // The whole file read and loaded: a text file indexed with its fields
@@ -239,8 +242,21 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
     QPointer<QVDocument> self(this);
     runImportJob(
         path,
-        [loaded, path, type](QVProgress &progress) {
-            loadFile<QVFileParser>(*loaded, path, type, {}, &progress);
+        [loaded, path, type, intoList](QVProgress &progress) {
+            // The sheet's guesses read every line of the file: here, not on
+            // the window's thread as the sheet opens.
+            constexpr qint64 kLoadSteps = 9;
+            constexpr qint64 kGuessSteps = 1;
+            progress.setTotal(kLoadSteps + kGuessSteps);
+            {
+                QVProgressPart loading(&progress, kLoadSteps);
+                loadFile<QVFileParser>(*loaded, path, type, {}, &loading);
+                loading.finish();
+            }
+            if (loaded->parser && !intoList && !progress.isCancelled() &&
+                !QVTextMappingSheet::refusalOf(*loaded->parser, QString()))
+                loaded->guessed = QVTextMappingSheet::guessedFromFile(*loaded->parser);
+            progress.advance(kGuessSteps);
         },
         [self, loaded, path, intoList](bool cancelled) {
             if (!self)
@@ -266,15 +282,17 @@ void QVDocument::beginTextImport(const QString &path, const QString &type, bool 
                 self->importFailed(loaded->error, !intoList);
                 return;
             }
-            self->showTextMappingSheet(std::move(loaded->parser), path, intoList);
+            self->showTextMappingSheet(std::move(loaded->parser), path, intoList,
+                                       loaded->guessed ? &*loaded->guessed : nullptr);
         });
 }
 
 void QVDocument::showTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &path,
-                                      bool intoList)
+                                      bool intoList, const QVTextImportOptions *guessed)
 {
-    auto *sheet = new QVTextMappingSheet(std::move(parser), QFileInfo(path).fileName(),
-                                         intoList ? &mDocument->list() : nullptr, mWindow.get());
+    auto *sheet = new QVTextMappingSheet(
+        std::move(parser), QFileInfo(path).fileName(), intoList ? &mDocument->list() : nullptr, mWindow.get(),
+        guessed ? std::optional<QVTextImportOptions>(*guessed) : std::nullopt);
     sheet->setPresenter(&sheetPresenter());
     connect(sheet, &QVTextMappingSheet::defineNumberFormatRequested, this,
             [] { QVAppCommands::qvShowPreferencePane(QStringLiteral("QV_Preference_Pane_Numbers"), false); });

@@ -62,18 +62,27 @@ constexpr int kOtherSeparator = -1;
 
 } // namespace
 
+QVTextImportOptions QVTextMappingSheet::guessedFromFile(const QVFileParser &parser)
+{
+    QVTextImportOptions options = QVTextImportOptions::guessedFrom(parser);
+    options.buildFieldsFor(parser);
+    return options;
+}
+
 QVTextMappingSheet::QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &fileName,
-                                       const QVList *target, QWidget *parent)
+                                       const QVList *target, QWidget *parent,
+                                       std::optional<QVTextImportOptions> guessed)
     : QDialog(parent), mParser(std::move(parser)), mTarget(target)
 {
     setObjectName(QLatin1String(kObjectName));
     setWindowTitle(qvFormat(text(target ? "Import_Titre_Importer" : "Import_Titre_Nouvelle"), {fileName}));
     setWindowModality(Qt::WindowModal);
-    mOptions = QVTextImportOptions::guessedFrom(*mParser);
-    if (mTarget)
+    if (mTarget) {
+        mOptions = QVTextImportOptions::guessedFrom(*mParser);
         mOptions.buildTemplateFieldsFor(*mParser, *mTarget, targetIdentifiers());
-    else
-        mOptions.buildFieldsFor(*mParser);
+    } else {
+        mOptions = guessed ? std::move(*guessed) : guessedFromFile(*mParser);
+    }
     mGuesses = mOptions;
     mTitlesWanted = mOptions.mapping.targetMode() == QVImportMapping::FirstLineTitles;
     mShownLine = firstShownLine();

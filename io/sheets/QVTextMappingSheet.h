@@ -57,9 +57,15 @@ public:
     static std::optional<QVError> refusalOf(const QVFileParser &parser, const QString &fileName);
 
     // `parser` reads the whole file; `target` is the open list of an import
-    // (its editable columns are offered), null for a new list.
+    // (its editable columns are offered), null for a new list. `guessed`,
+    // for a new list, are the options guessedFromFile() gives, when they
+    // were worked out already (away from the window's thread: they read
+    // every line).
     QVTextMappingSheet(std::unique_ptr<QVFileParser> parser, const QString &fileName, const QVList *target,
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr, std::optional<QVTextImportOptions> guessed = std::nullopt);
+    // What the sheet starts with for a new list: the reading guessed from
+    // the file, and each field's type from all its values.
+    static QVTextImportOptions guessedFromFile(const QVFileParser &parser);
     ~QVTextMappingSheet() override;
 
     const QVTextImportOptions &options() const { return mOptions; }
