@@ -56,6 +56,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -262,6 +263,84 @@ TEST(LongJobs, ACancelTooLateForTheExportToStopSaysTheFileWasWritten)
     EXPECT_TRUE(*written);
     EXPECT_GT(QFileInfo(options.path).size(), 0);
     EXPECT_EQ(window.presenter.requests().size(), 0);
+}
+
+// Once every byte of a long export is handed to its file, the bar goes on
+// moving while the disk takes them, and a Cancel heard until the new file
+// takes the old one's place leaves the old file whole (or none, where there
+// was none), with nothing beside it, and the export says nothing.
+TEST(LongJobs, ALongExportsBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsTheOldFile)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    QVExportOptions options;
+    options.format = QVExportOptions::TabText;
+    options.header = true;
+    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    // The bytes the export writes, once let go.
+    std::optional<bool> written;
+    window.document->exportList(options, [&written](bool done) { written = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+    ASSERT_TRUE(*written);
+    const QByteArray expected = contentsOf(options.path);
+    ASSERT_FALSE(expected.isEmpty());
+    const QRegularExpression scratchName(QVSaveFile::scratchNamePattern(QStringLiteral("Liste.txt")));
+
+    struct Report
+    {
+        qint64 completed = 0;
+        qint64 total = 0;
+        bool allWritten = false;
+        bool oldInPlace = false;
+    };
+    const QByteArray old = "l'ancien fichier\n";
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "over an old file" : "new");
+        QFile::remove(options.path);
+        if (existing)
+            writeInto(window.folder, "Liste.txt", old);
+        const QStringList before = window.entries();
+        std::vector<Report> reports;
+        // The rows are written on several threads, each telling its own.
+        std::mutex told;
+        // Held at the first report after every byte was handed to the file
+        // (not the one that wrote the last).
+        window.gate = std::make_shared<ProgressGate>([&](qint64 completed, qint64 total) {
+            std::lock_guard lock(told);
+            Report report{completed, total, false, existing ? contentsOf(options.path) == old
+                                                            : !QFileInfo::exists(options.path)};
+            for (const QString &name : window.entries())
+                if (scratchName.match(name).hasMatch())
+                    report.allWritten = QFileInfo(window.folder.filePath(name)).size() == expected.size();
+            const bool afterLastWrite = !reports.empty() && reports.back().allWritten;
+            reports.push_back(report);
+            return afterLastWrite && report.allWritten && completed < total;
+        });
+        written.reset();
+        window.document->exportList(options, [&written](bool done) { written = done; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.gate->reached() || written.has_value(); }, 60000));
+        ASSERT_TRUE(window.gate->reached()) << "the export ended without such a report";
+        const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+        ASSERT_FALSE(sheet.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
+        sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        window.gate->open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+        EXPECT_FALSE(*written);
+        EXPECT_EQ(window.entries(), before);
+        if (existing) {
+            EXPECT_EQ(contentsOf(options.path), old);
+        }
+        EXPECT_EQ(window.presenter.requests().size(), 0) << "a cancelled export says nothing";
+        window.gate.reset();
+
+        // The bar moved after the last byte was handed over, the old file
+        // still in place, as the disk took them.
+        qint64 after = 0;
+        for (size_t k = 1; k < reports.size(); ++k)
+            if (reports[k - 1].allWritten && reports[k].oldInPlace && reports[k].completed < reports[k].total)
+                ++after;
+        EXPECT_GE(after, 1);
+    }
 }
 
 TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
