@@ -677,7 +677,8 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
         QVExportFile file(path, progress, list.currentRows().numberOfItems());
         if (!file.open(error))
             return false;
-        const bool streamed = streamPage(file.device(), list, options, pageOfList(list, options), rowTexts, progress);
+        const bool streamed =
+            streamPage(file.device(), list, options, pageOfList(list, options), rowTexts, progress);
         bool cancelled = false;
         QVError failure;
         if (file.finish(streamed, &cancelled, &failure))

@@ -96,8 +96,8 @@ void QVPacedFile::waitFor(qint64 from, qint64 to)
     for (qint64 at = from; at < to && mError == 0 && !QVProgress::isCancelled(mJob); at += kPiece) {
         const qint64 piece = std::min(kPiece, to - at);
         if (::sync_file_range(mFile.handle(), at, piece,
-                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) !=
-            0) {
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
             mError = errno;
             return;
         }

@@ -289,7 +289,8 @@ public:
         bool oldInPlace = false;
     };
 
-    FinalWriteWatch(const LargeWindow &window, const QString &name, qint64 size, std::function<bool()> oldInPlace)
+    FinalWriteWatch(const LargeWindow &window, const QString &name, qint64 size,
+                    std::function<bool()> oldInPlace)
         : mWindow(window), mScratchName(QVSaveFile::scratchNamePattern(name)), mSize(size),
           mOldInPlace(std::move(oldInPlace))
     {
