@@ -7,179 +7,17 @@
 #include "platform/QVBundle.h"
 #include "platform/QVFileManager.h"
 #include "platform/QVFormat.h"
+#include "platform/QVPacedFile.h"
 #include "platform/QVProgress.h"
 #include "platform/QVSaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
-
-// The bytes of a large save handed to its file, and the disk asked to take
-// them as they come: written into memory at once, they would wait for the
-// disk in the final sync, one long call in which no progress is told and
-// no cancel heard. Each stretch written starts going to the disk; the
-// stretch before it must be there before more is written, and is waited
-// for a piece at a time, each piece told to the bar and a cancel heard
-// between two. Once every byte is written, settle() waits for the rest in
-// the same pieces, then syncs the file, before and after which the bar is
-// told, Cancel heard while it waits: the new file's final sync then finds
-// nothing left to write.
-class PacedFile : public QIODevice
-{
-public:
-    PacedFile(QFileDevice &file, QVProgress *progress) : mFile(file), mProgress(progress)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-
-    // Waits until the disk holds every byte written: empty, or the system's
-    // reason why it could not take them; empty too, with less waited for,
-    // once the job is cancelled.
-    QString settle()
-    {
-#ifdef Q_OS_UNIX
-        const int fd = mFile.handle();
-        if (fd < 0)
-            return {};
-#ifdef Q_OS_LINUX
-        if (mPending > 0)
-            ::sync_file_range(fd, mStarted, mPending, SYNC_FILE_RANGE_WRITE);
-        waitFor(mWaitLength > 0 ? mWaitStart : mStarted, mStarted + mPending);
-        mStarted += mPending;
-        mPending = 0;
-        mWaitLength = 0;
-#endif
-        if (mError == 0 && !QVProgress::isCancelled(mProgress))
-            mError = syncHearingCancel(fd);
-        return mError != 0 ? QVSaveFile::systemReasonOf(mError) : QString();
-#else
-        return {};
-#endif
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 length) override
-    {
-        const qint64 written = mFile.write(data, length);
-        if (written < 0) {
-            setErrorString(mFile.errorString());
-            return -1;
-        }
-        pace(written);
-        return written;
-    }
-
-private:
-    static constexpr qint64 kStretch = 8 << 20;
-    // What the disk takes between two words to the bar, and between two
-    // looks at Cancel, while the job waits for it.
-    static constexpr qint64 kPiece = 1 << 20;
-
-    void pace(qint64 written)
-    {
-        mPending += written;
-#ifdef Q_OS_LINUX
-        const int fd = mFile.handle();
-        if (fd < 0 || mPending < kStretch)
-            return;
-        ::sync_file_range(fd, mStarted, mPending, SYNC_FILE_RANGE_WRITE);
-        if (mWaitLength > 0)
-            waitFor(mWaitStart, mWaitStart + mWaitLength);
-        mWaitStart = mStarted;
-        mWaitLength = mPending;
-        mStarted += mPending;
-        mPending = 0;
-#endif
-    }
-
-#ifdef Q_OS_UNIX
-    // The file's sync, which some disks take long over and no piece of
-    // which can be waited for alone, runs on a thread of its own while the
-    // job waits for it, a moment at a time, hearing Cancel between two:
-    // cancelled, the job no longer waits, and the sync ends on its own with
-    // the file it holds (whose name the save then takes away). The
-    // system's error, or 0 (also when cancelled).
-    int syncHearingCancel(int fd)
-    {
-        struct Sync
-        {
-            std::mutex mutex;
-            std::condition_variable ended;
-            bool done = false;
-            int error = 0;
-        };
-        const int held = mProgress ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
-        auto sync = std::make_shared<Sync>();
-        const auto run = [sync, held] {
-            const int error = ::fsync(held) != 0 && errno != EINVAL ? errno : 0;
-            ::close(held);
-            std::lock_guard lock(sync->mutex);
-            sync->error = error;
-            sync->done = true;
-            sync->ended.notify_all();
-        };
-        // Without a thread free for it (or a file to hold), the sync is
-        // waited for here.
-        QThreadPool *pool = QThreadPool::globalInstance();
-        if (held < 0 || !pool || !pool->tryStart(run)) {
-            if (held >= 0)
-                ::close(held);
-            return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-        }
-        std::unique_lock lock(sync->mutex);
-        while (!sync->ended.wait_for(lock, std::chrono::milliseconds(10), [&] { return sync->done; }))
-            if (QVProgress::isCancelled(mProgress))
-                return 0;
-        return sync->error;
-    }
-#endif
-
-#ifdef Q_OS_LINUX
-    // Waits for the bytes from `from` to `to` to reach the disk, a piece at
-    // a time, each told to the bar; stops at a cancel (the writing then
-    // stops at its next piece) or at the disk's first refusal, which the
-    // save then tells (a wait that fails has taken the error from the
-    // final sync, which would no longer see it).
-    void waitFor(qint64 from, qint64 to)
-    {
-        for (qint64 at = from; at < to && mError == 0 && !QVProgress::isCancelled(mProgress); at += kPiece) {
-            const qint64 piece = std::min(kPiece, to - at);
-            if (::sync_file_range(mFile.handle(), at, piece,
-                                  SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                      SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-                mError = errno;
-                return;
-            }
-            if (mProgress)
-                mProgress->advance(piece);
-        }
-    }
-#endif
-
-    QFileDevice &mFile;
-    QVProgress *mProgress;
-    qint64 mStarted = 0; // where the stretch not yet sent to the disk begins
-    qint64 mPending = 0;
-    qint64 mWaitStart = 0; // the stretch sent before
-    qint64 mWaitLength = 0;
-    int mError = 0; // the disk's refusal, as the system said it
-};
 
 // The save's bar: each byte counts twice, once as it is handed to the file
 // and once as the disk has taken it, and one step more for the new file
@@ -475,7 +313,7 @@ QVError QVDocumentFiles::writeList(const QVList &list, const QString &path, QVLi
         return unwritable(path, file.reason());
     QVError error;
     if (progress) {
-        PacedFile paced(file, progress);
+        QVPacedFile paced(file, progress);
         WritingHalf writing(*progress);
         error = writeListToDevice(list, &paced, path, kind, &writing);
         // The disk takes the last bytes with the bar moving and Cancel

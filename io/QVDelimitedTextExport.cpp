@@ -1,6 +1,7 @@
 #include "io/QVDelimitedTextExport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVExportFile.h"
 #include "io/QVOrderedPieces.h"
 #include "io/QVTextCodec.h"
 #include "model/QVColumn.h"
@@ -9,7 +10,6 @@
 #include "model/QVLocalDays.h"
 #include "platform/QVParallel.h"
 #include "platform/QVProgress.h"
-#include "platform/QVSaveFile.h"
 #include "values/QVDateArray.h"
 #include "values/QVDateFormatter.h"
 #include "values/QVDoubleArray.h"
@@ -18,7 +18,6 @@
 #include "values/QVTextFormatter.h"
 
 #include <QSet>
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -958,32 +957,24 @@ namespace {
 // Writes the pieces that are not empty, a line end between two, and
 // replaces the file with them; the file is left as it was on failure and
 // when the job is cancelled.
-bool writePieces(const QString &path, const std::vector<QByteArray> &pieces, const QByteArray &lineEnd,
-                 QVProgress *progress, bool *cancelled, QVError *error)
+bool writePieces(QVExportFile &file, const std::vector<QByteArray> &pieces, const QByteArray &lineEnd,
+                 bool *cancelled, QVError *error)
 {
-    QVSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
+    if (!file.open(error))
+        return false;
+    QIODevice &device = file.device();
+    bool written = true;
     bool first = true;
     for (size_t k = 0; written && k < pieces.size(); ++k) {
         // A piece without lines leaves no bytes and no line end.
         if (pieces[k].isEmpty())
             continue;
         if (!first)
-            written = file.write(lineEnd) == lineEnd.size();
+            written = device.write(lineEnd) == lineEnd.size();
         first = false;
-        written = written && file.write(pieces[k]) == pieces[k].size();
+        written = written && device.write(pieces[k]) == pieces[k].size();
     }
-    if (progress)
-        progress->advance();
-    *cancelled = QVProgress::isCancelled(progress);
-    if (*cancelled) {
-        file.cancelWriting();
-        return false;
-    }
-    if (written && file.commit())
-        return true;
-    *error = file.failure();
-    return false;
+    return file.finish(written, cancelled, error);
 }
 
 } // namespace
@@ -994,46 +985,12 @@ namespace {
 // a slice's bytes stay small while threads take turns writing them.
 constexpr quint64 kCellsPerOrderedSlice = 1 << 17;
 
-// Written bytes handed to the disk as they come, this many at a time, so
-// that the safe save's final sync finds most of them already written.
-constexpr qint64 kWritebackBytes = qint64(8) << 20;
-
-// Appends bytes to the file and starts their way to the disk every
-// kWritebackBytes, without waiting for it.
-class FileAppender
-{
-public:
-    explicit FileAppender(QVSaveFile &file) : mFile(file) {}
-
-    bool append(const QByteArray &bytes)
-    {
-        if (mFile.write(bytes) != bytes.size())
-            return false;
-        mWritten += bytes.size();
-        if (mWritten - mHanded >= kWritebackBytes) {
-#ifdef Q_OS_LINUX
-            if (!mFile.flush())
-                return false;
-            // Advice only: the save still syncs the whole file at its end.
-            ::sync_file_range(mFile.handle(), mHanded, mWritten - mHanded, SYNC_FILE_RANGE_WRITE);
-#endif
-            mHanded = mWritten;
-        }
-        return true;
-    }
-
-private:
-    QVSaveFile &mFile;
-    qint64 mWritten = 0;
-    qint64 mHanded = 0;
-};
-
 // The text in an encoding that writes each character alone, formatted in
 // slices of rows side by side and written slice after slice as they are
 // made: the title row, the rows, the total row, a line end between two
 // pieces that are not empty. The file is left as it was on failure and
 // when the job is cancelled.
-bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedTextExport::Options &options,
+bool writeInOrder(const QVList &list, QVExportFile &file, const QVDelimitedTextExport::Options &options,
                   const QVDelimitedTextExport::RowTexts *rowTexts, QVDelimitedTextExport::Report *report,
                   QVProgress *progress, bool *cancelled, QVError *error)
 {
@@ -1087,35 +1044,23 @@ bool writeInOrder(const QVList &list, const QString &path, const QVDelimitedText
         bytes = std::move(sliceBytes[size_t(k)]);
         return true;
     };
-    QVSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.failure();
+    if (!file.open(error))
         return false;
-    }
-    FileAppender appender(file);
+    QIODevice &device = file.device();
     const QByteArray lineEnd = QVDelimitedTextExport::bytesOfText(QString(kLineEnd), options.encoding);
     bool wroteOne = false;
     const auto use = [&](int, QByteArray &bytes) {
         // A piece without lines leaves no bytes and no line end.
         if (bytes.isEmpty())
             return true;
-        if (wroteOne && !appender.append(lineEnd))
+        if (wroteOne && device.write(lineEnd) != lineEnd.size())
             return false;
         wroteOne = true;
-        return appender.append(bytes);
+        return device.write(bytes) == bytes.size();
     };
     const bool written = QVOrderedPieces::run(count, threads, 2 * threads, make, use);
-    if (progress)
-        progress->advance();
-    *cancelled = QVProgress::isCancelled(progress);
-    if (*cancelled) {
-        file.cancelWriting();
+    if (!file.finish(written, cancelled, error))
         return false;
-    }
-    if (!written || !file.commit()) {
-        *error = file.failure();
-        return false;
-    }
     if (report) {
         *report = Report();
         for (const Report &part : reports)
@@ -1139,14 +1084,13 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
                                       const RowTexts *rowTexts, Report *report, QVError *error,
                                       QVProgress *progress)
 {
-    if (progress)
-        progress->setTotal(qint64(list.numberOfDisplayedRows()) + 1);
+    QVExportFile file(path, progress, qint64(list.numberOfDisplayedRows()));
     bool cancelled = false;
     if (codecEncoding(options.encoding) != QVTextCodec::UTF16) {
         // The other encodings write each character alone: the text is
         // written as it is formatted, never joined.
         QVError failure;
-        if (!writeInOrder(list, path, options, rowTexts, report, progress, &cancelled, &failure)) {
+        if (!writeInOrder(list, file, options, rowTexts, report, progress, &cancelled, &failure)) {
             if (error && !cancelled)
                 *error = failure;
             return false;
@@ -1165,8 +1109,7 @@ bool QVDelimitedTextExport::writeList(const QVList &list, const QString &path, c
         report->inTotalRow = where.inTotalRow;
     }
     QVError failure;
-    if (!writePieces(path, pieces, bytesOfText(QString(kLineEnd), options.encoding), progress, &cancelled,
-                     &failure)) {
+    if (!writePieces(file, pieces, bytesOfText(QString(kLineEnd), options.encoding), &cancelled, &failure)) {
         if (error && !cancelled)
             *error = failure;
         return false;

@@ -1,6 +1,7 @@
 #include "io/QVHTMLExport.h"
 
 #include "io/QVColumnTextSource.h"
+#include "io/QVExportFile.h"
 #include "io/QVOrderedPieces.h"
 #include "model/QVBreakLine.h"
 #include "model/QVBreaks.h"
@@ -596,8 +597,9 @@ RowPieces rowPieces(const QVList &list, const std::vector<HTMLColumn> &sources,
     return pieces;
 }
 
-// Writes the page to `file` as it is made; false when a write fails or the
-// job is cancelled.
+// Writes the page to `file` as it is made, a step of the progress per row
+// (its total the caller's); false when a write fails or the job is
+// cancelled.
 bool streamPage(QIODevice &file, const QVList &list, const QVHTMLExport::Options &options,
                 const QVHTMLExport::Page &page, const QVDelimitedTextExport::RowTexts *rowTexts,
                 QVProgress *progress)
@@ -607,8 +609,6 @@ bool streamPage(QIODevice &file, const QVList &list, const QVHTMLExport::Options
     if (file.write(head) != head.size())
         return false;
     const RowPieces pieces = rowPieces(list, sources, options, page, rowTexts);
-    if (progress)
-        progress->setTotal(pieces.rows);
     const int threads =
         QVParallel::piecesFor(quint64(pieces.rows) * quint64(std::max<size_t>(1, sources.size())), 50000, 16);
     const auto make = [&](int k, QByteArray &bytes) {
@@ -644,6 +644,8 @@ QByteArray QVHTMLExport::htmlBytesOfList(const QVList &list, const Options &opti
 bool QVHTMLExport::writePage(QIODevice &device, const QVList &list, const Options &options,
                              const QVDelimitedTextExport::RowTexts *rowTexts, QVProgress *progress)
 {
+    if (progress)
+        progress->setTotal(list.currentRows().numberOfItems());
     return streamPage(device, list, options, pageOfList(list, options), rowTexts, progress);
 }
 
@@ -670,16 +672,18 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
                              QVProgress *progress)
 {
     if (!options.site) {
-        QVSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(error, file.failure());
-        if (!streamPage(file, list, options, pageOfList(list, options), rowTexts, progress) ||
-            QVProgress::isCancelled(progress)) {
-            // What stood at the path stays as it was.
-            file.cancelWriting();
-            return QVProgress::isCancelled(progress) ? false : fail(error, file.failure());
-        }
-        return file.commit() || fail(error, file.failure());
+        // What stood at the path stays as it was unless the page is
+        // written whole.
+        QVExportFile file(path, progress, list.currentRows().numberOfItems());
+        if (!file.open(error))
+            return false;
+        const bool streamed =
+            streamPage(file.device(), list, options, pageOfList(list, options), rowTexts, progress);
+        bool cancelled = false;
+        QVError failure;
+        if (file.finish(streamed, &cancelled, &failure))
+            return true;
+        return cancelled ? false : fail(error, failure);
     }
 
     // The site: built whole in a new folder beside the target, which may
@@ -731,17 +735,20 @@ bool QVHTMLExport::writeList(const QVList &list, const QString &path, const Opti
     }
     const Page page = pageOfList(list, options, drawn);
     {
-        QVSaveFile file(site.filePath(pageNameOfSite(path)));
-        const bool written = file.open(QIODevice::WriteOnly) &&
-                             streamPage(file, list, options, page, rowTexts, progress) &&
-                             !QVProgress::isCancelled(progress) && file.commit();
-        if (QVProgress::isCancelled(progress)) {
-            file.cancelWriting();
+        QVExportFile file(site.filePath(pageNameOfSite(path)), progress, list.currentRows().numberOfItems());
+        QVError failure;
+        bool cancelled = false;
+        const bool written = file.open(&failure) &&
+                             file.finish(streamPage(file.device(), list, options, page, rowTexts, progress),
+                                         &cancelled, &failure);
+        // The site is not yet in place: a cancel heard until now still
+        // leaves what stood there.
+        if (cancelled || QVProgress::isCancelled(progress)) {
             discard();
             return false;
         }
         if (!written)
-            return failed(file.failure());
+            return failed(failure);
     }
     // What stood at the target goes aside, and away only once the new site
     // is in place.

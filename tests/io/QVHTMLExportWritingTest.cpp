@@ -89,7 +89,10 @@ void expectPiecesMakeThePage(HTMLExportFixture &x, const std::vector<Case> &case
                     folder.filePath(site ? QStringLiteral("Membres.site") : QStringLiteral("m.html"));
                 ProgressRecorder progress;
                 ASSERT_TRUE(QVHTMLExport::writeList(*x.list, path, options, &texts, nullptr, &progress));
-                EXPECT_EQ(progress.completed(), qint64(x.list->currentRows().numberOfItems()));
+                // A step a row written, as many while the disk takes the
+                // bytes, and one for the file in its place.
+                EXPECT_EQ(progress.total(), 2 * qint64(x.list->currentRows().numberOfItems()) + 1);
+                EXPECT_EQ(progress.completed(), progress.total());
                 EXPECT_TRUE(progress.stayedWithinTotal());
                 if (!site) {
                     EXPECT_TRUE(bytesOfFile(path) == whole);
@@ -161,8 +164,8 @@ TEST(HTMLExportWriting, ACancelledOrFailedExportLeavesWhatStoodThere)
         putOld();
         ASSERT_TRUE(QVHTMLExport::writeList(*x.list, path, options, &texts, nullptr, &whole));
         ASSERT_GT(whole.advances(), 4);
-        for (const qint64 point :
-             {qint64(0), qint64(1), whole.advances() / 2, ProgressRecorder::kAtTheLastStep}) {
+        // The last: once every byte is written, before the file is in place.
+        for (const qint64 point : {qint64(0), qint64(1), whole.advances() / 2, whole.advances() - 1}) {
             SCOPED_TRACE(testing::Message() << (site ? "site" : "page") << ", cancelled at " << point);
             putOld();
             ProgressRecorder progress(point);

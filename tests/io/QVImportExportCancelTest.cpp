@@ -163,13 +163,20 @@ TEST(QVExportCancel, ACancelledExportLeavesTheOldFileWhole)
 
             ProgressRecorder whole;
             ASSERT_TRUE(Export::writeList(*list, fresh, options, nullptr, nullptr, nullptr, &whole));
-            EXPECT_EQ(whole.total(), qint64(rows) + 1);
+            // A step a row written, as many while the disk takes the
+            // bytes, and one for the file in its place.
+            EXPECT_EQ(whole.total(), 2 * qint64(rows) + 1);
             EXPECT_EQ(whole.completed(), whole.total());
             const QByteArray written = contentsOf(fresh);
             ASSERT_FALSE(written.isEmpty());
             ASSERT_TRUE(QFile::remove(fresh));
 
-            for (const qint64 point : cancelPoints(whole.advances())) {
+            // Also once every byte is written, before the file takes the
+            // old one's place; at the last step, with the file in place,
+            // a cancel comes too late to take it back.
+            QList<qint64> points = cancelPoints(whole.advances());
+            points.append(whole.advances() - 1);
+            for (const qint64 point : points) {
                 SCOPED_TRACE(testing::Message()
                              << rows << " rows, encoding " << encoding << ", cancelled at " << point);
                 QFile file(path);
@@ -180,7 +187,8 @@ TEST(QVExportCancel, ACancelledExportLeavesTheOldFileWhole)
                 QVError error;
                 const bool done =
                     Export::writeList(*list, path, options, nullptr, nullptr, &error, &progress);
-                const bool cancelled = point != ProgressRecorder::kNever;
+                const bool cancelled =
+                    point != ProgressRecorder::kNever && point != ProgressRecorder::kAtTheLastStep;
                 EXPECT_EQ(done, !cancelled);
                 EXPECT_TRUE(error.isNull());
                 EXPECT_EQ(contentsOf(path), cancelled ? old : written);

@@ -56,6 +56,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -158,6 +159,17 @@ QByteArray contentsOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The export of the list as tab-separated text, with its titles, to
+// Liste.txt in the window's folder.
+QVExportOptions tabTextExport(const LargeWindow &window)
+{
+    QVExportOptions options;
+    options.format = QVExportOptions::TabText;
+    options.header = true;
+    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    return options;
+}
+
 } // namespace
 
 TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldOneWhole)
@@ -219,10 +231,7 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
 
     // Let go, the same export writes every row.
     window.gate.reset();
-    QVExportOptions options;
-    options.format = QVExportOptions::TabText;
-    options.header = true;
-    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    const QVExportOptions options = tabTextExport(window);
     std::optional<bool> written;
     window.document->exportList(options, [&written](bool done) { written = done; });
     EXPECT_NE(window.document->progressSheet(), nullptr);
@@ -239,10 +248,7 @@ TEST(LongJobs, AMillionRowsExportShowsItsProgressAndCancelLeavesNoFileAndTheOldO
 TEST(LongJobs, ACancelTooLateForTheExportToStopSaysTheFileWasWritten)
 {
     LargeWindow window(QVDocument::kLongJobRows + 10000);
-    QVExportOptions options;
-    options.format = QVExportOptions::TabText;
-    options.header = true;
-    options.path = window.folder.filePath(QStringLiteral("Liste.txt"));
+    const QVExportOptions options = tabTextExport(window);
     std::optional<bool> written;
     window.document->exportList(options, [&written](bool done) { written = done; });
     const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
@@ -262,6 +268,130 @@ TEST(LongJobs, ACancelTooLateForTheExportToStopSaysTheFileWasWritten)
     EXPECT_TRUE(*written);
     EXPECT_GT(QFileInfo(options.path).size(), 0);
     EXPECT_EQ(window.presenter.requests().size(), 0);
+}
+
+namespace {
+
+// The reports of a long job that writes the file `name` in the window's
+// folder through its hidden file: at each, whether the hidden file held
+// every one of the file's `size` bytes, and whether what stood at the path
+// was still there (`oldInPlace`). gate() holds the job at the first report
+// after every byte was written (not the one that wrote the last) or, with
+// `atFullBar`, at the bar full. Jobs report from several threads.
+class FinalWriteWatch
+{
+public:
+    struct Report
+    {
+        qint64 completed = 0;
+        qint64 total = 0;
+        bool allWritten = false;
+        bool oldInPlace = false;
+    };
+
+    FinalWriteWatch(const LargeWindow &window, const QString &name, qint64 size,
+                    std::function<bool()> oldInPlace)
+        : mWindow(window), mScratchName(QVSaveFile::scratchNamePattern(name)), mSize(size),
+          mOldInPlace(std::move(oldInPlace))
+    {
+    }
+
+    std::shared_ptr<ProgressGate> gate(bool atFullBar)
+    {
+        reports.clear();
+        return std::make_shared<ProgressGate>([this, atFullBar](qint64 completed, qint64 total) {
+            std::lock_guard lock(mTold);
+            Report report{completed, total, false, mOldInPlace()};
+            for (const QString &name : mWindow.entries())
+                if (mScratchName.match(name).hasMatch())
+                    report.allWritten = QFileInfo(mWindow.folder.filePath(name)).size() == mSize;
+            const bool afterLastWrite = !reports.empty() && reports.back().allWritten;
+            reports.push_back(report);
+            return atFullBar ? total > 0 && completed == total
+                             : afterLastWrite && report.allWritten && completed < total;
+        });
+    }
+    // The reports after the last byte was written, the old file still in
+    // place and the bar not yet full.
+    qint64 movesAfterTheLastByte() const
+    {
+        qint64 after = 0;
+        for (size_t k = 1; k < reports.size(); ++k)
+            if (reports[k - 1].allWritten && reports[k].oldInPlace && reports[k].completed < reports[k].total)
+                ++after;
+        return after;
+    }
+
+    std::vector<Report> reports;
+
+private:
+    const LargeWindow &mWindow;
+    const QRegularExpression mScratchName;
+    const qint64 mSize;
+    const std::function<bool()> mOldInPlace;
+    std::mutex mTold;
+};
+
+// Waits for the job to hold at the window's gate (it must, before `ended`),
+// clicks the sheet's Cancel and lets the job go on.
+void cancelAtTheGate(LargeWindow &window, const std::function<bool()> &ended)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.gate->reached() || ended(); }, 60000));
+    ASSERT_TRUE(window.gate->reached()) << "the job ended without such a report";
+    const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
+    ASSERT_FALSE(sheet.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
+    sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+    window.gate->open();
+}
+
+} // namespace
+
+// Once every byte of a long export is handed to its file, the bar goes on
+// moving while the disk takes them, and a Cancel heard until the new file
+// takes the old one's place leaves the old file whole (or none, where there
+// was none), with nothing beside it, and the export says nothing.
+TEST(LongJobs, ALongExportsBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsTheOldFile)
+{
+    LargeWindow window(quint32(QVDocument::kLongJobRows) + 10000);
+    const QVExportOptions options = tabTextExport(window);
+    // The bytes the export writes, once let go.
+    std::optional<bool> written;
+    window.document->exportList(options, [&written](bool done) { written = done; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+    ASSERT_TRUE(*written);
+    const QByteArray expected = contentsOf(options.path);
+    ASSERT_FALSE(expected.isEmpty());
+    const QByteArray old = "l'ancien fichier\n";
+    bool existing = true;
+    FinalWriteWatch watch(window, QStringLiteral("Liste.txt"), expected.size(), [&] {
+        return existing ? contentsOf(options.path) == old : !QFileInfo::exists(options.path);
+    });
+    for (const bool over : {true, false}) {
+        existing = over;
+        SCOPED_TRACE(existing ? "over an old file" : "new");
+        QFile::remove(options.path);
+        if (existing)
+            writeInto(window.folder, "Liste.txt", old);
+        const QStringList before = window.entries();
+        // Held at the first report after every byte was handed to the file.
+        window.gate = watch.gate(false);
+        written.reset();
+        window.document->exportList(options, [&written](bool done) { written = done; });
+        cancelAtTheGate(window, [&] { return written.has_value(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return written.has_value(); }, 60000));
+        EXPECT_FALSE(*written);
+        EXPECT_EQ(window.entries(), before);
+        if (existing) {
+            EXPECT_EQ(contentsOf(options.path), old);
+        }
+        EXPECT_EQ(window.presenter.requests().size(), 0) << "a cancelled export says nothing";
+        window.gate.reset();
+
+        // The bar moved after the last byte was handed over, the old file
+        // still in place, as the disk took them.
+        EXPECT_GE(watch.movesAfterTheLastByte(), 1);
+    }
 }
 
 TEST(LongJobs, AReplaceOverEveryCellOfALongListCancelsToNothingOrIsOneStep)
@@ -952,17 +1082,6 @@ TEST(LongJobs, ALongSavesBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsThe
     ASSERT_TRUE(*saved);
     QTemporaryDir elsewhere;
     const QString plain = elsewhere.filePath(QStringLiteral("plain"));
-    const QRegularExpression scratchName(QVSaveFile::scratchNamePattern(QStringLiteral("Liste.quirel")));
-
-    // Each report of the job: whether the hidden file held every byte then,
-    // and whether the old file was still in place.
-    struct Report
-    {
-        qint64 completed = 0;
-        qint64 total = 0;
-        bool allWritten = false;
-        bool oldInPlace = false;
-    };
     struct Case
     {
         const char *name;
@@ -980,27 +1099,13 @@ TEST(LongJobs, ALongSavesBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsThe
         ASSERT_TRUE(QVDocumentFiles::writeList(document.list(), plain).isNull());
         const QByteArray expected = contentsOf(plain);
         const QByteArray before = contentsOf(path);
-        std::vector<Report> reports;
-        window.gate = std::make_shared<ProgressGate>([&](qint64 completed, qint64 total) {
-            Report report{completed, total, false, contentsOf(path) == before};
-            for (const QString &name : window.entries())
-                if (scratchName.match(name).hasMatch())
-                    report.allWritten = QFileInfo(window.folder.filePath(name)).size() == expected.size();
-            const bool afterLastWrite = !reports.empty() && reports.back().allWritten;
-            reports.push_back(report);
-            return c.atFullBar ? total > 0 && completed == total
-                               : afterLastWrite && report.allWritten && completed < total;
-        });
+        FinalWriteWatch watch(window, QStringLiteral("Liste.quirel"), expected.size(),
+                              [&] { return contentsOf(path) == before; });
+        window.gate = watch.gate(c.atFullBar);
         saved.reset();
         const qsizetype asked = window.presenter.requests().size();
         window.document->qvSaveDocument([&saved](bool done) { saved = done; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.gate->reached() || saved.has_value(); }, 60000));
-        ASSERT_TRUE(window.gate->reached()) << "the save ended without such a report";
-        const QPointer<QVProgressSheet> sheet = window.document->progressSheet();
-        ASSERT_FALSE(sheet.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 5000));
-        sheet->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
-        window.gate->open();
+        cancelAtTheGate(window, [&] { return saved.has_value(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 60000));
         EXPECT_EQ(*saved, c.saved);
         EXPECT_EQ(contentsOf(path), c.saved ? expected : before);
@@ -1011,17 +1116,12 @@ TEST(LongJobs, ALongSavesBarMovesUntilTheFileIsInPlaceAndACancelUpToThenKeepsThe
 
         // The bar went in pieces, and it moved after the last byte was
         // written, the old file still in place, as the disk took them.
+        const std::vector<FinalWriteWatch::Report> &reports = watch.reports;
         ASSERT_FALSE(reports.empty());
-        qint64 after = 0;
-        for (size_t k = 0; k < reports.size(); ++k) {
-            if (k > 0) {
-                EXPECT_LE(reports[k].completed - reports[k - 1].completed, qint64(2) << 20);
-            }
-            if (k > 0 && reports[k - 1].allWritten && reports[k].oldInPlace &&
-                reports[k].completed < reports[k].total)
-                ++after;
+        for (size_t k = 1; k < reports.size(); ++k) {
+            EXPECT_LE(reports[k].completed - reports[k - 1].completed, qint64(2) << 20);
         }
-        EXPECT_GE(after, 1);
+        EXPECT_GE(watch.movesAfterTheLastByte(), 1);
         if (c.saved) {
             EXPECT_FALSE(reports.back().oldInPlace) << "full only once the file is in place";
         }
